@@ -1,0 +1,32 @@
+#pragma once
+
+#include "model/ChatMessage.h"
+#include "model/ConversationKind.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <optional>
+
+// A direct or group conversation as the signed-in user sees it.
+struct Conversation {
+    QString id;
+    ConversationKind kind = ConversationKind::Direct;
+    std::optional<QString> clientID;
+    QString title;
+    std::optional<QList<QString>> memberIDs;
+    qint64 lastSeq = 0; // 0 while there is no message; sequence numbers start at 1
+    std::optional<ChatMessage> lastMessage;
+    QMap<QString, qint64> reads;     // per user: highest seq read
+    QMap<QString, qint64> delivered; // per user: highest seq delivered
+    qint64 revision = 0;
+
+    bool isGroup() const { return kind == ConversationKind::Group; }
+
+    static Conversation fromJson(const QJsonObject &json);
+    QJsonObject toJson() const;
+
+    friend bool operator==(const Conversation &, const Conversation &) = default;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+// A message in the outbox, kept until the server acknowledges it.
+struct PendingMessage {
+    QString clientID; // also the request identifier of its send frame
+    QString conversationID;
+    QString text;
+    QDateTime createdAt;
+    std::optional<QString> failure; // shown to the user; absent while waiting or sending
+    std::optional<qint64> replyToSeq;
+
+    static PendingMessage fromJson(const QJsonObject &json);
+    QJsonObject toJson() const;
+
+    friend bool operator==(const PendingMessage &, const PendingMessage &) = default;
+};

@@ -1,0 +1,3 @@
+#include "wire/WireCoding.h"
+
+// Filled in with the date coding.
