@@ -1,0 +1,25 @@
+#include "model/ConversationKind.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+QString conversationKindName(ConversationKind kind)
+{
+    return kind == ConversationKind::Direct ? u"direct"_s : u"group"_s;
+}
+
+std::optional<ConversationKind> conversationKindFromName(QStringView name)
+{
+    if (name == u"direct")
+        return ConversationKind::Direct;
+    if (name == u"group")
+        return ConversationKind::Group;
+    return std::nullopt;
+}
+
+ConversationKind JsonFields::Coding<ConversationKind>::read(const QJsonValue &value, QLatin1StringView key)
+{
+    const QString name = Coding<QString>::read(value, key);
+    if (auto kind = conversationKindFromName(name))
+        return *kind;
+    throw DecodingError(u"Tipo di conversazione sconosciuto: "_s + name);
+}
