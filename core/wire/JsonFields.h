@@ -27,7 +27,7 @@ struct Coding<QString> {
     static QString read(const QJsonValue &value, QLatin1StringView key)
     {
         if (!value.isString())
-            fail(key, "a string");
+            fail(key, "una stringa");
         return value.toString();
     }
     static QJsonValue write(const QString &value) { return value; }
@@ -38,12 +38,12 @@ struct Coding<qint64> {
     static qint64 read(const QJsonValue &value, QLatin1StringView key)
     {
         if (!value.isDouble())
-            fail(key, "an integer");
+            fail(key, "un intero");
         const double number = value.toDouble();
         // 2^63 itself is out of range; anything fractional is no integer.
         if (!std::isfinite(number) || std::trunc(number) != number || number >= 9223372036854775808.0
             || number < -9223372036854775808.0)
-            fail(key, "an integer");
+            fail(key, "un intero");
         return value.toInteger();
     }
     static QJsonValue write(qint64 value) { return value; }
@@ -54,7 +54,7 @@ struct Coding<bool> {
     static bool read(const QJsonValue &value, QLatin1StringView key)
     {
         if (!value.isBool())
-            fail(key, "a boolean");
+            fail(key, "un booleano");
         return value.toBool();
     }
     static QJsonValue write(bool value) { return value; }
@@ -65,7 +65,7 @@ struct Coding<QDateTime> {
     static QDateTime read(const QJsonValue &value, QLatin1StringView key)
     {
         if (!value.isString())
-            fail(key, "a date string");
+            fail(key, "una data");
         const QString text = value.toString();
         if (auto date = WireCoding::parseDate(text))
             return *date;
@@ -79,7 +79,7 @@ struct Coding<T> {
     static T read(const QJsonValue &value, QLatin1StringView key)
     {
         if (!value.isObject())
-            fail(key, "an object");
+            fail(key, "un oggetto");
         return T::fromJson(value.toObject());
     }
     static QJsonValue write(const T &value) { return value.toJson(); }
@@ -90,7 +90,7 @@ struct Coding<QList<T>> {
     static QList<T> read(const QJsonValue &value, QLatin1StringView key)
     {
         if (!value.isArray())
-            fail(key, "an array");
+            fail(key, "una lista");
         const QJsonArray array = value.toArray();
         QList<T> list;
         list.reserve(array.size());
@@ -112,7 +112,7 @@ struct Coding<QMap<QString, qint64>> {
     static QMap<QString, qint64> read(const QJsonValue &value, QLatin1StringView key)
     {
         if (!value.isObject())
-            fail(key, "an object");
+            fail(key, "un oggetto");
         const QJsonObject object = value.toObject();
         QMap<QString, qint64> map;
         for (auto it = object.begin(); it != object.end(); ++it)
