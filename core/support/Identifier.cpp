@@ -1,0 +1,8 @@
+#include "support/Identifier.h"
+
+#include <QUuid>
+
+QString makeID()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
