@@ -1,0 +1,31 @@
+#pragma once
+
+#include "state/ChatState.h"
+#include "store/SessionCredentials.h"
+
+#include <QString>
+
+#include <optional>
+
+// What the session keeps across runs: one saved sign-in and each user's chat state.
+// Called on the UI thread; nothing throws, a failed load is an absent result, and a
+// failed save or clear leaves the disk as the failure left it.
+class SessionStore
+{
+public:
+    virtual ~SessionStore() = default;
+
+    virtual std::optional<SessionCredentials> loadCredentials() = 0;
+    // Replaces the saved sign-in before it returns; false unless the token has been
+    // stored, in which case nothing of this sign-in is saved.
+    virtual bool saveCredentials(const SessionCredentials &credentials) = 0;
+    virtual void clearCredentials() = 0;
+
+    // The key is the signed-in user's ID.
+    virtual std::optional<ChatState> loadState(const QString &key) = 0;
+    // Returns at once; the write follows every earlier queued one.
+    virtual void saveState(const ChatState &state, const QString &key) = 0;
+    virtual void clearState(const QString &key) = 0;
+    // Returns when every write queued before it has finished.
+    virtual void flush() = 0;
+};
