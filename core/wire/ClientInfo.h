@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+// How the client introduces itself in the first frame of every connection.
+struct ClientInfo {
+    qint64 protocolVersion = 0; // travels under "protocol"
+    QString version;
+    qint64 build = 0; // the server compares it with the lowest build it accepts
+    QString device;
+
+    static ClientInfo fromJson(const QJsonObject &json);
+    QJsonObject toJson() const;
+
+    friend bool operator==(const ClientInfo &, const ClientInfo &) = default;
+};
