@@ -1,4 +1,4 @@
-#include "demo/CharacterCount.h"
+#include "support/CharacterCount.h"
 #include "demo/LocalServer.h"
 #include "support/InviteCode.h"
 

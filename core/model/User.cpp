@@ -1,8 +1,7 @@
 #include "model/User.h"
 
+#include "support/CharacterCount.h"
 #include "wire/JsonFields.h"
-
-#include <QTextBoundaryFinder>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -21,10 +20,7 @@ QString User::initials() const
         qsizetype end = i;
         while (end < length && !name.at(end).isSpace())
             ++end;
-        const QStringView word = QStringView(name).sliced(i, end - i);
-        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, word.data(), word.size());
-        const qsizetype first = finder.toNextBoundary();
-        result += word.first(first > 0 ? first : word.size()).toString().toUpper();
+        result += leadingCharacters(name.sliced(i, end - i), 1).toUpper();
         ++words;
         i = end;
     }

@@ -1,6 +1,6 @@
 #include "state/ChatState.h"
 
-#include "demo/CharacterCount.h"
+#include "support/CharacterCount.h"
 #include "state/ChatStateEdits.h"
 #include "wire/ServerPayloads.h"
 #include "wire/WireProtocol.h"

@@ -1,6 +1,6 @@
 #include "support/InviteCode.h"
 
-#include "demo/CharacterCount.h"
+#include "support/CharacterCount.h"
 
 #include <QRandomGenerator>
 

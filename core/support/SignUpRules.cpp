@@ -1,6 +1,6 @@
 #include "support/SignUpRules.h"
 
-#include "demo/CharacterCount.h"
+#include "support/CharacterCount.h"
 
 #include <QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "demo/CharacterCount.h"
+#include "support/CharacterCount.h"
 
 #include <QString>
 #include <QTextBoundaryFinder>
