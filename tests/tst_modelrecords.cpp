@@ -8,6 +8,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using namespace Qt::Literals::StringLiterals;
 
 // Failed comparisons print the record's JSON.
@@ -150,6 +152,7 @@ void TestModelRecords::readingFails_data()
     row("company without createdAt", "ClientCompany", R"({"id":"c1","name":"Acme"})");
     row("quote without seq", "QuotedMessage", R"({"authorID":"u1"})");
     row("quote with fractional seq", "QuotedMessage", R"({"seq":1.5,"authorID":"u1"})");
+    row("quote with seq beyond 64 bits", "QuotedMessage", R"({"seq":9223372036854775808,"authorID":"u1"})");
     row("message without sentAt", "ChatMessage", "{" + message + "}");
     row("sentAt a number", "ChatMessage", "{" + message + R"(,"sentAt":1714558830})");
     row("sentAt not a date", "ChatMessage", "{" + message + R"(,"sentAt":"1 maggio 2024"})",
@@ -237,6 +240,8 @@ void TestModelRecords::roundTrips()
     checkRoundTrip(Conversation{u"k2"_s, ConversationKind::Group, {}, u"Team"_s, QList<QString>{}, 7, fullMessage(),
                                 {{u"u1"_s, 7}}, {{u"u1"_s, 7}, {u"u2"_s, 6}}, 4});
     checkRoundTrip(Conversation{u"k1"_s, ConversationKind::Direct, u"c1"_s, u"Acme"_s, {}, 7, partial, {}, {}, 0});
+    checkRoundTrip(QuotedMessage{std::numeric_limits<qint64>::max(), u"u1"_s, {}, false});
+    checkRoundTrip(QuotedMessage{std::numeric_limits<qint64>::min(), u"u1"_s, {}, false});
     checkRoundTrip(ReceiptEntry{u"u3"_s, at, at.addMSecs(1)});
     checkRoundTrip(PendingMessage{u"p1"_s, u"k1"_s, u"testo"_s, at, {}, {}});
     checkRoundTrip(Invite{u"ABCD-EFGH"_s, u"c1"_s, u"Carla"_s, u"c@acme.it"_s, at});

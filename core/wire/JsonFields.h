@@ -10,7 +10,6 @@
 #include <QMap>
 #include <QString>
 
-#include <cmath>
 #include <optional>
 
 // Typed access to the fields of a JSON object. QJsonValue's getters answer a
@@ -39,12 +38,12 @@ struct Coding<qint64> {
     {
         if (!value.isDouble())
             fail(key, "un intero");
-        const double number = value.toDouble();
-        // 2^63 itself is out of range; anything fractional is no integer.
-        if (!std::isfinite(number) || std::trunc(number) != number || number >= 9223372036854775808.0
-            || number < -9223372036854775808.0)
+        // toInteger() answers 0 for fractions and out-of-range numbers; only a whole
+        // number in range reads back as the same value.
+        const qint64 integer = value.toInteger();
+        if (double(integer) != value.toDouble())
             fail(key, "un intero");
-        return value.toInteger();
+        return integer;
     }
     static QJsonValue write(qint64 value) { return value; }
 };

@@ -1,0 +1,205 @@
+// Decoding and encoding speed of server frames, next to a bare QJsonDocument parse
+// of the same bytes. Goal: decoding into records costs at most twice the bare parse.
+
+#include "wire/ServerFrame.h"
+#include "wire/WireCoding.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QRandomGenerator>
+#include <QUuid>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int repetitions = 9;
+constexpr int conversationCount = 1000;
+constexpr int messageFrameCount = 100000;
+// One welcome is a few milliseconds of work: each pass reads it this many times.
+constexpr int welcomeRounds = 20;
+
+// Fixed seed: every run measures the same bytes.
+QRandomGenerator random(20240501);
+
+QString identifier(const char *prefix, int number)
+{
+    return u"%1-%2"_s.arg(QLatin1StringView(prefix)).arg(number, 8, 10, QChar(u'0'));
+}
+
+// A text of about `length` characters, mostly Italian words with now and then an accent or emoji.
+QString sentence(int length)
+{
+    static const QStringList words{u"ciao"_s,   u"grazie"_s,   u"fattura"_s, u"consegna"_s, u"perché"_s,
+                                   u"domani"_s, u"riunione"_s, u"è"_s,       u"pronto"_s,   u"👍"_s,
+                                   u"preventivo"_s, u"https://example.it/doc/42"_s, u"alle"_s, u"ore"_s, u"10:30"_s};
+    QString text;
+    while (text.size() < length) {
+        if (!text.isEmpty())
+            text += u' ';
+        text += words[random.bounded(int(words.size()))];
+    }
+    return text;
+}
+
+QDateTime moment(qint64 offsetMs)
+{
+    return QDateTime::fromMSecsSinceEpoch(1714558830123 + offsetMs, Qt::UTC);
+}
+
+ChatMessage message(int conversation, qint64 seq)
+{
+    ChatMessage message{identifier("msg", int(seq) * 7 + conversation),
+                        QUuid::createUuidV5(QUuid(), QString::number(seq)).toString(QUuid::WithoutBraces),
+                        identifier("conv", conversation),
+                        seq,
+                        identifier("user", random.bounded(200)),
+                        sentence(20 + random.bounded(200)),
+                        moment(seq * 61000),
+                        std::nullopt,
+                        std::nullopt,
+                        std::nullopt,
+                        std::nullopt,
+                        {},
+                        0};
+    if (seq % 5 == 0) {
+        message.replyToSeq = seq - 1;
+        message.reply = QuotedMessage{seq - 1, identifier("user", 3), sentence(60), false};
+    }
+    if (seq % 7 == 0) {
+        message.reactions = {Reaction{u"👍"_s, {identifier("user", 1), identifier("user", 2)}}};
+        message.revision = 1;
+    }
+    if (seq % 11 == 0)
+        message.editedAt = moment(seq * 61000 + 5000);
+    return message;
+}
+
+QByteArray welcomeBytes()
+{
+    Welcome welcome;
+    welcome.token = QByteArray(48, 'k').toBase64();
+    welcome.organization = u"Studio Bianchi & Associati"_s;
+    for (int i = 0; i < 200; ++i) {
+        const bool staff = i < 20;
+        welcome.users.append(User{identifier("user", i), sentence(14), u"persona%1@example.it"_s.arg(i),
+                                  staff ? Role::Staff : Role::Client,
+                                  staff ? std::nullopt : std::optional(identifier("client", i % 150)), i == 0,
+                                  i % 3 == 0 ? std::optional(u"/avatars/%1.jpg"_s.arg(i)) : std::nullopt});
+    }
+    welcome.me = welcome.users.first();
+    for (int i = 0; i < 150; ++i)
+        welcome.clients.append(ClientCompany{identifier("client", i), sentence(16),
+                                             i % 4 == 0 ? std::optional(sentence(80)) : std::nullopt,
+                                             moment(-i * 86400000LL)});
+    for (int i = 0; i < conversationCount; ++i) {
+        const bool isGroup = i % 10 == 0;
+        const qint64 lastSeq = 1 + random.bounded(5000);
+        Conversation conversation{identifier("conv", i),
+                                  isGroup ? ConversationKind::Group : ConversationKind::Direct,
+                                  isGroup ? std::nullopt : std::optional(identifier("client", i % 150)),
+                                  sentence(18),
+                                  std::nullopt,
+                                  lastSeq,
+                                  message(i, lastSeq),
+                                  {},
+                                  {},
+                                  lastSeq / 3};
+        if (isGroup)
+            conversation.memberIDs = QList<QString>{identifier("user", 0), identifier("user", 1),
+                                                    identifier("user", 7)};
+        for (int member = 0; member < 4; ++member) {
+            conversation.reads.insert(identifier("user", member), lastSeq - member);
+            conversation.delivered.insert(identifier("user", member), lastSeq);
+        }
+        welcome.conversations.append(conversation);
+    }
+    for (int i = 0; i < 200; i += 3)
+        welcome.online.append(identifier("user", i));
+    return WireCoding::encode(ServerFrame::welcome(std::move(welcome)));
+}
+
+std::vector<QByteArray> messageFrames()
+{
+    std::vector<QByteArray> frames;
+    frames.reserve(messageFrameCount);
+    for (int i = 0; i < messageFrameCount; ++i)
+        frames.push_back(WireCoding::encode(ServerFrame::message({message(i % conversationCount, 1 + i)})));
+    return frames;
+}
+
+double secondsOf(const std::function<void()> &pass)
+{
+    QElapsedTimer timer;
+    timer.start();
+    pass();
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Keeps the optimiser from dropping work whose result is unused.
+volatile qsizetype sink = 0;
+
+void report(const char *what, double seconds, qsizetype bytes, qsizetype frames)
+{
+    std::printf("  %-8s %9.1f MB/s %12.0f frames/s  (%.2f ms per pass)\n", what, double(bytes) / seconds / 1e6,
+                double(frames) / seconds, seconds * 1e3);
+}
+
+void measure(const char *title, const std::vector<QByteArray> &inputs)
+{
+    qsizetype bytes = 0;
+    for (const QByteArray &input : inputs)
+        bytes += input.size();
+    std::vector<ServerFrame> decoded;
+    decoded.reserve(inputs.size());
+    for (const QByteArray &input : inputs)
+        decoded.push_back(WireCoding::decode<ServerFrame>(input));
+
+    // The three passes take turns, so that a busy machine slows them alike.
+    std::vector<double> bareSeconds, decodeSeconds, encodeSeconds;
+    for (int i = 0; i < repetitions; ++i) {
+        bareSeconds.push_back(secondsOf([&] {
+            for (const QByteArray &input : inputs)
+                sink = sink + QJsonDocument::fromJson(input).object().size();
+        }));
+        decodeSeconds.push_back(secondsOf([&] {
+            for (const QByteArray &input : inputs)
+                sink = sink + qsizetype(WireCoding::decode<ServerFrame>(input).kind);
+        }));
+        encodeSeconds.push_back(secondsOf([&] {
+            for (const ServerFrame &frame : decoded)
+                sink = sink + WireCoding::encode(frame).size();
+        }));
+    }
+    const double bare = median(bareSeconds);
+    const double decode = median(decodeSeconds);
+    const double encode = median(encodeSeconds);
+
+    std::printf("%s: %zu frames, %.2f MB\n", title, inputs.size(), double(bytes) / 1e6);
+    report("bare", bare, bytes, qsizetype(inputs.size()));
+    report("decode", decode, bytes, qsizetype(inputs.size()));
+    report("encode", encode, bytes, qsizetype(inputs.size()));
+    std::printf("  decode / bare parse: %.2f (goal <= 2.00)\n\n", decode / bare);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    measure("welcome of 1000 conversations", std::vector<QByteArray>(welcomeRounds, welcomeBytes()));
+    measure("message frames", messageFrames());
+    return 0;
+}
