@@ -287,6 +287,21 @@ private Q_SLOTS:
         QCOMPARE(failure->kind(), ChatError::Kind::NotConnected);
     }
 
+    // A caller awaiting an answer is let go when the session goes away, not left hanging.
+    void droppedSessionFailsAwaitedRequest()
+    {
+        Harness harness(20s, 60s);
+        harness.signIn();
+        harness.connection()->responder = nullptr;
+        const auto outcome = std::make_shared<AwaitTask::Outcome>();
+        AwaitTask::capture(harness.session->receipts(u"c"_s, 1), outcome);
+        QTRY_COMPARE(harness.connection()->sentTypes().last(), u"receipts"_s);
+        harness.session.reset();
+        QVERIFY(QTest::qWaitFor([&] { return outcome->done; }, 1000));
+        QVERIFY(outcome->error);
+        QCOMPARE(outcome->error->kind(), ChatError::Kind::NotConnected);
+    }
+
     void gapFilledByHistoryPage()
     {
         Harness harness;

@@ -110,6 +110,25 @@ private Q_SLOTS:
         QCOMPARE(silent.session.status(), ConnectionStatus::offline());
     }
 
+    // A peer that takes the TCP connection but never completes the opening handshake
+    // holds the first send: the reply time-out covers it, for sign-in and for resume.
+    void handshakeThatNeverCompletes()
+    {
+        WireHarness signIn(ScriptedServer::Mode::SilentBeforeHandshake, 300ms);
+        const auto outcome = std::make_shared<AwaitTask::Outcome>();
+        AwaitTask::capture(signIn.session.signIn(u"anna@studio.example"_s, u"password"_s, signIn.server.url()),
+                           outcome);
+        QVERIFY(QTest::qWaitFor([&] { return outcome->done; }, 5000));
+        QVERIFY(outcome->error);
+        QCOMPARE(outcome->error->kind(), ChatError::Kind::Unreachable);
+        QCOMPARE(signIn.session.status(), ConnectionStatus::offline());
+
+        WireHarness resume(ScriptedServer::Mode::SilentBeforeHandshake, 300ms);
+        resume.store->credentials = SessionCredentials{resume.server.url(), u"token-0"_s, meID};
+        resume.session.restore();
+        QTRY_COMPARE_WITH_TIMEOUT(resume.session.status().kind(), ConnectionStatus::Kind::Waiting, 5000);
+    }
+
     void signOutSaysGoodbyeAndCloses()
     {
         WireHarness harness;

@@ -23,8 +23,10 @@ struct Started {
 
 QCoro::Task<> start(Role role, std::shared_ptr<Started> started)
 {
+    // Built outside the co_await: GCC 12 destroys a braced temporary there twice.
+    const ClientInfo client{3, u"1.0"_s, 7, u"test"_s};
     try {
-        started->session = co_await makeDemoSession(role, ClientInfo{3, u"1.0"_s, 7, u"test"_s});
+        started->session = co_await makeDemoSession(role, client);
     } catch (const ChatError &error) {
         started->error = error;
     }

@@ -1,6 +1,7 @@
 #include "session/ChatSession.h"
 
 #include "store/SessionStore.h"
+#include "support/ChatError.h"
 #include "transport/ChatTransport.h"
 #include "transport/TransportConnection.h"
 
@@ -41,6 +42,9 @@ ChatSession::~ChatSession()
     if (m_retryWait)
         m_retryWait->resolve({});
     cancelPing();
+    // Their time-outs die with the session, so callers awaiting an answer are let go here.
+    for (const auto &slot : std::exchange(m_replies, {}))
+        slot->fail(ChatError::notConnected());
 }
 
 void ChatSession::setPhase(SessionPhase phase)

@@ -179,6 +179,7 @@ private:
     QCoro::Task<> run(quint64 generation, Connection connection);
     QCoro::Task<std::optional<std::pair<Connection, Welcome>>> connectAndResume(SessionCredentials credentials,
                                                                              quint64 generation);
+    QCoro::Task<> sendFirst(Connection connection, ClientFrame frame);
     QCoro::Task<ServerFrame> receiveFirst(Connection connection);
     void attach(Connection connection, const Welcome &welcome);
     QCoro::Task<> serve(Connection connection, quint64 generation);

@@ -106,7 +106,7 @@ ChatSession::connectAndResume(SessionCredentials credentials, quint64 generation
     bool sent = true;
     try {
         ClientFrame resume = ClientFrame::resume({credentials.token, m_clientInfo});
-        co_await connection->send(std::move(resume));
+        co_await sendFirst(connection, std::move(resume));
     } catch (...) {
         sent = false;
     }
@@ -143,6 +143,14 @@ ChatSession::connectAndResume(SessionCredentials credentials, quint64 generation
         connection->close();
         co_return std::nullopt;
     }
+}
+
+// A WebSocket send waits for the opening handshake, which a stalled server never
+// completes, so the first send is bounded like the first reply.
+QCoro::Task<> ChatSession::sendFirst(Connection connection, ClientFrame frame)
+{
+    Watchdog timer(m_replyTimeout, [connection] { connection->close(); });
+    co_await connection->send(std::move(frame));
 }
 
 QCoro::Task<ServerFrame> ChatSession::receiveFirst(Connection connection)

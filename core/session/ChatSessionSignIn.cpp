@@ -131,7 +131,7 @@ QCoro::Task<std::pair<ChatSession::Connection, ServerFrame>> ChatSession::openWi
     std::exception_ptr failure;
     std::optional<ServerFrame> reply;
     try {
-        co_await connection->send(std::move(frame));
+        co_await sendFirst(connection, std::move(frame));
         if (!superseded())
             reply = co_await receiveFirst(connection);
     } catch (const ChatError &) {
