@@ -3,11 +3,11 @@
 // memory the state holds against the size of its stored form.
 
 #include "state/ChatState.h"
+#include "support/Identifier.h"
 #include "wire/ServerPayloads.h"
 #include "wire/WireCoding.h"
 
 #include <QRandomGenerator>
-#include <QUuid>
 
 #include <malloc.h>
 
@@ -26,11 +26,6 @@ constexpr int cachedPerConversation = 200;
 constexpr int insertCount = 100000;
 constexpr int pageSize = 100;
 
-QString uuid()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces);
-}
-
 struct Organisation {
     QList<User> users;
     QList<QString> conversationIDs;
@@ -42,13 +37,13 @@ Organisation makeOrganisation()
     Organisation organisation;
     for (int i = 0; i < 50; ++i) {
         User user;
-        user.id = uuid();
+        user.id = makeID();
         user.name = u"Utente %1"_s.arg(i);
         user.role = i < 10 ? Role::Staff : Role::Client;
         organisation.users.append(user);
     }
     for (int i = 0; i < conversationCount; ++i) {
-        const QString id = uuid();
+        const QString id = makeID();
         organisation.conversationIDs.append(id);
         organisation.members.insert(id, {organisation.users.at(i % 10).id, organisation.users.at((i + 1) % 10).id,
                                          organisation.users.at(10 + i % 40).id,
@@ -62,8 +57,8 @@ ChatMessage makeMessage(const Organisation &organisation, const QString &convers
     static const QString words = u"ciao grazie fattura allegato domani riunione preventivo contratto ok "_s;
     QRandomGenerator *random = QRandomGenerator::global();
     ChatMessage message;
-    message.id = uuid();
-    message.clientID = uuid();
+    message.id = makeID();
+    message.clientID = makeID();
     message.conversationID = conversationID;
     message.seq = seq;
     const QList<QString> members = organisation.members.value(conversationID);

@@ -4,9 +4,9 @@
 
 #include "state/ChatState.h"
 #include "state/Timeline.h"
+#include "support/Identifier.h"
 
 #include <QRandomGenerator>
-#include <QUuid>
 
 #include <algorithm>
 #include <chrono>
@@ -24,11 +24,6 @@ constexpr int staffCount = 10;
 constexpr int clientCount = 40; // ten companies of four
 constexpr qint64 firstSentMSecs = 1714550400000; // 2024-05-01 08:00 UTC
 
-QString uuid()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces);
-}
-
 // Signed in as the first staff user. Conversations alternate between the direct
 // conversation of a company and a group of three; messages come in runs of one
 // author, a minute or a few hours apart, so timelines span days and form groups,
@@ -40,7 +35,7 @@ ChatState makeState()
     QList<QString> staffIDs, clientIDs;
     for (int i = 0; i < staffCount + clientCount; ++i) {
         User user;
-        user.id = uuid();
+        user.id = makeID();
         user.name = u"Utente %1"_s.arg(i);
         user.role = i < staffCount ? Role::Staff : Role::Client;
         if (user.role == Role::Client)
@@ -73,8 +68,8 @@ ChatState makeState()
                 author = authors.at(random.bounded(authors.size()));
             sentMSecs += random.bounded(10) == 0 ? 3600000 * random.bounded(1, 12) : 60000;
             ChatMessage message;
-            message.id = uuid();
-            message.clientID = uuid();
+            message.id = makeID();
+            message.clientID = makeID();
             message.conversationID = conversation.id;
             message.seq = seq;
             message.authorID = author;
@@ -97,7 +92,7 @@ ChatState makeState()
 
     const QString first = state.conversations.firstKey();
     for (int i = 0; i < 3; ++i) {
-        state.outbox.append(PendingMessage{uuid(), first, u"In coda"_s,
+        state.outbox.append(PendingMessage{makeID(), first, u"In coda"_s,
                                            QDateTime::fromMSecsSinceEpoch(firstSentMSecs + 86400000LL * 30, Qt::UTC),
                                            std::nullopt, std::nullopt});
     }
