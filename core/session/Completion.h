@@ -16,8 +16,6 @@ template<typename T>
 class Completion
 {
 public:
-    bool isDone() const { return m_done; }
-
     // Only the first completion counts; the return says whether this one did.
     bool resolve(T value)
     {

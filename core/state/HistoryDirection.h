@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHashFunctions>
 #include <QtGlobal>
 
 #include <optional>
@@ -23,10 +22,6 @@ public:
     std::optional<qint64> before() const { return m_kind == Kind::Older ? std::optional(m_seq) : std::nullopt; }
 
     friend bool operator==(const HistoryDirection &, const HistoryDirection &) = default;
-    friend size_t qHash(const HistoryDirection &direction, size_t seed = 0) noexcept
-    {
-        return qHashMulti(seed, int(direction.m_kind), direction.m_seq);
-    }
 
 private:
     HistoryDirection(Kind kind, qint64 seq)
