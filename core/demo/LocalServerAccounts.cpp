@@ -1,5 +1,5 @@
-#include "support/CharacterCount.h"
 #include "demo/LocalServer.h"
+#include "support/CharacterCount.h"
 #include "support/Identifier.h"
 #include "support/InviteCode.h"
 #include "support/LongDate.h"

@@ -27,9 +27,9 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <variant>
 #include <optional>
 #include <utility>
+#include <variant>
 
 class ChatTransport;
 class SessionStore;

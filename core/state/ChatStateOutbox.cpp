@@ -1,7 +1,7 @@
 #include "state/ChatState.h"
 
-#include "support/CharacterCount.h"
 #include "state/ChatStateEdits.h"
+#include "support/CharacterCount.h"
 #include "wire/ServerPayloads.h"
 #include "wire/WireProtocol.h"
 
