@@ -65,14 +65,18 @@ void Notifier::closeWhere(Match match)
         if (match(*it))
             it->closeOnArrival = true;
     }
+    // Forget them first: a service may report the closing at once, which edits m_shown.
+    QList<uint> closing;
     for (auto it = m_shown.begin(); it != m_shown.end();) {
         if (match(*it)) {
-            m_service->close(it.key());
+            closing.append(it.key());
             it = m_shown.erase(it);
         } else {
             ++it;
         }
     }
+    for (uint id : std::as_const(closing))
+        m_service->close(id);
 }
 
 void Notifier::clearDelivered(const QString &conversationID, QObject *owner)

@@ -1,6 +1,8 @@
 // Runs every tst_*.qml of this folder against the program's own QML module, in the
 // style and with the palettes the program uses.
 
+#include "ChatFixture.h"
+
 #include <QObject>
 #include <QQmlEngine>
 #include <QQuickStyle>
@@ -15,7 +17,12 @@ class Setup : public QObject
 
 public Q_SLOTS:
     void applicationAvailable() { QQuickStyle::setStyle(QStringLiteral("Fusion")); }
-    void qmlEngineAvailable(QQmlEngine *engine) { engine->addImportPath(QStringLiteral("qrc:/")); }
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
+        engine->addImportPath(QStringLiteral("qrc:/"));
+        // A conversation on a scripted peer behind an application model, for the chat views.
+        qmlRegisterType<ChatFixture>("QuilloTest", 1, 0, "ChatFixture");
+    }
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(views, Setup)
