@@ -200,7 +200,7 @@ void contextMenu(Screenshots &camera)
 {
     shoot(camera, u"chat-menu"_s, true, [](QQuickItem *chat) {
         QQuickItem *bubble = bubbleOf(chat, u"mine:c6"_s);
-        return bubble && QMetaObject::invokeMethod(bubble, "openMenu");
+        return bubble && QMetaObject::invokeMethod(bubble, "openMenu", Q_ARG(QVariant, 40), Q_ARG(QVariant, 30));
     });
 }
 

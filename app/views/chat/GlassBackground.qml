@@ -1,8 +1,8 @@
 import QtQuick
 import Quillo
 
-// The translucent ground of a floating element: the window colour, softened, so the
-// backdrop shows faintly through.
+// The translucent ground of a floating element: the window colour, so the backdrop
+// shows faintly through.
 Rectangle {
-    color: Qt.rgba(Colors.window.r, Colors.window.g, Colors.window.b, 0.72)
+    color: Qt.rgba(Colors.window.r, Colors.window.g, Colors.window.b, 0.9)
 }

@@ -44,9 +44,10 @@ Item {
     function withAlpha(color, alpha) {
         return Qt.rgba(color.r, color.g, color.b, alpha)
     }
-    function openMenu() {
+    // At the pointer, in the bubble's coordinates.
+    function openMenu(x, y) {
         const menu = menuComponent.createObject(bubble)
-        menu.popup()
+        menu.popup(bubble, x, y)
     }
 
     objectName: "message-" + message.key
@@ -187,7 +188,7 @@ Item {
 
                 TapHandler {
                     acceptedButtons: Qt.RightButton
-                    onTapped: root.openMenu()
+                    onTapped: (point) => root.openMenu(point.position.x, point.position.y)
                 }
 
                 Popup {

@@ -80,7 +80,7 @@ ColumnLayout {
         RowLayout {
             required property var modelData
 
-            Layout.fillWidth: true
+            Layout.preferredWidth: root.width - 32
             Layout.leftMargin: 16
             Layout.rightMargin: 16
             spacing: 10

@@ -21,6 +21,7 @@ Item {
     // "At the bottom" tolerates a few pixels, so a row settling its height after a
     // follow does not count as the reader having scrolled away.
     readonly property real bottomTolerance: 24
+    readonly property real contentPadding: 12
     readonly property real bottomY: view.originY + view.contentHeight + view.bottomMargin - view.height
     readonly property real topY: view.originY - view.topMargin
     readonly property real distanceToBottom: bottomY - view.contentY
@@ -73,6 +74,15 @@ Item {
     }
 
     onAtBottomChanged: if (atBottom) timeline.markSeen()
+    // The composer growing or shrinking keeps a reader at the bottom there.
+    property real shownInset: 0
+    onBottomInsetChanged: {
+        // From the raw geometry: the bindings on the inset may not have run yet.
+        const oldBottomY = view.originY + view.contentHeight + contentPadding + shownInset - view.height
+        shownInset = bottomInset
+        if (oldBottomY - view.contentY <= bottomTolerance)
+            Qt.callLater(function() { view.contentY = list.bottomY })
+    }
     // Asked outside the binding: the request changes what the binding reads.
     onWantsOlderChanged: if (wantsOlder) Qt.callLater(timeline.loadOlder)
     onActiveKeyChanged: {
@@ -127,8 +137,8 @@ Item {
         anchors.fill: parent
         model: list.timeline
         verticalLayoutDirection: ListView.BottomToTop
-        topMargin: 12
-        bottomMargin: 12 + list.bottomInset
+        topMargin: list.contentPadding
+        bottomMargin: list.contentPadding + list.bottomInset
         spacing: 0
         cacheBuffer: 600
         boundsBehavior: Flickable.StopAtBounds

@@ -70,7 +70,6 @@ Menu {
         visible: root.has("delete")
         height: visible ? implicitHeight : 0
         text: "Elimina per tutti…"
-        palette.windowText: Colors.red
         onTriggered: root.deleteForEveryone()
     }
     MenuSeparator {
@@ -87,7 +86,6 @@ Menu {
         visible: root.has("discard")
         height: visible ? implicitHeight : 0
         text: "Elimina"
-        palette.windowText: Colors.red
         onTriggered: root.discard()
     }
 
