@@ -1,6 +1,7 @@
 // The chat screen: a group conversation showing every kind of row, the context menu,
 // the receipts popover, search marks, the composer's modes and the waiting banner.
 
+#include "ChatStateFixture.h"
 #include "FakePeer.h"
 #include "FakeTransport.h"
 #include "FindItem.h"
@@ -20,21 +21,12 @@
 #include <QQuickWindow>
 
 using namespace Qt::Literals::StringLiterals;
+using ChatStateFixture::clientUser;
+using ChatStateFixture::user;
 
 namespace {
 
 const QString groupID = u"g-vetrine"_s;
-
-User person(const QString &id, const QString &name, Role role)
-{
-    User made;
-    made.id = id;
-    made.name = name;
-    made.role = role;
-    if (role == Role::Client)
-        made.clientID = u"k-ottica"_s;
-    return made;
-}
 
 struct Line {
     QString author;
@@ -47,12 +39,11 @@ struct Line {
 ChatState groupState()
 {
     ChatState state;
-    state.me = person(u"me"_s, u"Giulia Neri"_s, Role::Staff);
+    state.me = user(u"me"_s, u"Giulia Neri"_s);
     state.organization = u"Orvel"_s;
-    for (const User &user : {*state.me, person(u"u2"_s, u"Anna Bianchi"_s, Role::Client),
-                             person(u"u3"_s, u"Bruno Verdi"_s, Role::Client),
-                             person(u"u4"_s, u"Carla Russo"_s, Role::Staff)})
-        state.users.insert(user.id, user);
+    for (const User &person : {*state.me, clientUser(u"u2"_s, u"Anna Bianchi"_s, u"k-ottica"_s),
+                               clientUser(u"u3"_s, u"Bruno Verdi"_s, u"k-ottica"_s), user(u"u4"_s, u"Carla Russo"_s)})
+        state.users.insert(person.id, person);
 
     const QDateTime today = QDateTime(QDate::currentDate(), QTime(0, 0)).toUTC();
     const QDateTime now = QDateTime::currentDateTimeUtc();

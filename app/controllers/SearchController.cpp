@@ -8,19 +8,13 @@
 SearchController::SearchController(QObject *parent)
     : QObject(parent)
 {
+    connect(&m_current, &CurrentSession::changed, this, &SearchController::recompute);
 }
 
 void SearchController::setModel(AppModel *model)
 {
-    if (m_model == model)
-        return;
-    if (m_model)
-        disconnect(m_model, nullptr, this, nullptr);
-    m_model = model;
-    if (m_model)
-        connect(m_model, &AppModel::sessionChanged, this, &SearchController::followSession);
-    Q_EMIT modelChanged();
-    followSession();
+    if (m_current.setModel(model))
+        Q_EMIT modelChanged();
 }
 
 void SearchController::setConversationID(const QString &conversationID)
@@ -29,19 +23,6 @@ void SearchController::setConversationID(const QString &conversationID)
         return;
     m_conversationID = conversationID;
     Q_EMIT conversationIDChanged();
-    recompute();
-}
-
-void SearchController::followSession()
-{
-    ChatSession *current = m_model ? m_model->session() : nullptr;
-    if (m_session != current) {
-        if (m_session)
-            disconnect(m_session, nullptr, this, nullptr);
-        m_session = current;
-        if (m_session)
-            connect(m_session, &ChatSession::stateChanged, this, &SearchController::recompute);
-    }
     recompute();
 }
 
@@ -74,7 +55,7 @@ QString SearchController::activeKey() const
 
 bool SearchController::hasOlder() const
 {
-    return m_session && m_session->state().hasMoreHistory(m_conversationID);
+    return m_current.session() && m_current.session()->state().hasMoreHistory(m_conversationID);
 }
 
 bool SearchController::showsStatus() const
@@ -118,16 +99,16 @@ void SearchController::step(int direction)
 
 void SearchController::loadOlder()
 {
-    if (m_session)
-        m_session->ensureHistory(m_conversationID);
+    if (m_current.session())
+        m_current.session()->ensureHistory(m_conversationID);
 }
 
 void SearchController::recompute()
 {
     QStringList matches;
     const QString needle = TextFolding::fold(trimmedQuery());
-    if (m_session && !needle.isEmpty()) {
-        const ChatState &state = m_session->state();
+    if (m_current.session() && !needle.isEmpty()) {
+        const ChatState &state = m_current.session()->state();
         const QString myID = state.me ? state.me->id : QString();
         for (const ChatMessage &message : state.messages.value(m_conversationID)) {
             if (message.isDeleted() || !TextFolding::fold(message.text).contains(needle))

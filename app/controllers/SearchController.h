@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controllers/CurrentSession.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -35,7 +37,7 @@ class SearchController : public QObject
 public:
     explicit SearchController(QObject *parent = nullptr);
 
-    AppModel *model() const { return m_model; }
+    AppModel *model() const { return m_current.model(); }
     void setModel(AppModel *model);
     QString conversationID() const { return m_conversationID; }
     void setConversationID(const QString &conversationID);
@@ -67,11 +69,9 @@ Q_SIGNALS:
     void matchesChanged();
 
 private:
-    void followSession();
     void recompute();
 
-    QPointer<AppModel> m_model;
-    QPointer<ChatSession> m_session;
+    CurrentSession m_current;
     QString m_conversationID;
     bool m_searching = false;
     QString m_query;

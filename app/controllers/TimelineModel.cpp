@@ -73,6 +73,8 @@ bool TimelineModel::Row::sameContent(const Row &other) const
 TimelineModel::TimelineModel(QObject *parent)
     : QAbstractListModel(parent)
 {
+    connect(&m_current, &CurrentSession::changed, this, &TimelineModel::rebuild);
+    connect(&m_current, &CurrentSession::loadingHistoryChanged, this, &TimelineModel::loadingChanged);
     m_midnight.setSingleShot(true);
     m_midnight.setTimerType(Qt::VeryCoarseTimer);
     connect(&m_midnight, &QTimer::timeout, this, &TimelineModel::rebuild);
@@ -82,15 +84,8 @@ TimelineModel::~TimelineModel() = default;
 
 void TimelineModel::setModel(AppModel *model)
 {
-    if (m_model == model)
-        return;
-    if (m_model)
-        disconnect(m_model, nullptr, this, nullptr);
-    m_model = model;
-    if (m_model)
-        connect(m_model, &AppModel::sessionChanged, this, &TimelineModel::followSession);
-    Q_EMIT modelChanged();
-    followSession();
+    if (m_current.setModel(model))
+        Q_EMIT modelChanged();
 }
 
 void TimelineModel::setConversationID(const QString &conversationID)
@@ -138,27 +133,6 @@ void TimelineModel::setSeenSeq(qint64 seq)
     Q_EMIT contentChanged();
 }
 
-ChatSession *TimelineModel::session() const
-{
-    return m_session;
-}
-
-void TimelineModel::followSession()
-{
-    ChatSession *current = m_model ? m_model->session() : nullptr;
-    if (m_session != current) {
-        if (m_session)
-            disconnect(m_session, nullptr, this, nullptr);
-        m_session = current;
-        if (m_session) {
-            connect(m_session, &ChatSession::stateChanged, this, &TimelineModel::rebuild);
-            connect(m_session, &ChatSession::loadingHistoryChanged, this, &TimelineModel::loadingChanged);
-        }
-        Q_EMIT loadingChanged();
-    }
-    rebuild();
-}
-
 void TimelineModel::componentComplete()
 {
     m_complete = true;
@@ -171,8 +145,8 @@ void TimelineModel::rebuild()
     if (!m_complete)
         return;
     static const ChatState empty;
-    const ChatState &state = m_session ? m_session->state() : empty;
-    if (!m_unreadFixed && m_session) {
+    const ChatState &state = session() ? session()->state() : empty;
+    if (!m_unreadFixed && session()) {
         m_unreadFixed = true;
         if (state.unreadCount(m_conversationID) > 0) {
             m_unreadAfter = state.readMarker(m_conversationID);
@@ -371,9 +345,9 @@ bool TimelineModel::lastIsMine() const
 
 qint64 TimelineModel::newCount() const
 {
-    if (!m_session)
+    if (!session())
         return 0;
-    const ChatState &state = m_session->state();
+    const ChatState &state = session()->state();
     const QString myID = state.me ? state.me->id : QString();
     qint64 count = 0;
     const QList<ChatMessage> cached = state.messages.value(m_conversationID);
@@ -386,27 +360,27 @@ qint64 TimelineModel::newCount() const
 
 bool TimelineModel::hasMoreHistory() const
 {
-    return m_session && m_session->state().hasMoreHistory(m_conversationID);
+    return session() && session()->state().hasMoreHistory(m_conversationID);
 }
 
 bool TimelineModel::isLoadingOlder() const
 {
-    return m_session && m_session->isLoadingOlder(m_conversationID);
+    return session() && session()->isLoadingOlder(m_conversationID);
 }
 
 bool TimelineModel::isGroup() const
 {
-    if (!m_session)
+    if (!session())
         return false;
-    const auto conversation = m_session->state().conversations.constFind(m_conversationID);
-    return conversation != m_session->state().conversations.cend() && conversation->isGroup();
+    const auto conversation = session()->state().conversations.constFind(m_conversationID);
+    return conversation != session()->state().conversations.cend() && conversation->isGroup();
 }
 
 QString TimelineModel::emptyDescription() const
 {
     if (isGroup())
         return u"Scrivi il primo messaggio del gruppo."_s;
-    if (m_session && m_session->me() && m_session->me()->role == ::Role::Staff)
+    if (session() && session()->me() && session()->me()->role == ::Role::Staff)
         return u"Scrivi il primo messaggio a questo cliente."_s;
     return u"Scrivi qui: lo staff ti risponde appena possibile."_s;
 }
@@ -433,11 +407,6 @@ QString TimelineModel::unreadText(qint64 count)
     if (count == 1)
         return u"1 messaggio non letto"_s;
     return QString::number(count) + u" messaggi non letti"_s;
-}
-
-QString TimelineModel::meID() const
-{
-    return m_session && m_session->me() ? m_session->me()->id : QString();
 }
 
 int TimelineModel::indexOfKey(const QString &key) const
@@ -477,8 +446,8 @@ void TimelineModel::clearUnreadMarker()
 
 void TimelineModel::loadOlder()
 {
-    if (m_session)
-        m_session->ensureHistory(m_conversationID);
+    if (session())
+        session()->ensureHistory(m_conversationID);
 }
 
 int TimelineModel::rowCount(const QModelIndex &parent) const

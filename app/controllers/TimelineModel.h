@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controllers/CurrentSession.h"
 #include "model/User.h"
 #include "state/TimelineEntry.h"
 
@@ -52,7 +53,6 @@ class TimelineModel : public QAbstractListModel, public QQmlParserStatus
     Q_PROPERTY(QString emptyDescription READ emptyDescription NOTIFY contentChanged)
     Q_PROPERTY(QStringList typingNames READ typingNames NOTIFY contentChanged)
     Q_PROPERTY(QString typingText READ typingText NOTIFY contentChanged)
-    Q_PROPERTY(QString meID READ meID NOTIFY contentChanged)
 
 public:
     enum Role {
@@ -99,7 +99,7 @@ public:
     explicit TimelineModel(QObject *parent = nullptr);
     ~TimelineModel() override;
 
-    AppModel *model() const { return m_model; }
+    AppModel *model() const { return m_current.model(); }
     void setModel(AppModel *model);
     QString conversationID() const { return m_conversationID; }
     void setConversationID(const QString &conversationID);
@@ -124,7 +124,6 @@ public:
     QString emptyDescription() const;
     QStringList typingNames() const { return m_typingNames; }
     QString typingText() const;
-    QString meID() const;
 
     // The row of a key, or -1.
     Q_INVOKABLE int indexOfKey(const QString &key) const;
@@ -179,8 +178,7 @@ private:
         bool sameContent(const Row &other) const;
     };
 
-    ChatSession *session() const;
-    void followSession();
+    ChatSession *session() const { return m_current.session(); }
     void rebuild();
     QList<Row> makeRows(const ChatState &state) const;
     void apply(QList<Row> rows);
@@ -188,8 +186,7 @@ private:
     void refreshRichText();
     void scheduleMidnight();
 
-    QPointer<AppModel> m_model;
-    QPointer<ChatSession> m_session;
+    CurrentSession m_current;
     QString m_conversationID;
     QString m_highlight;
     QColor m_linkColor{0x0a, 0x6c, 0xd8};

@@ -139,6 +139,7 @@ Item {
 
         function test_searchBar() {
             const chat = openChat(12, 12)
+            compare(findChild(chat.body, "searchToggle").help, "Cerca nella chat (Ctrl+F)")
             keySequence("Ctrl+F")
             const field = findChild(chat.body, "searchField")
             verify(field)

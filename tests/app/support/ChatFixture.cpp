@@ -1,29 +1,17 @@
 #include "ChatFixture.h"
 
+#include "ChatStateFixture.h"
 #include "wire/ServerPayloads.h"
 
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-User person(const QString &id, const QString &name, Role role)
-{
-    User made;
-    made.id = id;
-    made.name = name;
-    made.role = role;
-    if (role == Role::Client)
-        made.clientID = u"k1"_s;
-    return made;
-}
-
-} // namespace
+using ChatStateFixture::clientUser;
+using ChatStateFixture::user;
 
 ChatFixture::ChatFixture(QObject *parent)
     : QObject(parent)
-    , m_peer(person(u"me"_s, u"Io Stesso"_s, Role::Staff))
+    , m_peer(user(u"me"_s, u"Io Stesso"_s))
 {
 }
 
@@ -42,8 +30,8 @@ void ChatFixture::startUnreachable()
 
 bool ChatFixture::start(int messages, int cached, int readUpTo, bool group)
 {
-    m_peer.users = {m_peer.me, person(u"u2"_s, u"Anna Bianchi"_s, Role::Client),
-                    person(u"u3"_s, u"Bruno Verdi"_s, Role::Client)};
+    m_peer.users = {m_peer.me, clientUser(u"u2"_s, u"Anna Bianchi"_s, u"k1"_s),
+                    clientUser(u"u3"_s, u"Bruno Verdi"_s, u"k1"_s)};
     Conversation conversation;
     conversation.id = conversationID();
     conversation.kind = group ? ConversationKind::Group : ConversationKind::Direct;
