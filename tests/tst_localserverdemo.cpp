@@ -313,7 +313,8 @@ void TestLocalServerDemo::replyRunsOnTimers()
     options.autoReply = true;
     options.replyDelays = {std::chrono::milliseconds(1), std::chrono::milliseconds(1), std::chrono::milliseconds(1)};
     const std::shared_ptr<LocalServer> server = LocalServer::seeded(options);
-    auto [peer, queue] = server->connect();
+    const auto [peer, frames] = server->connect();
+    const std::shared_ptr<LocalServer::Queue> queue = frames;
     server->receive(ClientFrame::login(LoginRequest{paolo, DemoData::password(), LocalServerFixture::client()}), peer);
     const QString companyID = server->account(paolo)->user.clientID.value();
     server->receive(ClientFrame::send(SendRequest{u"m"_s, *server->directConversationID(companyID), u"Ciao"_s, {}}),

@@ -38,7 +38,8 @@ private:
     {
         while (QWebSocket *socket = m_socketServer.nextPendingConnection()) {
             socket->setParent(&m_socketServer);
-            auto [peerID, frames] = m_server->connect();
+            const auto [peer, frames] = m_server->connect();
+            const int peerID = peer;
             const std::shared_ptr<LocalServer> server = m_server;
             QObject::connect(socket, &QWebSocket::textMessageReceived, socket,
                              [server, peerID, socket](const QString &text) {
