@@ -5,6 +5,7 @@
 #include "ChatStateFixture.h"
 #include "FakePeer.h"
 #include "FakeTransport.h"
+#include "Finish.h"
 #include "ManualClock.h"
 #include "MemorySessionStore.h"
 
@@ -727,7 +728,7 @@ private Q_SLOTS:
 
         QVERIFY(!failureOf(harness.session->edit(u"c"_s, 1, u" nuovo "_s)));
         QCOMPARE(harness.sentOf(ClientFrame::Kind::Edit).first().get<EditRequest>().text, u"nuovo"_s);
-        QCOMPARE(QCoro::waitFor(harness.session->createGroup(u" Gruppo "_s, {otherID})), u"g-new"_s);
+        QCOMPARE(finish(harness.session->createGroup(u" Gruppo "_s, {otherID})), u"g-new"_s);
         QVERIFY(!failureOf(harness.session->setAvatar(std::nullopt)));
         QVERIFY(!harness.sentOf(ClientFrame::Kind::SetAvatar).first().get<SetAvatarRequest>().image);
         QVERIFY(!failureOf(harness.session->leaveGroup(u"g-new"_s)));

@@ -1,6 +1,7 @@
 // No message the user sends is lost or sent twice, while the peer drops the
 // connection at random points.
 
+#include "AwaitTask.h"
 #include "ChatStateFixture.h"
 #include "FakePeer.h"
 #include "FakeTransport.h"
@@ -50,7 +51,9 @@ private Q_SLOTS:
         ChatSession session(transport, store, ClientInfo{3, u"1.0"_s, 7, u"Linux"_s},
                             Backoff(Backoff::Seconds(0.001), Backoff::Seconds(0.005), 0), 20s, 15s, false,
                             std::make_shared<ManualClock>());
-        QCoro::waitFor(session.signIn(u"anna@studio.example"_s, u"password"_s, QUrl(u"ws://127.0.0.1:1/ws"_s)));
+        const auto failure = AwaitTask::failureOf(
+            session.signIn(u"anna@studio.example"_s, u"password"_s, QUrl(u"ws://127.0.0.1:1/ws"_s)));
+        QVERIFY2(!failure, failure ? failure->what() : "");
         chaos = true;
 
         for (int i = 0; i < messageCount; ++i) {
