@@ -1,9 +1,36 @@
 #include "LocalServerFixture.h"
 
+#include <QCoro/QCoroTask>
+#include <QElapsedTimer>
 #include <QTest>
+#include <QTestEventLoop>
 
 using namespace Qt::Literals::StringLiterals;
+using namespace std::chrono_literals;
 using namespace DemoPeople;
+
+namespace {
+
+// The frames a peer received, each with the moment it arrived on a monotonic clock.
+struct Arrivals {
+    QElapsedTimer clock;
+    QStringList kinds;
+    QList<std::chrono::nanoseconds> at;
+};
+
+// Takes the peer's frames as they arrive, until its queue ends; the first message ends
+// the test's event loop.
+QCoro::Task<> record(std::shared_ptr<LocalServer::Queue> frames, std::shared_ptr<Arrivals> arrivals)
+{
+    while (const std::optional<ServerFrame> frame = co_await frames->next()) {
+        arrivals->kinds.append(frame->type());
+        arrivals->at.append(std::chrono::nanoseconds(arrivals->clock.nsecsElapsed()));
+        if (frame->kind == ServerFrame::Kind::Message)
+            QTestEventLoop::instance().exitLoop();
+    }
+}
+
+} // namespace
 
 class TestLocalServerDemo : public QObject
 {
@@ -306,28 +333,35 @@ void TestLocalServerDemo::pendingReplyOutlivesTheDemonstration()
     QVERIFY(weak.expired());
 }
 
+// The answer's pause is the one long enough for a coarse timer, which may end it 5 % early
+// or late; the others are kept short.
 void TestLocalServerDemo::replyRunsOnTimers()
 {
     LocalServer::Options options;
     options.organization = u"Orvel"_s;
     options.autoReply = true;
-    options.replyDelays = {std::chrono::milliseconds(1), std::chrono::milliseconds(1), std::chrono::milliseconds(1)};
+    const std::chrono::milliseconds answer = LocalServer::ReplyDelays().answer;
+    options.replyDelays = {1ms, 1ms, answer};
     const std::shared_ptr<LocalServer> server = LocalServer::seeded(options);
     const auto [peer, frames] = server->connect();
-    const std::shared_ptr<LocalServer::Queue> queue = frames;
+    const auto arrivals = std::make_shared<Arrivals>();
+    arrivals->clock.start();
+    record(frames, arrivals);
     server->receive(ClientFrame::login(LoginRequest{paolo, DemoData::password(), LocalServerFixture::client()}), peer);
     const QString companyID = server->account(paolo)->user.clientID.value();
     server->receive(ClientFrame::send(SendRequest{u"m"_s, *server->directConversationID(companyID), u"Ciao"_s, {}}),
                     peer);
-    QStringList kinds;
-    QTRY_VERIFY_WITH_TIMEOUT(([&] {
-                                 while (std::optional<ServerFrame> frame = queue->poll())
-                                     kinds.append(frame->type());
-                                 return kinds.contains(u"message"_s);
-                             }()),
-                             10000);
-    QCOMPARE(kinds, (QStringList{u"welcome"_s, u"ack"_s, u"delivered"_s, u"read"_s, u"typing"_s, u"message"_s,
-                                 u"read"_s}));
+
+    // A plain event loop: QTRY's naps between its turns would hold the timers back.
+    QTestEventLoop::instance().enterLoop(10);
+    server->disconnect(peer);
+    QVERIFY(!QTestEventLoop::instance().timeout());
+    QCOMPARE(arrivals->kinds, (QStringList{u"welcome"_s, u"ack"_s, u"delivered"_s, u"read"_s, u"typing"_s,
+                                           u"message"_s, u"read"_s}));
+    // Typing starts the pause, the message ends it.
+    const std::chrono::nanoseconds pause = arrivals->at.at(5) - arrivals->at.at(4);
+    QVERIFY2(std::chrono::abs(pause - answer) <= 10ms,
+             qPrintable(u"the pause lasted %1 ms"_s.arg(std::chrono::duration<double, std::milli>(pause).count())));
 }
 
 QTEST_GUILESS_MAIN(TestLocalServerDemo)
