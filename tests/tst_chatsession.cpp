@@ -11,6 +11,7 @@
 
 #include "session/ChatSession.h"
 #include "support/ChatError.h"
+#include "support/PendingEvents.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -97,6 +98,9 @@ class TestChatSession : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // A destroyed session's loops end through queued events.
+    void cleanup() { runPendingEvents(); }
+
     void newSessionStartsSignedOut()
     {
         Harness harness;
@@ -734,6 +738,32 @@ private Q_SLOTS:
         QVERIFY(!failureOf(harness.session->leaveGroup(u"g-new"_s)));
         QCOMPARE(harness.sentOf(ClientFrame::Kind::UpdateGroup).first().get<UpdateGroupRequest>().remove,
                  QList<QString>{meID});
+    }
+
+    void destroyedSessionLeavesNoLoopBehind_data()
+    {
+        QTest::addColumn<bool>("online");
+        QTest::newRow("online") << true;
+        QTest::newRow("signing in") << false;
+    }
+
+    void destroyedSessionLeavesNoLoopBehind()
+    {
+        QFETCH(bool, online);
+        Harness harness;
+        harness.peer.silentFirstReply = !online;
+        auto signIn = harness.session->signIn(u"a@b.example"_s, u"password"_s, serverURL);
+        QTRY_COMPARE(harness.transport->connections.size(), 1);
+        if (online)
+            QTRY_COMPARE(harness.session->status(), ConnectionStatus::online());
+        const std::weak_ptr<FakeConnection> connection = harness.connection();
+        harness.transport->connections.clear();
+
+        harness.session.reset();
+        runPendingEvents();
+        // Reading, writing, pinging and signing in have all stopped: nothing holds the connection.
+        QVERIFY(connection.expired());
+        QVERIFY(signIn.isReady());
     }
 };
 

@@ -9,6 +9,7 @@
 #include "MemorySessionStore.h"
 
 #include "session/ChatSession.h"
+#include "support/PendingEvents.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -22,6 +23,9 @@ class TestChatSessionChaos : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // Coroutines left by a case end through queued events.
+    void cleanup() { runPendingEvents(); }
+
     void everyMessageArrivesOnce()
     {
         constexpr int messageCount = 500;

@@ -1,5 +1,7 @@
 #include "LocalServerFixture.h"
 
+#include "support/PendingEvents.h"
+
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
 #include <QTest>
@@ -37,6 +39,9 @@ class TestLocalServerDemo : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // Coroutines left by a case end through queued events.
+    void cleanup() { runPendingEvents(); }
+
     void seededOrganisation();
     void seededDates_data();
     void seededDates();

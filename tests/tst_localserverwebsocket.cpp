@@ -5,6 +5,7 @@
 #include "demo/DemoData.h"
 #include "demo/DemoSessionFactory.h"
 #include "session/ChatSession.h"
+#include "support/PendingEvents.h"
 #include "transport/WebSocketTransport.h"
 #include "wire/WireCoding.h"
 
@@ -105,6 +106,9 @@ class TestLocalServerWebSocket : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // Coroutines left by a case end through queued events.
+    void cleanup() { runPendingEvents(); }
+
     void staffScenarioOverASocket();
 };
 

@@ -2,6 +2,7 @@
 #include "ScriptedServer.h"
 
 #include "support/ChatError.h"
+#include "support/PendingEvents.h"
 #include "transport/WebSocketConnection.h"
 #include "transport/WebSocketTransport.h"
 #include "wire/DecodingError.h"
@@ -74,6 +75,9 @@ class TestWebSocketTransport : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // Coroutines left by a case end through queued events.
+    void cleanup() { runPendingEvents(); }
+
     void connectRefusesOtherSchemes_data();
     void connectRefusesOtherSchemes();
     void framesSentBeforeTheHandshakeArriveInOrder();
