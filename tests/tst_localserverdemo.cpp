@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTestEventLoop>
+#include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
@@ -13,22 +14,39 @@ using namespace DemoPeople;
 
 namespace {
 
-// The frames a peer received, each with the moment it arrived on a monotonic clock.
+// The frames a peer received, each with the moment it arrived on a monotonic clock, and
+// when a precise timer of the test's own, started as the reply's last pause began, fired.
+// A busy machine delays that timer just as much as the server's, so the two are compared.
 struct Arrivals {
     QElapsedTimer clock;
+    std::chrono::milliseconds pause{};
     QStringList kinds;
     QList<std::chrono::nanoseconds> at;
+    std::optional<std::chrono::nanoseconds> referenceAt;
+
+    std::chrono::nanoseconds now() const { return std::chrono::nanoseconds(clock.nsecsElapsed()); }
+    // Ends the test's event loop once the reply and the reference are both in.
+    void check() const
+    {
+        if (referenceAt && kinds.contains(u"message"_s))
+            QTestEventLoop::instance().exitLoop();
+    }
 };
 
-// Takes the peer's frames as they arrive, until its queue ends; the first message ends
-// the test's event loop.
+// Takes the peer's frames as they arrive, until its queue ends.
 QCoro::Task<> record(std::shared_ptr<LocalServer::Queue> frames, std::shared_ptr<Arrivals> arrivals)
 {
     while (const std::optional<ServerFrame> frame = co_await frames->next()) {
         arrivals->kinds.append(frame->type());
-        arrivals->at.append(std::chrono::nanoseconds(arrivals->clock.nsecsElapsed()));
-        if (frame->kind == ServerFrame::Kind::Message)
-            QTestEventLoop::instance().exitLoop();
+        arrivals->at.append(arrivals->now());
+        // The server starts the pause right after it sends typing.
+        if (frame->kind == ServerFrame::Kind::Typing) {
+            QTimer::singleShot(arrivals->pause, Qt::PreciseTimer, [arrivals] {
+                arrivals->referenceAt = arrivals->now();
+                arrivals->check();
+            });
+        }
+        arrivals->check();
     }
 }
 
@@ -351,6 +369,7 @@ void TestLocalServerDemo::replyRunsOnTimers()
     const auto [peer, frames] = server->connect();
     const auto arrivals = std::make_shared<Arrivals>();
     arrivals->clock.start();
+    arrivals->pause = answer;
     record(frames, arrivals);
     server->receive(ClientFrame::login(LoginRequest{paolo, DemoData::password(), LocalServerFixture::client()}), peer);
     const QString companyID = server->account(paolo)->user.clientID.value();
@@ -363,10 +382,15 @@ void TestLocalServerDemo::replyRunsOnTimers()
     QVERIFY(!QTestEventLoop::instance().timeout());
     QCOMPARE(arrivals->kinds, (QStringList{u"welcome"_s, u"ack"_s, u"delivered"_s, u"read"_s, u"typing"_s,
                                            u"message"_s, u"read"_s}));
+    const auto milliseconds = [](std::chrono::nanoseconds length) {
+        return QString::number(std::chrono::duration<double, std::milli>(length).count());
+    };
     // Typing starts the pause, the message ends it.
     const std::chrono::nanoseconds pause = arrivals->at.at(5) - arrivals->at.at(4);
-    QVERIFY2(std::chrono::abs(pause - answer) <= 10ms,
-             qPrintable(u"the pause lasted %1 ms"_s.arg(std::chrono::duration<double, std::milli>(pause).count())));
+    const std::chrono::nanoseconds offReference = arrivals->at.at(5) - *arrivals->referenceAt;
+    QVERIFY2(std::chrono::abs(offReference) <= 10ms,
+             qPrintable(u"the pause lasted %1 ms, %2 ms off the reference"_s.arg(milliseconds(pause),
+                                                                              milliseconds(offReference))));
 }
 
 QTEST_GUILESS_MAIN(TestLocalServerDemo)
