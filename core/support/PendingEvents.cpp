@@ -11,7 +11,7 @@ void runPendingEvents(std::chrono::milliseconds limit)
         return;
     const QDeadlineTimer deadline(limit);
     // Outside a running loop, deferred deletions happen only when asked for.
-    do
+    do {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    while (dispatcher->processEvents(QEventLoop::AllEvents) && !deadline.hasExpired());
+    } while (dispatcher->processEvents(QEventLoop::AllEvents) && !deadline.hasExpired());
 }
