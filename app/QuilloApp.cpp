@@ -10,6 +10,7 @@
 #include "platform/LauncherEntryBadge.h"
 #include "platform/QuickWindowHost.h"
 #include "platform/SingleInstance.h"
+#include "support/PendingEvents.h"
 #include "theme/Theme.h"
 
 #include <QApplication>
@@ -50,10 +51,7 @@ QuilloApp::~QuilloApp()
     // events, so the loop runs once more after the model is gone.
     m_windows.reset();
     m_model.reset();
-    for (int round = 0; round < 3; ++round) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
+    runPendingEvents();
 }
 
 bool QuilloApp::start()
