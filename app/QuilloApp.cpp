@@ -17,15 +17,12 @@
 #include <QDBusConnection>
 #include <QQmlEngine>
 #include <QQuickStyle>
-#include <QSurfaceFormat>
 
 #include <cstdio>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-constexpr int antialiasingSamples = 4;
 
 bool hasDisplay()
 {
@@ -103,9 +100,6 @@ void QuilloApp::prepareApplication()
     QApplication::setApplicationVersion(QStringLiteral(QUILLO_VERSION));
     QApplication::setDesktopFileName(QStringLiteral(QUILLO_APP_ID));
     QQuickStyle::setStyle(u"Fusion"_s);
-    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
-    format.setSamples(antialiasingSamples);
-    QSurfaceFormat::setDefaultFormat(format);
 }
 
 int QuilloApp::main(int argc, char *argv[])

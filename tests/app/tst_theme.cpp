@@ -9,6 +9,7 @@
 #include "theme/ChatBackdrop.h"
 #include "theme/Palette.h"
 #include "theme/PhotoCache.h"
+#include "theme/SvgPath.h"
 #include "theme/Theme.h"
 
 #include <QBuffer>
@@ -64,6 +65,9 @@ private Q_SLOTS:
     void photoAddress_data();
     void photoAddress();
     void dataPhotos();
+    void svgPaths_data();
+    void svgPaths();
+    void arcStartsItsOwnSubpath();
 };
 
 void TestTheme::rawValues_data()
@@ -306,6 +310,57 @@ void TestTheme::dataPhotos()
     const QString huge = u"data:image/jpeg;base64,"_s + QString(PhotoCache::photoByteLimit / 3 * 4 + 8, u'A');
     QVERIFY(cache.image(huge, {}).isNull());
     QVERIFY(!loaded.wait(300));
+}
+
+void TestTheme::svgPaths_data()
+{
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<QRectF>("bounds"); // null: not path data
+
+    QTest::newRow("lines") << u"M2 3 L10 3 L10 9 Z"_s << QRectF(2, 3, 8, 6);
+    QTest::newRow("relative, implicit lines") << u"m2 3 8 0 0 6z"_s << QRectF(2, 3, 8, 6);
+    QTest::newRow("horizontal and vertical") << u"M1 1 H5 V7 h-2 v-3"_s << QRectF(1, 1, 4, 6);
+    QTest::newRow("circle of two arcs") << u"M3 12 A9 9 0 1 0 21 12 A9 9 0 1 0 3 12 Z"_s << QRectF(3, 3, 18, 18);
+    QTest::newRow("half circle, sweeping") << u"M0 10 A10 10 0 0 1 20 10"_s << QRectF(0, 0, 20, 10);
+    QTest::newRow("flags run into numbers") << u"M0 10a10 10 0 0120 0"_s << QRectF(0, 0, 20, 10);
+    QTest::newRow("radius too small grows") << u"M0 0 A1 1 0 0 1 10 0"_s << QRectF(0, -5, 10, 5);
+    QTest::newRow("quarter, off centre") << u"M7 3 A4 4 0 0 1 11 7"_s << QRectF(7, 3, 4, 4);
+    QTest::newRow("wifi arc") << u"M2.5 9.2 A13.6 13.6 0 0 1 21.5 9.2"_s << QRectF(2.5, 5.332, 19, 3.868);
+    QTest::newRow("rotated ellipse") << u"M0 0 A10 5 90 0 1 0 20"_s << QRectF(0, 0, 5, 20);
+    QTest::newRow("cubic") << u"M0 0 C0 10 10 10 10 0"_s << QRectF(0, 0, 10, 7.5);
+    QTest::newRow("numbers with exponents") << u"M1e1 0 L-1.5e0 2"_s << QRectF(-1.5, 0, 11.5, 2);
+    QTest::newRow("missing number") << u"M2 3 L10"_s << QRectF();
+    QTest::newRow("unknown command") << u"M2 3 X4 4"_s << QRectF();
+    QTest::newRow("numbers first") << u"2 3"_s << QRectF();
+}
+
+void TestTheme::svgPaths()
+{
+    QFETCH(QString, data);
+    QFETCH(QRectF, bounds);
+
+    const auto path = parseSvgPath(data);
+    QCOMPARE(path.has_value(), !bounds.isNull());
+    if (!path)
+        return;
+    const QRectF found = path->boundingRect();
+    QVERIFY2(std::abs(found.left() - bounds.left()) < 0.01 && std::abs(found.top() - bounds.top()) < 0.01
+                 && std::abs(found.width() - bounds.width()) < 0.01
+                 && std::abs(found.height() - bounds.height()) < 0.01,
+             qPrintable(u"%1,%2 %3x%4"_s.arg(found.left()).arg(found.top()).arg(found.width()).arg(found.height())));
+}
+
+void TestTheme::arcStartsItsOwnSubpath()
+{
+    // A magnifying glass: handle, then the lens. Nothing joins the two.
+    const auto path = parseSvgPath(u"M15.8 15.8 L21 21 M3 10.5 A7.5 7.5 0 1 0 18 10.5"_s);
+    QVERIFY(path);
+    int moves = 0;
+    for (int i = 0; i < path->elementCount(); ++i)
+        moves += path->elementAt(i).isMoveTo() ? 1 : 0;
+    QCOMPARE(moves, 2);
+    QVERIFY(path->elementAt(2).isMoveTo());
+    QCOMPARE(QPointF(path->elementAt(2)), QPointF(3, 10.5));
 }
 
 QTEST_MAIN(TestTheme)
