@@ -10,21 +10,19 @@
 #include "platform/LauncherEntryBadge.h"
 #include "platform/QuickWindowHost.h"
 #include "platform/SingleInstance.h"
+#include "support/PendingEvents.h"
 #include "theme/Theme.h"
 
 #include <QApplication>
 #include <QDBusConnection>
 #include <QQmlEngine>
 #include <QQuickStyle>
-#include <QSurfaceFormat>
 
 #include <cstdio>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-constexpr int antialiasingSamples = 4;
 
 bool hasDisplay()
 {
@@ -50,10 +48,7 @@ QuilloApp::~QuilloApp()
     // events, so the loop runs once more after the model is gone.
     m_windows.reset();
     m_model.reset();
-    for (int round = 0; round < 3; ++round) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
+    runPendingEvents();
 }
 
 bool QuilloApp::start()
@@ -105,9 +100,6 @@ void QuilloApp::prepareApplication()
     QApplication::setApplicationVersion(QStringLiteral(QUILLO_VERSION));
     QApplication::setDesktopFileName(QStringLiteral(QUILLO_APP_ID));
     QQuickStyle::setStyle(u"Fusion"_s);
-    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
-    format.setSamples(antialiasingSamples);
-    QSurfaceFormat::setDefaultFormat(format);
 }
 
 int QuilloApp::main(int argc, char *argv[])

@@ -65,7 +65,7 @@ void Notifier::closeWhere(Match match)
         if (match(*it))
             it->closeOnArrival = true;
     }
-    // Forget them first: a service may report the closing at once, which edits m_shown.
+    // Forgotten before they are closed: a server may report the closing at once.
     QList<uint> closing;
     for (auto it = m_shown.begin(); it != m_shown.end();) {
         if (match(*it)) {
@@ -75,7 +75,7 @@ void Notifier::closeWhere(Match match)
             ++it;
         }
     }
-    for (uint id : std::as_const(closing))
+    for (const uint id : closing)
         m_service->close(id);
 }
 
