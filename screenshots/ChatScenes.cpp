@@ -4,7 +4,7 @@
 #include "ChatStateFixture.h"
 #include "FakePeer.h"
 #include "FakeTransport.h"
-#include "FindItem.h"
+#include "QuickFinder.h"
 #include "MemorySessionStore.h"
 #include "QuilloApp.h"
 #include "Screenshots.h"
@@ -137,6 +137,14 @@ std::unique_ptr<ChatSession> groupSession(const ClientInfo &clientInfo, bool rea
     return session;
 }
 
+// The controllers belong to the conversation's screen inside the chat view.
+template<typename Controller>
+Controller *controllerOf(QQuickItem *chat)
+{
+    QQuickItem *body = QuickFinder::byObjectName(chat, u"chatBody"_s);
+    return body ? body->findChild<Controller *>() : nullptr;
+}
+
 // The program with the chat screen of the group laid over its window, as the
 // workspace shows it; `prepare` drives the screen before the picture.
 void shoot(Screenshots &camera, const QString &name, bool reachable,
@@ -167,7 +175,7 @@ void shoot(Screenshots &camera, const QString &name, bool reachable,
     if (!chat)
         return camera.fail(component.errorString());
     chat->setParentItem(window->contentItem());
-    auto *timeline = findItem<TimelineModel>(chat);
+    auto *timeline = controllerOf<TimelineModel>(chat);
     if (!Screenshots::waitUntil([&] { return timeline && timeline->count() > 10; }))
         return camera.fail(u"the messages never showed"_s);
     Screenshots::waitUntil([] { return false; }, 400); // the first layout and scroll
@@ -179,7 +187,7 @@ void shoot(Screenshots &camera, const QString &name, bool reachable,
 
 QQuickItem *bubbleOf(QQuickItem *chat, const QString &key)
 {
-    return findItem<QQuickItem>(chat, u"message-"_s + key);
+    return QuickFinder::byObjectName(chat, u"message-"_s + key);
 }
 
 void conversation(Screenshots &camera)
@@ -210,7 +218,7 @@ void messageInfo(Screenshots &camera)
 void search(Screenshots &camera)
 {
     shoot(camera, u"chat-search"_s, true, [](QQuickItem *chat) {
-        auto *search = findItem<SearchController>(chat);
+        auto *search = controllerOf<SearchController>(chat);
         search->toggle();
         search->setQuery(u"citta"_s);
         return search->count() == 2;
@@ -220,7 +228,7 @@ void search(Screenshots &camera)
 void reply(Screenshots &camera)
 {
     shoot(camera, u"chat-composer-reply"_s, true, [](QQuickItem *chat) {
-        auto *composer = findItem<ComposerController>(chat);
+        auto *composer = controllerOf<ComposerController>(chat);
         composer->reply(u"from:u2:c5"_s);
         composer->setText(u"Sì, il blu Pantone 2945"_s);
         return composer->hasBanner();
@@ -230,7 +238,7 @@ void reply(Screenshots &camera)
 void edit(Screenshots &camera)
 {
     shoot(camera, u"chat-composer-edit"_s, true, [](QQuickItem *chat) {
-        auto *composer = findItem<ComposerController>(chat);
+        auto *composer = controllerOf<ComposerController>(chat);
         composer->edit(u"mine:c10"_s);
         return composer->isEditing();
     });
@@ -239,7 +247,7 @@ void edit(Screenshots &camera)
 void overLimit(Screenshots &camera)
 {
     shoot(camera, u"chat-composer-limit"_s, true, [](QQuickItem *chat) {
-        auto *composer = findItem<ComposerController>(chat);
+        auto *composer = controllerOf<ComposerController>(chat);
         QString text;
         while (text.size() < 4012)
             text += u"Le misure della vetrina sono in allegato. "_s;

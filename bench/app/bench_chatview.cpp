@@ -11,7 +11,7 @@
 //   QT_QPA_PLATFORM=offscreen build-release/bench/bench_chatview [seconds]
 
 #include "ChatFixture.h"
-#include "FindItem.h"
+#include "QuickFinder.h"
 #include "model/AppModel.h"
 
 #include <QApplication>
@@ -258,7 +258,7 @@ int main(int argc, char *argv[])
                 {{u"model"_s, QVariant::fromValue(chat.model())}, {u"conversationID"_s, chat.conversationID()}}));
         },
         [&chat, &arrived](QQuickItem *) { chat.receive(u"arrivato %1"_s.arg(++arrived), u"u2"_s); },
-        [](QQuickItem *item) { return findItem<QQuickItem>(item, u"messageList"_s); },
+        [](QQuickItem *item) { return QuickFinder::byObjectName(item, u"messageList"_s); },
     };
 
     const Figures base = measure(bare, engine, receiveSeconds);

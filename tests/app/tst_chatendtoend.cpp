@@ -5,7 +5,7 @@
 
 #include "AwaitTask.h"
 #include "FakeTransport.h"
-#include "FindItem.h"
+#include "QuickFinder.h"
 #include "MemorySessionStore.h"
 #include "QuilloApp.h"
 #include "model/AppModel.h"
@@ -108,10 +108,10 @@ void TestChatEndToEnd::typeSendAndSeeTheReply()
     QVERIFY(QTest::qWaitForWindowActive(window));
     QQuickItem *chat = openChat(app, conversationID);
     QVERIFY(chat);
-    auto *field = findItem<QQuickItem>(chat, u"composerField"_s);
+    auto *field = QuickFinder::byObjectName(chat, u"composerField"_s);
     QVERIFY(field);
     QTRY_VERIFY(field->hasActiveFocus());
-    auto *list = findItem<QQuickItem>(chat, u"chatList"_s);
+    auto *list = QuickFinder::byObjectName(chat, u"chatList"_s);
     QVERIFY(list);
     QTRY_VERIFY(list->property("atBottom").toBool());
 

@@ -8,6 +8,7 @@ import Quillo
 // what its children share: the timeline, the search and the composer.
 Item {
     id: body
+    objectName: "chatBody"
 
     required property AppModel model
     required property string conversationID

@@ -17,6 +17,9 @@ Item {
     property bool isFlashing: false
 
     property bool isHovering: hover.hovered
+    // Set on the first hover and kept, so the buttons can fade out again.
+    property bool stripWanted: false
+    onIsHoveringChanged: if (isHovering) stripWanted = true
     property bool showsEmoji: false
     property bool showsInfo: false
     property bool confirmsDelete: false
@@ -65,16 +68,18 @@ Item {
         id: hover
     }
 
-    AvatarView {
-        visible: root.message.reservesAvatar && root.message.hasAvatar && !root.message.continues
+    Loader {
+        active: root.message.reservesAvatar && root.message.hasAvatar && !root.message.continues
         x: 18
-        y: root.topPadding + bubbleRow.y + bubbleRow.height - height
-        size: 28
-        name: root.message.avatarName
-        seed: root.message.avatarSeed
-        photo: root.message.avatarPhoto
-        origin: root.model ? root.model.server : ""
-        kind: AvatarKind.Person
+        y: root.topPadding + bubbleRow.y + bubbleRow.height - 28
+        sourceComponent: AvatarView {
+            size: 28
+            name: root.message.avatarName
+            seed: root.message.avatarSeed
+            photo: root.message.avatarPhoto
+            origin: root.model ? root.model.server : ""
+            kind: AvatarKind.Person
+        }
     }
 
     ColumnLayout {
@@ -83,7 +88,7 @@ Item {
         x: root.isMine ? root.width - 18 - width : 18 + root.avatarWidth
         spacing: 3
 
-        Label {
+        Text {
             objectName: "authorLine"
             visible: root.message.authorName.length > 0
             Layout.leftMargin: 12
@@ -112,16 +117,6 @@ Item {
 
                 BubbleBackground {
                     anchors.fill: parent
-                    anchors.topMargin: 1
-                    anchors.bottomMargin: -1
-                    isMine: root.isMine
-                    cutsCorner: !root.message.continues
-                    radius: 17
-                    cut: 9
-                    color: Qt.rgba(0, 0, 0, 0.04)
-                }
-                BubbleBackground {
-                    anchors.fill: parent
                     isMine: root.isMine
                     cutsCorner: !root.message.continues
                     radius: 17
@@ -138,34 +133,43 @@ Item {
                     y: 7
                     spacing: 5
 
-                    QuoteView {
-                        visible: root.message.hasQuote
-                        width: Math.max(implicitWidth, textBlock.width)
-                        quoteText: root.message.quoteText
-                        deleted: root.message.quoteDeleted
-                        author: root.message.quoteAuthor
-                        isMine: root.isMine
-                        maximumWidth: root.textMaxWidth
-                        onClicked: root.jumpRequested(root.message.quoteSeq)
+                    Loader {
+                        active: root.message.hasQuote
+                        visible: active
+                        sourceComponent: QuoteView {
+                            width: Math.max(implicitWidth, textBlock.width)
+                            quoteText: root.message.quoteText
+                            deleted: root.message.quoteDeleted
+                            author: root.message.quoteAuthor
+                            isMine: root.isMine
+                            maximumWidth: root.textMaxWidth
+                            onClicked: root.jumpRequested(root.message.quoteSeq)
+                        }
                     }
 
                     Item {
                         id: textBlock
-                        width: root.message.isDeleted ? deletedText.implicitWidth : messageText.width
-                        height: root.message.isDeleted ? deletedText.implicitHeight : messageText.height
+                        width: textLoader.implicitWidth
+                        height: textLoader.implicitHeight
 
-                        MessageText {
-                            id: messageText
-                            visible: !root.message.isDeleted
-                            richText: root.message.richText
-                            plainText: root.message.text
-                            maximumWidth: root.textMaxWidth
+                        Loader {
+                            id: textLoader
+                            sourceComponent: root.message.isDeleted ? deletedText : messageText
                         }
-                        DeletedText {
+                        Component {
+                            id: messageText
+                            MessageText {
+                                richText: root.message.richText
+                                plainText: root.message.text
+                                maximumWidth: root.textMaxWidth
+                            }
+                        }
+                        Component {
                             id: deletedText
-                            visible: root.message.isDeleted
-                            isMine: root.isMine
-                            reservedWidth: footer.implicitWidth + 6
+                            DeletedText {
+                                isMine: root.isMine
+                                reservedWidth: footer.implicitWidth + 6
+                            }
                         }
                         MessageFooter {
                             id: footer
@@ -191,22 +195,22 @@ Item {
                     onTapped: (point) => root.openMenu(point.position.x, point.position.y)
                 }
 
-                Popup {
-                    id: infoPopup
-                    visible: root.showsInfo
-                    x: root.isMine ? -width - 8 : bubble.width + 8
-                    y: Math.min(0, bubble.height - height)
-                    padding: 0
-                    onClosed: root.showsInfo = false
-                    background: Rectangle {
-                        radius: 10
-                        color: Colors.controlBackground
-                        border.width: 1
-                        border.color: Colors.separator
-                    }
-                    contentItem: Loader {
-                        active: infoPopup.visible
-                        sourceComponent: MessageInfo {
+                // Made only while open: a new opening loads the receipts anew.
+                Loader {
+                    active: root.showsInfo
+                    sourceComponent: Popup {
+                        visible: true
+                        x: root.isMine ? -width - 8 : bubble.width + 8
+                        y: Math.min(0, bubble.height - height)
+                        padding: 0
+                        onClosed: root.showsInfo = false
+                        background: Rectangle {
+                            radius: 10
+                            color: Colors.controlBackground
+                            border.width: 1
+                            border.color: Colors.separator
+                        }
+                        contentItem: MessageInfo {
                             model: root.model
                             conversationID: root.conversationID
                             seq: root.message.seq
@@ -216,38 +220,50 @@ Item {
                 }
             }
 
-            Row {
+            // The strip keeps its room while invisible; its buttons are made on the
+            // first hover, so rows nobody points at stay light.
+            Item {
                 id: strip
                 visible: root.hasStrip
                 anchors.verticalCenter: bubble.verticalCenter
-                spacing: 2
-                layoutDirection: Qt.LeftToRight
+                width: 26 * 2 + 2
+                height: 26
                 opacity: root.isHovering || root.showsEmoji ? 1 : 0
                 Behavior on opacity { NumberAnimation { duration: 120; easing.type: Easing.OutCubic } }
 
-                HoverButton {
-                    id: reactButton
-                    symbol: "face.smiling"
-                    label: "Reagisci"
-                    onClicked: root.showsEmoji = true
+                Loader {
+                    active: root.stripWanted
+                    sourceComponent: Row {
+                        spacing: 2
 
-                    EmojiPicker {
-                        visible: root.showsEmoji
-                        x: (reactButton.width - width) / 2
-                        y: reactButton.height + 6
-                        emojis: actions.quickReactions
-                        myReaction: root.message.myReaction
-                        onClosed: root.showsEmoji = false
-                        onChosen: (emoji) => {
-                            root.showsEmoji = false
-                            actions.toggleReaction(emoji)
+                        HoverButton {
+                            id: reactButton
+                            symbol: "face.smiling"
+                            label: "Reagisci"
+                            onClicked: root.showsEmoji = true
+
+                            Loader {
+                                active: root.showsEmoji
+                                sourceComponent: EmojiPicker {
+                                    visible: true
+                                    x: (reactButton.width - width) / 2
+                                    y: reactButton.height + 6
+                                    emojis: actions.quickReactions
+                                    myReaction: root.message.myReaction
+                                    onClosed: root.showsEmoji = false
+                                    onChosen: (emoji) => {
+                                        root.showsEmoji = false
+                                        actions.toggleReaction(emoji)
+                                    }
+                                }
+                            }
+                        }
+                        HoverButton {
+                            symbol: "arrowshape.turn.up.left.fill"
+                            label: "Rispondi"
+                            onClicked: root.replyRequested()
                         }
                     }
-                }
-                HoverButton {
-                    symbol: "arrowshape.turn.up.left.fill"
-                    label: "Rispondi"
-                    onClicked: root.replyRequested()
                 }
             }
         }
@@ -275,15 +291,17 @@ Item {
             }
         }
 
-        FailedSendRow {
-            id: failedRow
-            visible: root.isFailed
+        Loader {
+            active: root.isFailed
+            visible: active
             Layout.alignment: root.isMine ? Qt.AlignRight : Qt.AlignLeft
             Layout.leftMargin: 6
             Layout.rightMargin: 6
-            reason: root.message.failure
-            onRetry: actions.retry()
-            onDiscard: actions.discard()
+            sourceComponent: FailedSendRow {
+                reason: root.message.failure
+                onRetry: actions.retry()
+                onDiscard: actions.discard()
+            }
         }
     }
 
@@ -306,14 +324,20 @@ Item {
         }
     }
 
-    DeleteConfirmation {
-        visible: root.confirmsDelete
-        onAccepted: actions.deleteForEveryone()
-        onClosed: root.confirmsDelete = false
+    Loader {
+        active: root.confirmsDelete
+        sourceComponent: DeleteConfirmation {
+            visible: true
+            onAccepted: actions.deleteForEveryone()
+            onClosed: root.confirmsDelete = false
+        }
     }
-    ErrorAlert {
-        visible: actions.failure.length > 0
-        text: actions.failure
-        onClosed: actions.clearFailure()
+    Loader {
+        active: actions.failure.length > 0
+        sourceComponent: ErrorAlert {
+            visible: true
+            text: actions.failure
+            onClosed: actions.clearFailure()
+        }
     }
 }

@@ -140,7 +140,6 @@ Item {
         topMargin: list.contentPadding
         bottomMargin: list.contentPadding + list.bottomInset
         spacing: 0
-        cacheBuffer: 600
         boundsBehavior: Flickable.StopAtBounds
         reuseItems: false
         ScrollBar.vertical: ScrollBar {
