@@ -11,6 +11,8 @@
 #include <QSet>
 #include <QTimeZone>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -177,7 +179,17 @@ QList<TimelineModel::Row> TimelineModel::makeRows(const ChatState &state) const
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const QTimeZone zone = QTimeZone::systemTimeZone();
-    const QList<TimelineEntry> entries = timeline(state, m_conversationID, m_unreadAfter, now, zone);
+    QList<TimelineEntry> entries;
+    const QList<ChatMessage> cached = state.messages.value(m_conversationID);
+    const qsizetype shown = shownMessages(state);
+    if (shown < cached.size()) {
+        // A copy shares every member but the one list it trims.
+        ChatState recent = state;
+        recent.messages.insert(m_conversationID, cached.sliced(cached.size() - shown));
+        entries = timeline(recent, m_conversationID, m_unreadAfter, now, zone);
+    } else {
+        entries = timeline(state, m_conversationID, m_unreadAfter, now, zone);
+    }
     const auto conversation = state.conversations.constFind(m_conversationID);
     const bool group = conversation != state.conversations.cend() && conversation->isGroup();
     const QString myID = state.me ? state.me->id : QString();
@@ -360,7 +372,25 @@ qint64 TimelineModel::newCount() const
 
 bool TimelineModel::hasMoreHistory() const
 {
-    return session() && session()->state().hasMoreHistory(m_conversationID);
+    if (!session())
+        return false;
+    const ChatState &state = session()->state();
+    return shownMessages(state) < state.messages.value(m_conversationID).size()
+           || state.hasMoreHistory(m_conversationID);
+}
+
+qsizetype TimelineModel::shownMessages(const ChatState &state) const
+{
+    // The unread messages are always in rows, so the divider counts them all.
+    const QList<ChatMessage> cached = state.messages.value(m_conversationID);
+    qsizetype shown = m_window;
+    if (m_unreadAfter) {
+        const auto firstUnread = std::upper_bound(
+            cached.cbegin(), cached.cend(), *m_unreadAfter,
+            [](qint64 seq, const ChatMessage &message) { return seq < message.seq; });
+        shown = std::max(shown, qsizetype(cached.cend() - firstUnread));
+    }
+    return std::min(shown, cached.size());
 }
 
 bool TimelineModel::isLoadingOlder() const
@@ -446,10 +476,56 @@ void TimelineModel::clearUnreadMarker()
 
 void TimelineModel::loadOlder()
 {
-    if (session())
+    if (!session())
+        return;
+    const ChatState &state = session()->state();
+    const bool allShown = shownMessages(state) >= state.messages.value(m_conversationID).size();
+    // The page asked for lands within the wider rows too.
+    m_window = shownMessages(state) + olderStep;
+    if (allShown)
         session()->ensureHistory(m_conversationID);
+    else
+        rebuild();
 }
 
+void TimelineModel::keepRecent()
+{
+    if (m_window == recentMessages)
+        return;
+    m_window = recentMessages;
+    rebuild();
+}
+
+bool TimelineModel::reveal(const QString &key)
+{
+    return revealWhere([&key](const ChatMessage &message, bool isMine) {
+        return messageKey(isMine, message.authorID, message.clientID) == key;
+    });
+}
+
+bool TimelineModel::revealSeq(qint64 seq)
+{
+    return revealWhere([seq](const ChatMessage &message, bool) { return message.seq == seq; });
+}
+
+bool TimelineModel::revealWhere(const std::function<bool(const ChatMessage &, bool isMine)> &wanted)
+{
+    if (!session())
+        return false;
+    const ChatState &state = session()->state();
+    const QString myID = state.me ? state.me->id : QString();
+    const QList<ChatMessage> cached = state.messages.value(m_conversationID);
+    for (qsizetype i = cached.size() - 1; i >= 0; --i) {
+        if (!wanted(cached.at(i), state.me && cached.at(i).authorID == myID))
+            continue;
+        if (cached.size() - i > shownMessages(state)) {
+            m_window = cached.size() - i;
+            rebuild();
+        }
+        return true;
+    }
+    return false;
+}
 int TimelineModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : count();

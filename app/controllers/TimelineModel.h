@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <optional>
 
 class AppModel;
@@ -95,6 +96,11 @@ public:
 
     // The identifiers of the rows that are not messages.
     static inline const QString unreadKey = QStringLiteral("non-letti");
+    // The rows show at most this many of the newest cached messages, more as the reader
+    // goes back a step at a time, and this many again once back at the bottom: a long
+    // stay in a busy conversation costs neither time nor memory per row.
+    static constexpr qsizetype recentMessages = 200;
+    static constexpr qsizetype olderStep = 100;
 
     explicit TimelineModel(QObject *parent = nullptr);
     ~TimelineModel() override;
@@ -132,7 +138,13 @@ public:
     // Marks the current last seq as seen.
     Q_INVOKABLE void markSeen();
     Q_INVOKABLE void clearUnreadMarker();
+    // The older step: more of the cached messages, else the server's next page.
     Q_INVOKABLE void loadOlder();
+    // Back at the bottom: only the recent messages stay in rows.
+    Q_INVOKABLE void keepRecent();
+    // Widens the rows to the cached message with this key; false when none has it.
+    Q_INVOKABLE bool reveal(const QString &key);
+    Q_INVOKABLE bool revealSeq(qint64 seq);
 
     // The key a message row has; one's own outbox entry and stored message share it.
     static QString messageKey(const TimelineMessage &message);
@@ -181,6 +193,9 @@ private:
     ChatSession *session() const { return m_current.session(); }
     void rebuild();
     QList<Row> makeRows(const ChatState &state) const;
+    bool revealWhere(const std::function<bool(const ChatMessage &, bool isMine)> &wanted);
+    // How many of the newest cached messages the rows hold now.
+    qsizetype shownMessages(const ChatState &state) const;
     void apply(QList<Row> rows);
     QString richText(const Row &row) const;
     void refreshRichText();
@@ -193,6 +208,7 @@ private:
     QColor m_highlightColor{0xff, 0xd6, 0x0a};
     qint64 m_seenSeq = 0;
     qint64 m_lastSeq = 0;
+    qsizetype m_window = recentMessages;
     std::optional<qint64> m_unreadAfter;
     bool m_complete = false;
     bool m_unreadFixed = false;

@@ -84,6 +84,8 @@ private Q_SLOTS:
     void authorsSharingAClientIdentifier();
     void unreadDividerIsFixedOnce();
     void newCountAndTyping();
+    void rowsHoldTheRecentMessages();
+    void unreadStayInTheRows();
 };
 
 void TestTimelineModel::difference_data()
@@ -253,6 +255,59 @@ void TestTimelineModel::newCountAndTyping()
     QTRY_COMPARE(model.typingText(), u"Anna e Bruno stanno scrivendo…"_s);
     fixture.typing(u"u2"_s, false);
     QTRY_COMPARE(model.typingText(), u"Bruno sta scrivendo…"_s);
+}
+
+void TestTimelineModel::rowsHoldTheRecentMessages()
+{
+    const auto messageRows = [](const TimelineModel &model) {
+        int count = 0;
+        for (int row = 0; row < model.rowCount(); ++row)
+            count += model.data(model.index(row), TimelineModel::KindRole).toInt() == TimelineModel::Message;
+        return count;
+    };
+    ChatFixture fixture;
+    QVERIFY(fixture.start(320, 320));
+    TimelineModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setModel(fixture.model());
+    model.setConversationID(fixture.conversationID());
+    model.componentComplete();
+    QCOMPARE(messageRows(model), int(TimelineModel::recentMessages));
+    QVERIFY(model.hasMoreHistory());
+
+    // Going back widens the rows from the cache, without asking the server.
+    const qsizetype asked = fixture.app().transport->last()->sent.size();
+    model.loadOlder();
+    QCOMPARE(messageRows(model), 300);
+    model.loadOlder();
+    QCOMPARE(messageRows(model), 320);
+    QCOMPARE(fixture.app().transport->last()->sent.size(), asked);
+
+    // Back at the bottom, arrivals do not grow the rows.
+    model.keepRecent();
+    for (int i = 0; i < 30; ++i)
+        fixture.receive(u"ancora"_s);
+    QTRY_COMPARE(model.lastSeq(), 350);
+    QCOMPARE(messageRows(model), int(TimelineModel::recentMessages));
+
+    // A search match or a quote further back is brought into the rows.
+    QVERIFY(model.revealSeq(5));
+    QVERIFY(model.indexOfSeq(5) >= 0);
+    QVERIFY(!model.revealSeq(999));
+}
+
+void TestTimelineModel::unreadStayInTheRows()
+{
+    ChatFixture fixture;
+    QVERIFY(fixture.start(300, 300, 40));
+    TimelineModel model;
+    model.setModel(fixture.model());
+    model.setConversationID(fixture.conversationID());
+    model.componentComplete();
+    // Every message after the divider is a row, so its count is right.
+    QVERIFY(model.indexOfSeq(41) >= 0);
+    QCOMPARE(model.data(model.index(model.indexOfKey(TimelineModel::unreadKey)), TimelineModel::UnreadTextRole),
+             u"130 messaggi non letti"_s);
 }
 
 QTEST_MAIN(TestTimelineModel)

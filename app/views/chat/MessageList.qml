@@ -62,18 +62,26 @@ Item {
         }
     }
     function jump(seq) {
-        const index = timeline.indexOfSeq(seq)
-        if (index < 0) {
+        // A cached message outside the rows widens them; one not cached asks the server.
+        if (timeline.indexOfSeq(seq) < 0 && !timeline.revealSeq(seq)) {
             timeline.loadOlder()
             return
         }
+        const index = timeline.indexOfSeq(seq)
+        if (index < 0)
+            return
         const key = timeline.data(timeline.index(index, 0), TimelineModel.KeyRole)
         scrollTo(index, ListView.Center, true)
         flashedKey = key
         flash.restart()
     }
 
-    onAtBottomChanged: if (atBottom) timeline.markSeen()
+    onAtBottomChanged: {
+        if (!atBottom)
+            return
+        timeline.markSeen()
+        timeline.keepRecent()
+    }
     // The composer growing or shrinking keeps a reader at the bottom there.
     property real shownInset: 0
     onBottomInsetChanged: {
@@ -86,6 +94,8 @@ Item {
     // Asked outside the binding: the request changes what the binding reads.
     onWantsOlderChanged: if (wantsOlder) Qt.callLater(timeline.loadOlder)
     onActiveKeyChanged: {
+        if (activeKey.length > 0 && timeline.indexOfKey(activeKey) < 0)
+            timeline.reveal(activeKey)
         const index = timeline.indexOfKey(activeKey)
         if (index >= 0)
             scrollTo(index, ListView.Center, true)
@@ -122,6 +132,7 @@ Item {
                 if (follows) {
                     Qt.callLater(list.scrollToBottom, true)
                     list.timeline.markSeen()
+                    list.timeline.keepRecent()
                 }
             }
             const nowTyping = list.timeline.typingNames.length > 0
