@@ -53,8 +53,10 @@ public:
         ticker.setInterval(1);
         connect(&ticker, &QTimer::timeout, this, [this] {
             const qint64 now = clock.nsecsElapsed();
-            if (lastTick > 0)
-                longestGap = std::max(longestGap, now - lastTick);
+            if (lastTick > 0 && now - lastTick > longestGap) {
+                longestGap = now - lastTick;
+                longestGapAt = now - resetAt;
+            }
             lastTick = now;
         });
         clock.start();
@@ -65,6 +67,7 @@ public:
         frames.clear();
         longestGap = 0;
         lastTick = 0;
+        resetAt = clock.nsecsElapsed();
     }
     // Intervals between frames, in milliseconds, sorted.
     QList<double> intervals() const
@@ -80,7 +83,9 @@ public:
     QTimer ticker;
     QList<qint64> frames;
     qint64 longestGap = 0;
+    qint64 longestGapAt = 0; // since the last reset
     qint64 lastTick = 0;
+    qint64 resetAt = 0;
 };
 
 double percentile(const QList<double> &sorted, double p)
@@ -120,6 +125,7 @@ struct Figures {
     double scrollMedian = 0, scrollP99 = 0;
     double receiveMedian = 0, receiveP99 = 0;
     double stallMSecs = 0;
+    double stallAtSeconds = 0;
     double memoryFirstHalf = 0, memorySecondHalf = 0;
 };
 
@@ -202,6 +208,7 @@ Figures measure(const Subject &subject, QQmlEngine &engine, int receiveSeconds)
     figures.receiveMedian = percentile(receiving, 0.5);
     figures.receiveP99 = percentile(receiving, 0.99);
     figures.stallMSecs = double(probe.longestGap) / 1e6;
+    figures.stallAtSeconds = double(probe.longestGapAt) / 1e9;
     figures.memoryFirstHalf = memoryHalf - memoryStart;
     figures.memorySecondHalf = memoryEnd - memoryHalf;
     return figures;
@@ -274,6 +281,7 @@ int main(int argc, char *argv[])
     row("receive, frame median (ms)", base.receiveMedian, ours.receiveMedian);
     row("receive, frame p99 (ms)", base.receiveP99, ours.receiveP99);
     row("receive, longest loop stall (ms)", base.stallMSecs, ours.stallMSecs);
+    row("receive, that stall after (s)", base.stallAtSeconds, ours.stallAtSeconds);
     row("memory growth, first half (MiB)", base.memoryFirstHalf, ours.memoryFirstHalf);
     row("memory growth, second half (MiB)", base.memorySecondHalf, ours.memorySecondHalf);
     const bool met = ours.openMSecs <= 2 * base.openMSecs && ours.receiveP99 <= 1.5 * base.receiveP99
