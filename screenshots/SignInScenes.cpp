@@ -35,14 +35,19 @@ void signIn(Screenshots &camera)
     });
 }
 
+void fillRequest(LoginController &form, const QString &text)
+{
+    form.setMode(LoginController::Request);
+    form.setName(u"Sara Conti"_s);
+    form.setEmail(u"sara@studioconti.example"_s);
+    form.setText(text);
+}
+
 void request(Screenshots &camera)
 {
     shoot(camera, u"signin-mode-request"_s, [](AppModel &, LoginController &form) {
-        form.setMode(LoginController::Request);
-        form.setName(u"Sara Conti"_s);
-        form.setEmail(u"sara@studioconti.example"_s);
+        fillRequest(form, u"Buongiorno, vorrei un preventivo per la contabilità del 2026.\nGrazie!"_s);
         form.setCompany(u"Studio Conti"_s);
-        form.setText(u"Buongiorno, vorrei un preventivo per la contabilità del 2026.\nGrazie!"_s);
     });
 }
 
@@ -58,10 +63,7 @@ void invite(Screenshots &camera)
 void validationError(Screenshots &camera)
 {
     shoot(camera, u"signin-validation-error"_s, [](AppModel &, LoginController &form) {
-        form.setMode(LoginController::Request);
-        form.setName(u"Sara Conti"_s);
-        form.setEmail(u"sara@studioconti.example"_s);
-        form.setText(u"Vorrei un preventivo."_s);
+        fillRequest(form, u"Vorrei un preventivo."_s);
         form.setNewPassword(u"primavera26"_s);
         form.setConfirmation(u"primavera2026"_s);
         form.submit();

@@ -7,7 +7,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 AccountSettingsController::AccountSettingsController(QObject *parent)
-    : QObject(parent)
+    : ModelController(parent)
 {
 }
 
@@ -27,31 +27,17 @@ std::optional<QString> AccountSettingsController::serverRow(bool isDemo, const Q
     return ServerAddress::display(server);
 }
 
-void AccountSettingsController::setModel(AppModel *model)
+void AccountSettingsController::modelSwitched()
 {
-    if (m_model == model)
+    if (!model())
         return;
-    if (m_model)
-        disconnect(m_model, nullptr, this, nullptr);
-    m_model = model;
-    if (m_model) {
-        connect(m_model, &AppModel::sessionChanged, this, &AccountSettingsController::followSession);
-        connect(m_model, &AppModel::meChanged, this, &AccountSettingsController::changed);
-        connect(m_model, &AppModel::serverChanged, this, &AccountSettingsController::changed);
-    }
-    followSession();
-    Q_EMIT modelChanged();
+    connect(model(), &AppModel::meChanged, this, &AccountSettingsController::changed);
+    connect(model(), &AppModel::serverChanged, this, &AccountSettingsController::changed);
 }
 
-void AccountSettingsController::followSession()
+void AccountSettingsController::sessionSwitched()
 {
-    m_session = m_model ? m_model->session() : nullptr;
     Q_EMIT changed();
-}
-
-ChatSession *AccountSettingsController::session() const
-{
-    return m_session;
 }
 
 bool AccountSettingsController::signedIn() const

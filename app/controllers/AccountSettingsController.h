@@ -1,26 +1,19 @@
 #pragma once
 
+#include "controllers/ModelController.h"
 #include "model/Role.h"
 
-#include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QUrl>
-#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
-class AppModel;
-class ChatSession;
-
 // Who is signed in, as the account settings show it: name, e-mail, role and server of
 // the current session's user.
-class AccountSettingsController : public QObject
+class AccountSettingsController : public ModelController
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_MOC_INCLUDE("model/AppModel.h")
-    Q_PROPERTY(AppModel *model READ model WRITE setModel NOTIFY modelChanged)
     Q_PROPERTY(bool signedIn READ signedIn NOTIFY changed)
     Q_PROPERTY(QString name READ name NOTIFY changed)
     Q_PROPERTY(bool hasEmail READ hasEmail NOTIFY changed)
@@ -37,9 +30,6 @@ public:
     // The "Server" row's value; none when the row is left out.
     static std::optional<QString> serverRow(bool isDemo, const QUrl &server);
 
-    AppModel *model() const { return m_model; }
-    void setModel(AppModel *model);
-
     bool signedIn() const;
     QString name() const;
     bool hasEmail() const;
@@ -49,13 +39,9 @@ public:
     QString serverText() const;
 
 Q_SIGNALS:
-    void modelChanged();
     void changed();
 
-private:
-    void followSession();
-    ChatSession *session() const;
-
-    QPointer<AppModel> m_model;
-    QPointer<ChatSession> m_session;
+protected:
+    void sessionSwitched() override;
+    void modelSwitched() override;
 };

@@ -4,16 +4,8 @@
 #include "platform/TrayItem.h"
 
 GeneralSettingsController::GeneralSettingsController(QObject *parent)
-    : QObject(parent)
+    : ModelController(parent)
 {
-}
-
-void GeneralSettingsController::setModel(AppModel *model)
-{
-    if (m_model == model)
-        return;
-    m_model = model;
-    Q_EMIT modelChanged();
 }
 
 bool GeneralSettingsController::hasNotificationArea() const
@@ -23,7 +15,7 @@ bool GeneralSettingsController::hasNotificationArea() const
 
 void GeneralSettingsController::refreshLoginItem()
 {
-    const LoginItem::Status status = m_model ? m_model->loginItemStatus() : LoginItem::Status::NotFound;
+    const LoginItem::Status status = model() ? model()->loginItemStatus() : LoginItem::Status::NotFound;
     const bool launches = status == LoginItem::Status::Enabled;
     const bool approval = status == LoginItem::Status::RequiresApproval;
     if (launches == m_launchesAtLogin && approval == m_needsApproval)
@@ -35,9 +27,9 @@ void GeneralSettingsController::refreshLoginItem()
 
 void GeneralSettingsController::toggleLaunchAtLogin(bool enabled)
 {
-    if (!m_model)
+    if (!model())
         return;
-    m_model->setLaunchAtLogin(enabled);
+    model()->setLaunchAtLogin(enabled);
     refreshLoginItem();
     // The switch moved by itself: when the desktop refused, it must be told to go back.
     Q_EMIT loginItemChanged();

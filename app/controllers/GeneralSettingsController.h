@@ -1,20 +1,16 @@
 #pragma once
 
-#include <QObject>
-#include <QPointer>
-#include <QtQml/qqmlregistration.h>
+#include "controllers/ModelController.h"
 
-class AppModel;
+#include <QPointer>
 
 // Opening at login as the general settings show it. The status is read from the desktop
 // when the tab is shown and after the user's own toggle; reading it never registers
 // or removes anything.
-class GeneralSettingsController : public QObject
+class GeneralSettingsController : public ModelController
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_MOC_INCLUDE("model/AppModel.h")
-    Q_PROPERTY(AppModel *model READ model WRITE setModel NOTIFY modelChanged)
     Q_PROPERTY(bool launchesAtLogin READ launchesAtLogin NOTIFY loginItemChanged)
     Q_PROPERTY(bool needsApproval READ needsApproval NOTIFY loginItemChanged)
     Q_PROPERTY(bool hasNotificationArea READ hasNotificationArea CONSTANT)
@@ -22,8 +18,6 @@ class GeneralSettingsController : public QObject
 public:
     explicit GeneralSettingsController(QObject *parent = nullptr);
 
-    AppModel *model() const { return m_model; }
-    void setModel(AppModel *model);
     bool launchesAtLogin() const { return m_launchesAtLogin; }
     bool needsApproval() const { return m_needsApproval; }
     // Whether the program stays in the notification area when its windows close.
@@ -34,11 +28,9 @@ public:
     Q_INVOKABLE void toggleLaunchAtLogin(bool enabled);
 
 Q_SIGNALS:
-    void modelChanged();
     void loginItemChanged();
 
 private:
-    QPointer<AppModel> m_model;
     bool m_launchesAtLogin = false;
     bool m_needsApproval = false;
 };

@@ -54,7 +54,7 @@ QCoro::Task<> startDemonstration(QPointer<AppModel> model, Role role)
 } // namespace
 
 LoginController::LoginController(QObject *parent)
-    : QObject(parent)
+    : ModelController(parent)
 {
 }
 
@@ -108,45 +108,33 @@ void LoginController::classBegin()
 void LoginController::componentComplete()
 {
     m_complete = true;
-    if (m_model)
+    if (model())
         prepare();
 }
 
-void LoginController::setModel(AppModel *model)
+void LoginController::modelSwitched()
 {
-    if (m_model == model)
-        return;
-    if (m_model)
-        disconnect(m_model, nullptr, this, nullptr);
-    m_model = model;
-    if (m_model)
-        connect(m_model, &AppModel::sessionChanged, this, &LoginController::followSession);
-    followSession();
-    if (m_model && m_complete)
+    if (model() && m_complete)
         prepare();
-    Q_EMIT modelChanged();
 }
 
-void LoginController::followSession()
+void LoginController::sessionSwitched()
 {
-    if (m_session)
-        disconnect(m_session, nullptr, this, nullptr);
-    m_session = m_model ? m_model->session() : nullptr;
     const auto update = [this] {
-        const bool expired = m_session && m_session->signOutReason() == SignOutReason::SessionExpired;
+        const bool expired = session() && session()->signOutReason() == SignOutReason::SessionExpired;
         if (m_sessionExpired == expired)
             return;
         m_sessionExpired = expired;
         Q_EMIT showsSessionExpiredChanged();
     };
-    if (m_session)
-        connect(m_session, &ChatSession::signOutReasonChanged, this, update);
+    if (session())
+        connect(session(), &ChatSession::signOutReasonChanged, this, update);
     update();
 }
 
 void LoginController::prepare()
 {
-    setServerText(serverTextFor(m_model->session()->server()));
+    setServerText(serverTextFor(session()->server()));
     moveFocus(firstField(m_mode));
 }
 
@@ -307,7 +295,7 @@ void LoginController::reject(const QString &message, Field field)
 
 void LoginController::submit()
 {
-    if (!canSubmit() || m_working || !m_model)
+    if (!canSubmit() || m_working || !model())
         return;
     const std::optional<QUrl> server = ServerAddress::parse(m_serverText);
     if (!server) {
@@ -329,14 +317,14 @@ void LoginController::submit()
             return reject(u"Le due password non coincidono."_s, Confirmation);
     }
     Submission form{m_mode, m_email, m_password, m_code, m_name, m_company, m_text, m_newPassword};
-    run(authenticateWith(m_model, std::move(form), *server));
+    run(authenticateWith(model(), std::move(form), *server));
 }
 
 void LoginController::startDemo(DemoRole role)
 {
-    if (!m_model || m_working)
+    if (!model() || m_working)
         return;
-    run(startDemonstration(m_model, role == StaffDemo ? Role::Staff : Role::Client));
+    run(startDemonstration(model(), role == StaffDemo ? Role::Staff : Role::Client));
 }
 
 QCoro::Task<> LoginController::run(QCoro::Task<> operation)

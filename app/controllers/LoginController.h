@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QObject>
-#include <QPointer>
+#include "controllers/ModelController.h"
+
 #include <QQmlParserStatus>
 #include <QString>
 #include <QUrl>
@@ -11,20 +11,15 @@
 
 #include <optional>
 
-class AppModel;
-class ChatSession;
-
 // The sign-in form: its fields, shared by its three modes, the local checks that run
 // before anything reaches a server, and the operations it starts. Each operation runs as
 // a task not tied to the screen, with a working flag while it runs and the error's text
 // when it fails.
-class LoginController : public QObject, public QQmlParserStatus
+class LoginController : public ModelController, public QQmlParserStatus
 {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    Q_MOC_INCLUDE("model/AppModel.h")
-    Q_PROPERTY(AppModel *model READ model WRITE setModel NOTIFY modelChanged)
     Q_PROPERTY(Mode mode READ mode WRITE setMode NOTIFY modeChanged)
     Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY formChanged)
     Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY formChanged)
@@ -67,8 +62,6 @@ public:
     // demonstration's "local" address (the default server stands in) nor a password.
     static QString serverTextFor(const QUrl &sessionServer);
 
-    AppModel *model() const { return m_model; }
-    void setModel(AppModel *model);
     Mode mode() const { return m_mode; }
     void setMode(Mode mode);
     QString email() const { return m_email; }
@@ -113,7 +106,6 @@ public:
     void componentComplete() override;
 
 Q_SIGNALS:
-    void modelChanged();
     void modeChanged();
     void formChanged();
     void serverTextChanged();
@@ -125,10 +117,13 @@ Q_SIGNALS:
     void errorMessageChanged();
     void showsSessionExpiredChanged();
 
+protected:
+    void sessionSwitched() override;
+    void modelSwitched() override;
+
 private:
     // Fills the server field and puts the focus into the mode's first field.
     void prepare();
-    void followSession();
     void moveFocus(Field field);
     void reject(const QString &message, Field field);
     void setField(QString &field, const QString &value);
@@ -136,8 +131,6 @@ private:
     void setWorking(bool working);
     void setErrorMessage(const QString &message);
 
-    QPointer<AppModel> m_model;
-    QPointer<ChatSession> m_session;
     bool m_complete = true;
     Mode m_mode = SignIn;
     QString m_email;

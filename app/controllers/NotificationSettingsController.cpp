@@ -5,24 +5,16 @@
 #include "platform/DesktopSettings.h"
 
 NotificationSettingsController::NotificationSettingsController(QObject *parent)
-    : QObject(parent)
+    : ModelController(parent)
 {
-}
-
-void NotificationSettingsController::setModel(AppModel *model)
-{
-    if (m_model == model)
-        return;
-    m_model = model;
-    Q_EMIT modelChanged();
 }
 
 void NotificationSettingsController::refresh()
 {
-    if (!m_model || !m_model->notifier())
+    if (!model() || !model()->notifier())
         return;
     const quint64 generation = ++m_generation;
-    m_model->notifier()->checkAvailability([self = QPointer(this), generation](bool available) {
+    model()->notifier()->checkAvailability([self = QPointer(this), generation](bool available) {
         if (self && self->m_generation == generation)
             self->setDenied(!available);
     });

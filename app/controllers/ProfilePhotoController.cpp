@@ -26,16 +26,8 @@ QCoro::Task<QString> send(QPointer<AppModel> model, std::optional<QByteArray> im
 } // namespace
 
 ProfilePhotoController::ProfilePhotoController(QObject *parent)
-    : QObject(parent)
+    : ModelController(parent)
 {
-}
-
-void ProfilePhotoController::setModel(AppModel *model)
-{
-    if (m_model == model)
-        return;
-    m_model = model;
-    Q_EMIT modelChanged();
 }
 
 void ProfilePhotoController::importFinished(const QUrl &file)
@@ -54,7 +46,7 @@ void ProfilePhotoController::remove()
 QCoro::Task<> ProfilePhotoController::importFile(QString path)
 {
     const QPointer<ProfilePhotoController> self(this);
-    const QPointer<AppModel> model(m_model);
+    const QPointer<AppModel> appModel(model());
     setWorking(true);
     // Decoding a large photo takes longer than a frame.
     std::optional<QByteArray> image = co_await QtConcurrent::run(ProfilePhoto::loadAvatarImage, path);
@@ -67,7 +59,7 @@ QCoro::Task<> ProfilePhotoController::importFile(QString path)
     }
     if (self)
         setError({});
-    const QString failure = co_await send(model, std::move(image));
+    const QString failure = co_await send(appModel, std::move(image));
     if (self)
         finish(failure);
 }
@@ -77,7 +69,7 @@ QCoro::Task<> ProfilePhotoController::upload(std::optional<QByteArray> image)
     const QPointer<ProfilePhotoController> self(this);
     setWorking(true);
     setError({});
-    const QString failure = co_await send(m_model, std::move(image));
+    const QString failure = co_await send(model(), std::move(image));
     if (self)
         finish(failure);
 }

@@ -1,28 +1,24 @@
 #pragma once
 
+#include "controllers/ModelController.h"
+
 #include <QByteArray>
-#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
-#include <QtQml/qqmlregistration.h>
 
 #include <qcoro/qcorotask.h>
 
 #include <optional>
 
-class AppModel;
-
 // The profile-photo editor's state: a picked image is made into the photo off the UI
 // thread and sent, or the photo is removed; `working` covers both steps and `error`
 // holds the last failure. Its tasks are not tied to the editor: closing it cancels
 // nothing.
-class ProfilePhotoController : public QObject
+class ProfilePhotoController : public ModelController
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_MOC_INCLUDE("model/AppModel.h")
-    Q_PROPERTY(AppModel *model READ model WRITE setModel NOTIFY modelChanged)
     Q_PROPERTY(bool working READ working NOTIFY workingChanged)
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
 
@@ -32,8 +28,6 @@ public:
 
     explicit ProfilePhotoController(QObject *parent = nullptr);
 
-    AppModel *model() const { return m_model; }
-    void setModel(AppModel *model);
     bool working() const { return m_working; }
     QString error() const { return m_error; }
 
@@ -42,7 +36,6 @@ public:
     Q_INVOKABLE void remove();
 
 Q_SIGNALS:
-    void modelChanged();
     void workingChanged();
     void errorChanged();
 
@@ -53,7 +46,6 @@ private:
     void setWorking(bool working);
     void setError(const QString &error);
 
-    QPointer<AppModel> m_model;
     bool m_working = false;
     QString m_error;
 };

@@ -6,36 +6,20 @@
 using namespace Qt::Literals::StringLiterals;
 
 SignOutController::SignOutController(QObject *parent)
-    : QObject(parent)
+    : ModelController(parent)
 {
 }
 
-void SignOutController::setModel(AppModel *model)
+void SignOutController::sessionSwitched()
 {
-    if (m_model == model)
-        return;
-    if (m_model)
-        disconnect(m_model, nullptr, this, nullptr);
-    m_model = model;
-    if (m_model)
-        connect(m_model, &AppModel::sessionChanged, this, &SignOutController::followSession);
-    followSession();
-    Q_EMIT modelChanged();
-}
-
-void SignOutController::followSession()
-{
-    if (m_session)
-        disconnect(m_session, nullptr, this, nullptr);
-    m_session = m_model ? m_model->session() : nullptr;
-    if (m_session)
-        connect(m_session, &ChatSession::stateChanged, this, &SignOutController::countUnsent);
+    if (session())
+        connect(session(), &ChatSession::stateChanged, this, &SignOutController::countUnsent);
     countUnsent();
 }
 
 void SignOutController::countUnsent()
 {
-    const int count = m_session ? int(m_session->state().outbox.size()) : 0;
+    const int count = session() ? int(session()->state().outbox.size()) : 0;
     if (m_unsentCount == count)
         return;
     m_unsentCount = count;
@@ -56,16 +40,16 @@ QString SignOutController::warning(int unsentCount)
 
 void SignOutController::request()
 {
-    if (!m_model || m_model->isSigningOut())
+    if (!model() || model()->isSigningOut())
         return;
     if (m_unsentCount > 0)
         Q_EMIT confirmationRequested();
     else
-        m_model->requestSignOut();
+        model()->requestSignOut();
 }
 
 void SignOutController::confirm()
 {
-    if (m_model && !m_model->isSigningOut())
-        m_model->requestSignOut();
+    if (model() && !model()->isSigningOut())
+        model()->requestSignOut();
 }

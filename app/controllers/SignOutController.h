@@ -1,30 +1,22 @@
 #pragma once
 
-#include <QObject>
-#include <QPointer>
-#include <QString>
-#include <QtQml/qqmlregistration.h>
+#include "controllers/ModelController.h"
 
-class AppModel;
-class ChatSession;
+#include <QString>
 
 // Signing out from a button: messages still waiting in the outbox would be lost with
 // the account's local copy, so the user confirms first, told how many. A press while a
 // sign-out runs does nothing.
-class SignOutController : public QObject
+class SignOutController : public ModelController
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_MOC_INCLUDE("model/AppModel.h")
-    Q_PROPERTY(AppModel *model READ model WRITE setModel NOTIFY modelChanged)
     Q_PROPERTY(int unsentCount READ unsentCount NOTIFY unsentCountChanged)
     Q_PROPERTY(QString warning READ warning NOTIFY unsentCountChanged)
 
 public:
     explicit SignOutController(QObject *parent = nullptr);
 
-    AppModel *model() const { return m_model; }
-    void setModel(AppModel *model);
     int unsentCount() const { return m_unsentCount; }
     // "1 messaggio non ancora inviato andrà perso.", "3 messaggi non ancora inviati…".
     QString warning() const;
@@ -36,15 +28,14 @@ public:
     Q_INVOKABLE void confirm();
 
 Q_SIGNALS:
-    void modelChanged();
     void unsentCountChanged();
     void confirmationRequested();
 
+protected:
+    void sessionSwitched() override;
+
 private:
-    void followSession();
     void countUnsent();
 
-    QPointer<AppModel> m_model;
-    QPointer<ChatSession> m_session;
     int m_unsentCount = 0;
 };
