@@ -26,6 +26,11 @@ TestCase {
         LoginView { anchors.fill: parent }
     }
 
+    Component {
+        id: shortComponent
+        LoginView { width: 900; height: 400 }
+    }
+
     function init() { fixture.start() }
 
     function makeView() {
@@ -180,6 +185,21 @@ TestCase {
         keyClick(Qt.Key_Return)
         compare(search.named(view, "errorText").text, "L'indirizzo del server non è valido.")
         verify(search.named(view, "serverField") !== null)
+    }
+
+    function test_focusScrollsIntoView() {
+        const view = createTemporaryObject(shortComponent, testCase, { model: fixture.model })
+        waitForRendering(view)
+        chooseMode(view, "Nuova richiesta")
+        const repetition = field(view, "Ripeti la password")
+        verify(repetition.mapToItem(view, 0, 0).y > view.height)
+        for (const step of ["Email", "Azienda (facoltativa)", "Messaggio",
+                            "Scegli una password (almeno 8 caratteri)", "Ripeti la password"]) {
+            keyClick(Qt.Key_Tab)
+            verify(field(view, step).activeFocus, step)
+        }
+        const shownAt = repetition.mapToItem(view, 0, 0).y
+        verify(shownAt >= 0 && shownAt + repetition.height <= view.height, shownAt)
     }
 
     function test_whileWorking() {

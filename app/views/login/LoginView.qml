@@ -18,6 +18,25 @@ Item {
         model: root.model
     }
 
+    // A field that takes the focus below or above what the window shows scrolls into view.
+    Connections {
+        target: root.Window.window
+        function onActiveFocusItemChanged() {
+            const item = root.Window.activeFocusItem
+            let ancestor = item
+            while (ancestor && ancestor !== page)
+                ancestor = ancestor.parent
+            if (!ancestor)
+                return
+            const top = item.mapToItem(page, 0, 0).y - 16
+            const bottom = top + item.height + 32
+            if (top < scroller.contentY)
+                scroller.contentY = Math.max(0, top)
+            else if (bottom > scroller.contentY + scroller.height)
+                scroller.contentY = Math.min(page.height - scroller.height, bottom - scroller.height)
+        }
+    }
+
     Flickable {
         id: scroller
 
