@@ -13,21 +13,19 @@
 #include "platform/SingleInstance.h"
 #include "platform/TrayItem.h"
 #include "platform/XdgAutostart.h"
+#include "support/PendingEvents.h"
 #include "theme/Theme.h"
 
 #include <QApplication>
 #include <QDBusConnection>
 #include <QQmlEngine>
 #include <QQuickStyle>
-#include <QSurfaceFormat>
 
 #include <cstdio>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-constexpr int antialiasingSamples = 4;
 
 bool hasDisplay()
 {
@@ -55,10 +53,7 @@ QuilloApp::~QuilloApp()
     m_tray.reset();
     m_windows.reset();
     m_model.reset();
-    for (int round = 0; round < 3; ++round) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
+    runPendingEvents();
 }
 
 bool QuilloApp::start()
@@ -130,9 +125,6 @@ void QuilloApp::prepareApplication()
     QApplication::setApplicationVersion(QStringLiteral(QUILLO_VERSION));
     QApplication::setDesktopFileName(QStringLiteral(QUILLO_APP_ID));
     QQuickStyle::setStyle(u"Fusion"_s);
-    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
-    format.setSamples(antialiasingSamples);
-    QSurfaceFormat::setDefaultFormat(format);
 }
 
 int QuilloApp::main(int argc, char *argv[])

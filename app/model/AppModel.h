@@ -48,6 +48,8 @@ class AppModel : public QObject
     Q_PROPERTY(QString version READ version CONSTANT)
     Q_PROPERTY(Screen screen READ screen NOTIFY screenChanged)
     Q_PROPERTY(bool usesClientHome READ usesClientHome NOTIFY screenChanged)
+    // The saved sign-in is still being read.
+    Q_PROPERTY(bool isRestoring READ isRestoring NOTIFY screenChanged)
     Q_PROPERTY(UserInfo me READ me NOTIFY meChanged)
     Q_PROPERTY(bool isStaff READ isStaff NOTIFY meChanged)
     Q_PROPERTY(bool isDemo READ isDemo NOTIFY sessionChanged)
@@ -107,6 +109,7 @@ public:
 
     Screen screen() const;
     bool usesClientHome() const;
+    bool isRestoring() const;
     UserInfo me() const;
     bool isStaff() const;
     bool isDemo() const;
@@ -187,6 +190,7 @@ private:
     bool m_showsInspector = true;
 
     Screen m_screen = Screen::SignIn;
+    bool m_restoring = false;
     UserInfo m_me;
     qint64 m_unreadTotal = 0;
     bool m_badgeUpdateQueued = false;
@@ -194,4 +198,5 @@ private:
     QMetaObject::Connection m_stateConnection;
     QMetaObject::Connection m_phaseConnection;
     QMetaObject::Connection m_serverConnection;
+    QMetaObject::Connection m_restoringConnection;
 };

@@ -36,8 +36,10 @@ struct AppModelFixture {
 
     AppModelFixture() { transport->refuses = true; }
 
-    // The live session signed in as the state's `me`, restored from the store.
-    AppModel &start(const std::optional<ChatState> &saved = std::nullopt, AppModel::DemoFactory demoFactory = {})
+    // The live session signed in as the state's `me`, restored from the store: at once,
+    // or in the background as at start-up.
+    AppModel &start(const std::optional<ChatState> &saved = std::nullopt, AppModel::DemoFactory demoFactory = {},
+                    bool inBackground = false)
     {
         if (saved && saved->me) {
             store->credentials = SessionCredentials{QUrl(QStringLiteral("wss://chat.example/ws")),
@@ -56,7 +58,10 @@ struct AppModelFixture {
         services.demoFactory = std::move(demoFactory);
         notifier.configure();
         model = std::make_unique<AppModel>(std::move(session), clientInfo(), std::move(services));
-        model->session()->restore();
+        if (inBackground)
+            model->session()->restoreInBackground();
+        else
+            model->session()->restore();
         return *model;
     }
 
