@@ -3,6 +3,7 @@
 // finds the server field filled again, and starts the client's demonstration.
 
 #include "MemorySessionStore.h"
+#include "QuickFinder.h"
 #include "QuilloApp.h"
 #include "ScriptedServer.h"
 #include "controllers/LoginController.h"
@@ -25,30 +26,16 @@ const QString email = u"giulia@orvel.example"_s;
 const QString password = u"primavera-26"_s;
 
 // The first visible item of the window whose `property` reads `value`.
-QQuickItem *findItem(QQuickItem *item, const char *property, const QString &value)
-{
-    if (!item || !item->isVisible())
-        return nullptr;
-    if (item->property(property).toString() == value)
-        return item;
-    const QList<QQuickItem *> children = item->childItems();
-    for (QQuickItem *child : children) {
-        if (QQuickItem *found = findItem(child, property, value))
-            return found;
-    }
-    return nullptr;
-}
-
 QQuickItem *findItem(QQuickWindow *window, const char *property, const QString &value)
 {
-    return findItem(window->contentItem(), property, value);
+    return QuickFinder::find(window->contentItem(),
+                             [&](QQuickItem *item) { return item->property(property).toString() == value; });
 }
 
 void click(QQuickWindow *window, QQuickItem *item)
 {
     QVERIFY2(item, "nothing to click");
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QuickFinder::centre(item));
 }
 
 std::unique_ptr<ChatSession> liveSession(const ClientInfo &clientInfo)

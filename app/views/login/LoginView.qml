@@ -255,7 +255,7 @@ Item {
                     linkColor: Colors.link
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
-                    onLinkActivated: link => Qt.openUrlExternally(link)
+                    onLinkActivated: link => Links.open(link)
 
                     HoverHandler {
                         cursorShape: parent.hoveredLink.length > 0 ? Qt.PointingHandCursor : Qt.ArrowCursor
