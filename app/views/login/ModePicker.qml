@@ -47,6 +47,8 @@ FocusScope {
                 Layout.fillHeight: true
                 focusPolicy: Qt.NoFocus
                 hoverEnabled: true
+                leftPadding: 4
+                rightPadding: 4
                 text: picker.login.rawValue(modelData)
                 onClicked: picker.login.mode = modelData
 
@@ -59,7 +61,6 @@ FocusScope {
                     text: segment.text
                     textFormat: Text.PlainText
                     font.pixelSize: Typography.body
-                    font.weight: segment.selected ? Font.DemiBold : Font.Normal
                     color: segment.selected ? "white" : Colors.text
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
