@@ -70,14 +70,18 @@ void Notifier::closeWhere(Match match)
         if (match(*it))
             it->closeOnArrival = true;
     }
+    // Forgotten before they are closed: a server may report the closing at once.
+    QList<uint> closing;
     for (auto it = m_shown.begin(); it != m_shown.end();) {
         if (match(*it)) {
-            m_service->close(it.key());
+            closing.append(it.key());
             it = m_shown.erase(it);
         } else {
             ++it;
         }
     }
+    for (const uint id : closing)
+        m_service->close(id);
 }
 
 void Notifier::clearDelivered(const QString &conversationID, QObject *owner)
