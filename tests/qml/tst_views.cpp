@@ -1,5 +1,7 @@
 // Runs every tst_*.qml of this folder against the program's own QML module, in the
-// style and with the palettes the program uses.
+// style and with the palettes the program uses; "QuilloTest" gives them a model.
+
+#include "ModelFixture.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -14,7 +16,11 @@ class Setup : public QObject
     Q_OBJECT
 
 public Q_SLOTS:
-    void applicationAvailable() { QQuickStyle::setStyle(QStringLiteral("Fusion")); }
+    void applicationAvailable()
+    {
+        QQuickStyle::setStyle(QStringLiteral("Fusion"));
+        qmlRegisterType<ModelFixture>("QuilloTest", 1, 0, "ModelFixture");
+    }
     void qmlEngineAvailable(QQmlEngine *engine) { engine->addImportPath(QStringLiteral("qrc:/")); }
 };
 
