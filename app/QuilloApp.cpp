@@ -1,6 +1,7 @@
 #include "QuilloApp.h"
 
 #include "model/AppModel.h"
+#include "model/MenuBarItem.h"
 #include "model/Notifier.h"
 #include "model/Preferences.h"
 #include "model/ReplyPrompt.h"
@@ -10,6 +11,8 @@
 #include "platform/LauncherEntryBadge.h"
 #include "platform/QuickWindowHost.h"
 #include "platform/SingleInstance.h"
+#include "platform/TrayItem.h"
+#include "platform/XdgAutostart.h"
 #include "support/PendingEvents.h"
 #include "theme/Theme.h"
 
@@ -44,8 +47,10 @@ QuilloApp::QuilloApp(Options options)
 
 QuilloApp::~QuilloApp()
 {
-    // Windows first: they read the model. Sessions end their loops through queued
-    // events, so the loop runs once more after the model is gone.
+    // Windows and the tray first: they read the model. Sessions end their loops through
+    // queued events, so the loop runs once more after the model is gone.
+    m_menuBarItem.reset();
+    m_tray.reset();
     m_windows.reset();
     m_model.reset();
     runPendingEvents();
@@ -71,6 +76,7 @@ bool QuilloApp::start()
     m_notifier->configure();
     m_badge = std::make_unique<LauncherEntryBadge>(bus, QStringLiteral(QUILLO_APP_ID));
     m_system = std::make_unique<DesktopSystemEvents>();
+    m_loginItem = m_options.loginItem ? m_options.loginItem() : std::make_unique<XdgAutostart>();
 
     m_engine = std::make_unique<QQmlEngine>();
     m_engine->addImportPath(u"qrc:/"_s);
@@ -81,6 +87,7 @@ bool QuilloApp::start()
     services.badge = m_badge.get();
     services.system = m_system.get();
     services.preferences = m_preferences.get();
+    services.loginItem = m_loginItem.get();
     if (m_options.liveSession) {
         const ClientInfo clientInfo = AppModel::makeClientInfo();
         m_model = std::make_unique<AppModel>(m_options.liveSession(clientInfo), clientInfo, std::move(services));
@@ -90,8 +97,26 @@ bool QuilloApp::start()
     m_windows->setModel(m_model.get());
 
     connect(m_notifier.get(), &Notifier::replyRequested, m_windows.get(), &QuickWindowHost::showReplyWindow);
+    connect(m_model.get(), &AppModel::settingsRequested, m_windows.get(), &QuickWindowHost::showSettingsWindow);
+    showTray();
     m_model->showMainWindow();
     return true;
+}
+
+void QuilloApp::showTray()
+{
+    // With an item in the notification area the program stays there, connected, when
+    // its windows are closed. Without one, closing the main window ends it, whatever
+    // other window is open: a second launch is the way back.
+    if (!TrayItem::isAvailable()) {
+        connect(m_windows.get(), &QuickWindowHost::mainWindowClosed, qApp, &QCoreApplication::quit,
+                Qt::QueuedConnection);
+        return;
+    }
+    QApplication::setQuitOnLastWindowClosed(false);
+    m_tray = std::make_unique<TrayItem>();
+    m_menuBarItem = std::make_unique<MenuBarItem>(m_model.get(), m_tray.get());
+    m_tray->show();
 }
 
 void QuilloApp::prepareApplication()

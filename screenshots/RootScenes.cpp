@@ -4,6 +4,7 @@
 #include "FakeTransport.h"
 #include "MemorySessionStore.h"
 #include "QuilloApp.h"
+#include "SceneSessions.h"
 #include "Screenshots.h"
 #include "demo/DemoData.h"
 #include "demo/DemoSessionFactory.h"
@@ -21,15 +22,6 @@ namespace {
 
 using SessionFactory = std::function<std::unique_ptr<ChatSession>(const ClientInfo &)>;
 
-// A live session that never reaches its server, with nothing saved.
-std::unique_ptr<ChatSession> unreachableSession(const ClientInfo &clientInfo)
-{
-    auto transport = std::make_shared<FakeTransport>();
-    transport->refuses = true;
-    return std::make_unique<ChatSession>(transport, std::make_shared<MemorySessionStore>(), clientInfo,
-                                         Backoff(Backoff::Seconds(30), Backoff::Seconds(30), 0));
-}
-
 void shoot(Screenshots &camera, const QString &name, SessionFactory factory,
            const std::function<void(AppModel &)> &prepare, AppModel::Screen expected)
 {
@@ -44,7 +36,7 @@ void shoot(Screenshots &camera, const QString &name, SessionFactory factory,
 
 void signIn(Screenshots &camera)
 {
-    shoot(camera, u"signin"_s, unreachableSession, [](AppModel &) {}, AppModel::Screen::SignIn);
+    shoot(camera, u"signin"_s, SceneSessions::unreachable, [](AppModel &) {}, AppModel::Screen::SignIn);
 }
 
 void connecting(Screenshots &camera)
@@ -93,7 +85,7 @@ void upgrade(Screenshots &camera)
 void workspace(Screenshots &camera)
 {
     shoot(
-        camera, u"workspace-placeholder"_s, unreachableSession,
+        camera, u"workspace-placeholder"_s, SceneSessions::unreachable,
         [](AppModel &model) {
             [](AppModel *model) -> QCoro::Task<> { co_await model->startDemo(Role::Staff); }(&model);
         },

@@ -2,6 +2,7 @@
 
 #include "model/Role.h"
 #include "model/UserInfo.h"
+#include "platform/LoginItem.h"
 #include "session/SessionEvent.h"
 #include "wire/ClientInfo.h"
 
@@ -74,6 +75,8 @@ public:
         Preferences *preferences = nullptr;
         // Defaults to the in-process demonstration server.
         DemoFactory demoFactory;
+        // Absent where the program cannot open at login.
+        LoginItem *loginItem = nullptr;
     };
 
     AppModel(std::unique_ptr<ChatSession> liveSession, ClientInfo clientInfo, Services services,
@@ -102,6 +105,7 @@ public:
     QString version() const { return m_version; }
     const ClientInfo &clientInfo() const { return m_clientInfo; }
     Preferences *preferences() const { return m_services.preferences; }
+    Notifier *notifier() const { return m_services.notifier; }
 
     Screen screen() const;
     bool usesClientHome() const;
@@ -123,6 +127,13 @@ public:
     Q_INVOKABLE void markVisibleConversationRead();
     Q_INVOKABLE void presentInvite(const QString &clientID = {});
     Q_INVOKABLE void showMainWindow();
+    // Opens the settings window, or brings it forward; any screen or menu may ask.
+    Q_INVOKABLE void showSettings();
+
+    // Registers or unregisters the program to open at login; a refusal is dropped, the
+    // status tells what stands.
+    Q_INVOKABLE void setLaunchAtLogin(bool enabled);
+    LoginItem::Status loginItemStatus() const;
 
     // Throws the demonstration sign-in's ChatError; nothing changes then.
     QCoro::Task<> startDemo(Role role);
@@ -151,6 +162,7 @@ Q_SIGNALS:
     void unreadTotalChanged();
     void isSigningOutChanged();
     void serverChanged();
+    void settingsRequested();
 
 private:
     void attach(ChatSession *session);

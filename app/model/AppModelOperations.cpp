@@ -175,6 +175,22 @@ void AppModel::showMainWindow()
         m_services.windows->showMainWindow();
 }
 
+void AppModel::showSettings()
+{
+    Q_EMIT settingsRequested();
+}
+
+void AppModel::setLaunchAtLogin(bool enabled)
+{
+    if (m_services.loginItem)
+        m_services.loginItem->setEnabled(enabled);
+}
+
+LoginItem::Status AppModel::loginItemStatus() const
+{
+    return m_services.loginItem ? m_services.loginItem->status() : LoginItem::Status::NotFound;
+}
+
 // --- Demonstrations and signing out ------------------------------------------------
 
 void AppModel::switchTo(ChatSession *session, QHash<QString, QString> drafts)

@@ -58,6 +58,11 @@ void Notifier::post(const QString &title, const std::optional<QString> &subtitle
     });
 }
 
+void Notifier::checkAvailability(std::function<void(bool)> done)
+{
+    m_service->probe(std::move(done));
+}
+
 template<typename Match>
 void Notifier::closeWhere(Match match)
 {

@@ -6,6 +6,7 @@
 #include "ChatStateFixture.h"
 #include "FakePeer.h"
 #include "demo/DemoSessionFactory.h"
+#include "support/PendingEvents.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -61,6 +62,8 @@ class TestAppModel : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The model hands its sessions to the event loop to end.
+    void cleanup() { runPendingEvents(); }
     void clientInfo_data();
     void clientInfo();
     void screen_data();

@@ -38,6 +38,10 @@ void TestMainWindow::staffDemonstrationWithTheMouse()
     QCOMPARE(window->objectName(), u"main"_s);
     QCOMPARE(app.model()->screen(), AppModel::Screen::SignIn);
 
+    // The demonstrations wait among the advanced options.
+    QQuickItem *advanced = QuickFinder::byName(window->contentItem(), u"Opzioni avanzate"_s);
+    QVERIFY(advanced);
+    QTest::mouseClick(window, Qt::LeftButton, {}, QuickFinder::centre(advanced));
     QQuickItem *button = QuickFinder::byName(window->contentItem(), u"Demo come staff"_s);
     QVERIFY(button);
     QTest::mouseClick(window, Qt::LeftButton, {}, QuickFinder::centre(button));
@@ -54,6 +58,10 @@ void TestMainWindow::demonstrationThroughAssistiveTechnology()
     QQuickWindow *window = app.windows()->mainWindow();
     QVERIFY(QTest::qWaitForWindowExposed(window));
 
+    QQuickItem *advanced = QuickFinder::byName(window->contentItem(), u"Opzioni avanzate"_s);
+    QVERIFY(advanced);
+    QAccessible::queryAccessibleInterface(advanced)->actionInterface()->doAction(
+        QAccessibleActionInterface::pressAction());
     QQuickItem *button = QuickFinder::byName(window->contentItem(), u"Demo come cliente"_s);
     QVERIFY(button);
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(button);

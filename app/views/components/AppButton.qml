@@ -3,11 +3,14 @@ import QtQuick.Controls
 import Quillo
 
 // A push button that assistive technology can press like a click, with an optional
-// help text shown as a tooltip. `highlighted` makes it the accent-filled primary one.
+// help text shown as a tooltip. `highlighted` makes it the accent-filled primary one,
+// `destructive` writes it in red.
 Button {
     id: control
 
     property string help
+    // Red text: the button ends or removes something.
+    property bool destructive: false
 
     leftPadding: 14
     rightPadding: 14
@@ -19,7 +22,7 @@ Button {
         text: control.text
         textFormat: Text.PlainText
         font: control.font
-        color: control.highlighted ? "white" : Colors.text
+        color: control.highlighted ? "white" : (control.destructive ? Colors.red : Colors.text)
         opacity: control.enabled ? 1.0 : 0.45
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter

@@ -3,6 +3,7 @@
 // An application model over fakes of the desktop, with a live session whose saved
 // state the test writes, on a transport that never reaches a server.
 
+#include "FakeLoginItem.h"
 #include "FakeNotificationService.h"
 #include "FakeTransport.h"
 #include "FakeUnreadBadge.h"
@@ -28,6 +29,7 @@ struct AppModelFixture {
     Notifier notifier{&notifications, &preferences};
     FakeUnreadBadge badge;
     SystemEvents system;
+    FakeLoginItem loginItem;
     std::shared_ptr<MemorySessionStore> store = std::make_shared<MemorySessionStore>();
     std::shared_ptr<FakeTransport> transport = std::make_shared<FakeTransport>();
     std::unique_ptr<AppModel> model;
@@ -52,6 +54,7 @@ struct AppModelFixture {
         services.badge = &badge;
         services.system = &system;
         services.preferences = &preferences;
+        services.loginItem = &loginItem;
         services.demoFactory = std::move(demoFactory);
         notifier.configure();
         model = std::make_unique<AppModel>(std::move(session), clientInfo(), std::move(services));
