@@ -65,6 +65,14 @@ PendingMessage outgoing(const QString &clientID, int minute)
     return made;
 }
 
+// The model as the chat screen makes it, over the fixture's conversation.
+void show(TimelineModel &model, ChatFixture &fixture)
+{
+    model.setModel(fixture.model());
+    model.setConversationID(fixture.conversationID());
+    model.componentComplete();
+}
+
 void store(ChatState &state, const ChatMessage &stored)
 {
     state.messages[u"c"_s].append(stored);
@@ -215,9 +223,7 @@ void TestTimelineModel::unreadDividerIsFixedOnce()
     ChatFixture fixture;
     QVERIFY(fixture.start(7, 7, 3));
     TimelineModel model;
-    model.setModel(fixture.model());
-    model.setConversationID(fixture.conversationID());
-    model.componentComplete();
+    show(model, fixture);
     QCOMPARE(model.unreadAfter(), 3);
     QCOMPARE(model.data(model.index(model.indexOfKey(TimelineModel::unreadKey)), TimelineModel::UnreadTextRole),
              u"2 messaggi non letti"_s);
@@ -235,9 +241,7 @@ void TestTimelineModel::newCountAndTyping()
     ChatFixture fixture;
     QVERIFY(fixture.start(4, 4));
     TimelineModel model;
-    model.setModel(fixture.model());
-    model.setConversationID(fixture.conversationID());
-    model.componentComplete();
+    show(model, fixture);
     model.markSeen();
     QCOMPARE(model.newCount(), 0);
 
@@ -269,9 +273,7 @@ void TestTimelineModel::rowsHoldTheRecentMessages()
     QVERIFY(fixture.start(320, 320));
     TimelineModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    model.setModel(fixture.model());
-    model.setConversationID(fixture.conversationID());
-    model.componentComplete();
+    show(model, fixture);
     QCOMPARE(messageRows(model), int(TimelineModel::recentMessages));
     QVERIFY(model.hasMoreHistory());
 
@@ -301,9 +303,7 @@ void TestTimelineModel::unreadStayInTheRows()
     ChatFixture fixture;
     QVERIFY(fixture.start(300, 300, 40));
     TimelineModel model;
-    model.setModel(fixture.model());
-    model.setConversationID(fixture.conversationID());
-    model.componentComplete();
+    show(model, fixture);
     // Every message after the divider is a row, so its count is right.
     QVERIFY(model.indexOfSeq(41) >= 0);
     QCOMPARE(model.data(model.index(model.indexOfKey(TimelineModel::unreadKey)), TimelineModel::UnreadTextRole),
