@@ -200,6 +200,7 @@ Item {
                     active: root.showsInfo
                     sourceComponent: Popup {
                         visible: true
+                        width: 300
                         x: root.isMine ? -width - 8 : bubble.width + 8
                         y: Math.min(0, bubble.height - height)
                         padding: 0

@@ -97,10 +97,13 @@ ColumnLayout {
                 spacing: 1
 
                 Label {
+                    Layout.fillWidth: true
                     text: modelData.name
                     textFormat: Text.PlainText
+                    elide: Text.ElideRight
                 }
                 Label {
+                    Layout.fillWidth: true
                     text: modelData.status
                     textFormat: Text.PlainText
                     font.pixelSize: Typography.caption
