@@ -36,7 +36,7 @@ struct Searching {
         QVERIFY(fixture.start(0, 0));
         for (const QString &text : texts)
             fixture.receive(text);
-        QTest::qWaitFor([&] { return fixture.session()->state().messagesIn(u"c"_s).size() == texts.size(); });
+        QVERIFY(QTest::qWaitFor([&] { return fixture.session()->state().messagesIn(u"c"_s).size() == texts.size(); }));
         search.setModel(fixture.model());
         search.setConversationID(fixture.conversationID());
         search.toggle();
