@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Quillo
 
 // The bubble's corner: the edited marker, the time and, on one's own messages, the ticks.
@@ -16,7 +15,7 @@ Row {
 
     spacing: 3
 
-    Label {
+    Text {
         visible: root.isEdited
         anchors.verticalCenter: parent.verticalCenter
         text: "modificato"
@@ -25,7 +24,7 @@ Row {
         font.italic: true
         color: root.tint
     }
-    Label {
+    Text {
         anchors.verticalCenter: parent.verticalCenter
         text: root.time
         textFormat: Text.PlainText

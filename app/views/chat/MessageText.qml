@@ -14,7 +14,16 @@ Item {
     property string plainText
     property real maximumWidth: 300
 
-    readonly property bool selecting: hover.hovered || (editor.item !== null && editor.item.selectedText.length > 0)
+    // Told by the editor rather than read from it, which would make the editor's
+    // existence depend on itself.
+    property bool hasSelection: false
+    readonly property bool selecting: hover.hovered || hasSelection
+
+    function deselect() {
+        if (editor.item)
+            editor.item.deselect()
+        hasSelection = false
+    }
 
     implicitWidth: Math.min(shown.implicitWidth, maximumWidth)
     implicitHeight: shown.height
@@ -59,6 +68,7 @@ Item {
             font.pixelSize: Typography.body
             Accessible.ignored: true
             onLinkActivated: (link) => Links.open(link)
+            onSelectedTextChanged: root.hasSelection = selectedText.length > 0
         }
     }
 }
