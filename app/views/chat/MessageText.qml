@@ -41,7 +41,10 @@ Item {
     Text {
         id: shown
         objectName: "messageText"
-        width: root.width
+        // Laid out at the widest the bubble allows, not at the bubble's width: that
+        // width comes from the text's own, and setting it would lay the rich text out
+        // again. Drawn from the left, a short text looks the same either way.
+        width: root.maximumWidth
         visible: editor.item === null
         textFormat: Text.RichText
         wrapMode: Text.Wrap
