@@ -120,6 +120,8 @@ public:
     Q_INVOKABLE void markVisibleConversationRead();
     Q_INVOKABLE void presentInvite(const QString &clientID = {});
     Q_INVOKABLE void showMainWindow();
+    // Asks for the settings window; whoever shows it listens to settingsRequested.
+    Q_INVOKABLE void showSettings();
 
     // Throws the demonstration sign-in's ChatError; nothing changes then.
     QCoro::Task<> startDemo(Role role);
@@ -132,6 +134,8 @@ public:
 
     // Saves the live session and the current one, and waits for the disk.
     void persistAll();
+    // The program ends: work waiting to be sent goes first, then everything is saved.
+    void terminate();
 
     void handle(const SessionEvent &event, ChatSession *source);
 
@@ -148,6 +152,9 @@ Q_SIGNALS:
     void unreadTotalChanged();
     void isSigningOutChanged();
     void serverChanged();
+    void settingsRequested();
+    // The program is about to end: send now what waits to be sent.
+    void terminating();
 
 private:
     void attach(ChatSession *session);

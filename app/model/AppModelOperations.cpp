@@ -168,6 +168,11 @@ void AppModel::showMainWindow()
         m_services.windows->showMainWindow();
 }
 
+void AppModel::showSettings()
+{
+    Q_EMIT settingsRequested();
+}
+
 // --- Demonstrations and signing out ------------------------------------------------
 
 void AppModel::switchTo(ChatSession *session, QHash<QString, QString> drafts)

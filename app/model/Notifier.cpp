@@ -65,13 +65,15 @@ void Notifier::closeWhere(Match match)
         if (match(*it))
             it->closeOnArrival = true;
     }
-    for (auto it = m_shown.begin(); it != m_shown.end();) {
-        if (match(*it)) {
-            m_service->close(it.key());
-            it = m_shown.erase(it);
-        } else {
-            ++it;
-        }
+    // Closing may report back at once and remove the entry itself: collect first.
+    QList<uint> closing;
+    for (auto it = m_shown.cbegin(); it != m_shown.cend(); ++it) {
+        if (match(*it))
+            closing.append(it.key());
+    }
+    for (const uint id : closing) {
+        m_shown.remove(id);
+        m_service->close(id);
     }
 }
 

@@ -138,4 +138,9 @@ QString listDateLabel(const QDateTime &date, const QDateTime &now, const QLocale
     return format(date, u"yyMMdd"_s, locale, zone);
 }
 
+QString longDateLabel(const QDateTime &date, const QLocale &locale, const QTimeZone &zone)
+{
+    return format(date, u"yMMMMd"_s, locale, zone);
+}
+
 } // namespace DateLabels

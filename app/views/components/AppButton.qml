@@ -1,13 +1,18 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import Quillo
 
 // A push button that assistive technology can press like a click, with an optional
-// help text shown as a tooltip. `highlighted` makes it the accent-filled primary one.
+// symbol before its title and an optional help text shown as a tooltip.
+// `highlighted` makes it the accent-filled primary one.
 Button {
     id: control
 
     property string help
+    property string symbol
+    // A request runs: a small progress indicator in place of the title.
+    property bool busy: false
 
     leftPadding: 14
     rightPadding: 14
@@ -15,15 +20,28 @@ Button {
     bottomPadding: 6
     font.pixelSize: Typography.body
 
-    contentItem: Text {
-        text: control.text
-        textFormat: Text.PlainText
-        font: control.font
-        color: control.highlighted ? "white" : Colors.text
+    contentItem: RowLayout {
+        spacing: 6
         opacity: control.enabled ? 1.0 : 0.45
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
+
+        Symbol {
+            visible: control.symbol.length > 0 && !control.busy
+            name: control.symbol
+            size: 14
+            color: title.color
+        }
+        Text {
+            id: title
+            Layout.fillWidth: true
+            text: control.text
+            textFormat: Text.PlainText
+            font: control.font
+            color: control.highlighted ? "white" : Colors.text
+            opacity: control.busy ? 0 : 1
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+        }
     }
     background: Rectangle {
         implicitWidth: 64
@@ -32,7 +50,16 @@ Button {
         color: control.highlighted ? Colors.accent : Colors.controlBackground
         border.width: control.highlighted ? 0 : 1
         border.color: control.visualFocus ? Colors.accent : Colors.separator
-        opacity: control.enabled ? 1.0 : 0.6
+        opacity: control.enabled || control.busy ? 1.0 : 0.6
+
+        BusyIndicator {
+            anchors.centerIn: parent
+            width: 16
+            height: 16
+            visible: control.busy
+            running: visible
+            palette.dark: control.highlighted ? "white" : Colors.secondaryText
+        }
 
         Rectangle {
             anchors.fill: parent

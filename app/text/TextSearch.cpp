@@ -1,0 +1,75 @@
+#include "text/TextSearch.h"
+
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
+namespace {
+
+bool isBlank(QChar character)
+{
+    return character == u'\t' || character.category() == QChar::Separator_Space;
+}
+
+bool isASCII(const QString &text)
+{
+    for (const QChar character : text) {
+        if (character.unicode() >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+namespace TextSearch {
+
+QString trimmedBlanks(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text.at(begin)))
+        ++begin;
+    while (end > begin && isBlank(text.at(end - 1)))
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+QString folded(const QString &text)
+{
+    // Most names and messages need nothing but their capitals lowered.
+    if (isASCII(text))
+        return text.toLower();
+
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2 *caseFolding = icu::Normalizer2::getNFKCCasefoldInstance(status);
+    const icu::Normalizer2 *decomposition = icu::Normalizer2::getNFDInstance(status);
+    if (U_FAILURE(status))
+        return text.toCaseFolded();
+    const icu::UnicodeString source(reinterpret_cast<const UChar *>(text.utf16()), int32_t(text.size()));
+    const icu::UnicodeString caseless = caseFolding->normalize(source, status);
+    const icu::UnicodeString decomposed = decomposition->normalize(caseless, status);
+    if (U_FAILURE(status))
+        return text.toCaseFolded();
+
+    // Decomposed, an accent is a mark of its own after its letter: leaving the marks
+    // out leaves the bare letters.
+    QString result;
+    result.reserve(decomposed.length());
+    for (int32_t at = 0; at < decomposed.length();) {
+        const UChar32 scalar = decomposed.char32At(at);
+        at += U16_LENGTH(scalar);
+        if (u_charType(scalar) == U_NON_SPACING_MARK)
+            continue;
+        for (const char16_t unit : QChar::fromUcs4(char32_t(scalar)))
+            result.append(QChar(unit));
+    }
+    return result;
+}
+
+bool contains(const QString &text, const QString &query)
+{
+    return folded(text).contains(folded(query));
+}
+
+} // namespace TextSearch
