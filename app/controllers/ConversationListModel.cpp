@@ -63,13 +63,14 @@ ConversationListModel::~ConversationListModel() = default;
 
 void ConversationListModel::setModel(AppModel *model)
 {
+    m_state = nullptr;
     if (m_follower.setModel(model))
         Q_EMIT modelChanged();
 }
 
 void ConversationListModel::refreshFromSession()
 {
-    update(m_follower.state());
+    show(m_follower.state(), QDateTime::currentDateTimeUtc());
 }
 
 void ConversationListModel::setSearch(const QString &search)
@@ -81,7 +82,7 @@ void ConversationListModel::setSearch(const QString &search)
     const bool rematch = query != m_foldedQuery;
     m_foldedQuery = query;
     Q_EMIT searchChanged();
-    applyRows(m_follower.state(), rematch);
+    applyRows(shownState(), rematch);
 }
 
 void ConversationListModel::setFilter(Filter filter)
@@ -90,7 +91,7 @@ void ConversationListModel::setFilter(Filter filter)
         return;
     m_filter = filter;
     Q_EMIT filterChanged();
-    applyRows(m_follower.state(), false);
+    applyRows(shownState(), false);
 }
 
 ConversationListModel::EmptyState ConversationListModel::emptyState() const
@@ -133,7 +134,18 @@ const ConversationListModel::Row *ConversationListModel::row(const QString &conv
     return found == m_entries.constEnd() ? nullptr : &(*found)->row;
 }
 
+const ChatState &ConversationListModel::shownState() const
+{
+    return m_state ? *m_state : m_follower.state();
+}
+
 void ConversationListModel::update(const ChatState &state, const QDateTime &now)
+{
+    m_state = &state;
+    show(state, now);
+}
+
+void ConversationListModel::show(const ChatState &state, const QDateTime &now)
 {
     const bool reorder = updateEntries(state, now);
     if (reorder)

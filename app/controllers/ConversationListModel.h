@@ -94,7 +94,8 @@ public:
     // "99+" from 100 on, else the count.
     static QString badgeText(qint64 unread);
 
-    // Shows `state` as it is at `now`; what the session's changes call.
+    // Shows `state` as it is at `now`; what the session's changes call. The state must
+    // stay alive until the next update, as the session's own state does.
     void update(const ChatState &state, const QDateTime &now = QDateTime::currentDateTimeUtc());
     const Row *row(const QString &conversationID) const;
 
@@ -112,6 +113,8 @@ private:
     struct Context;
 
     void refreshFromSession();
+    const ChatState &shownState() const;
+    void show(const ChatState &state, const QDateTime &now);
     bool updateEntries(const ChatState &state, const QDateTime &now);
     void computeRow(Entry &entry, const ChatState &state, const Context &context);
     bool matchesFilter(const Entry &entry) const;
@@ -123,6 +126,8 @@ private:
     void applyRows(const ChatState &state, bool rematchAll);
 
     SessionFollower m_follower;
+    // The state last given to `update`; none while the model follows a session.
+    const ChatState *m_state = nullptr;
     QString m_search;
     QString m_foldedQuery;
     Filter m_filter = All;
