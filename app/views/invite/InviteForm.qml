@@ -12,6 +12,14 @@ ColumnLayout {
 
     signal cancel()
 
+    // The first field to fill: the company's name, or the person's when a company is chosen.
+    function focusFirstField() {
+        if (form.controller.companyChoice.length === 0)
+            companyNameField.forceActiveFocus()
+        else
+            nameField.forceActiveFocus()
+    }
+
     spacing: 0
 
     ColumnLayout {
@@ -98,10 +106,10 @@ ColumnLayout {
                 text: "Nome dell'azienda"
             }
             InputField {
+                id: companyNameField
                 objectName: "inviteCompanyName"
                 Layout.fillWidth: true
                 visible: form.controller.companyChoice.length === 0
-                focus: visible
                 text: form.controller.companyName
                 placeholderText: "Studio Bianchi S.r.l."
                 selectByMouse: true
@@ -112,9 +120,9 @@ ColumnLayout {
                 text: "Nome e cognome"
             }
             InputField {
+                id: nameField
                 objectName: "inviteName"
                 Layout.fillWidth: true
-                focus: form.controller.companyChoice.length > 0
                 text: form.controller.name
                 placeholderText: "Laura Bianchi"
                 selectByMouse: true

@@ -14,7 +14,8 @@ Sheet {
     defaultEnabled: controller.hasInvite || (controller.canCreate && !controller.isWorking)
     onDefaultAction: controller.hasInvite ? sheet.close() : controller.create()
 
-    Component.onCompleted: controller.present()
+    onAboutToShow: controller.present()
+    onOpened: form.focusFirstField()
     onClosed: controller.dismissed()
 
     Item {
