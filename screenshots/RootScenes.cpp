@@ -5,6 +5,7 @@
 #include "MemorySessionStore.h"
 #include "QuilloApp.h"
 #include "Screenshots.h"
+#include "UnreachableSession.h"
 #include "demo/DemoData.h"
 #include "demo/DemoSessionFactory.h"
 #include "demo/LocalServer.h"
@@ -20,15 +21,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 using SessionFactory = std::function<std::unique_ptr<ChatSession>(const ClientInfo &)>;
-
-// A live session that never reaches its server, with nothing saved.
-std::unique_ptr<ChatSession> unreachableSession(const ClientInfo &clientInfo)
-{
-    auto transport = std::make_shared<FakeTransport>();
-    transport->refuses = true;
-    return std::make_unique<ChatSession>(transport, std::make_shared<MemorySessionStore>(), clientInfo,
-                                         Backoff(Backoff::Seconds(30), Backoff::Seconds(30), 0));
-}
 
 void shoot(Screenshots &camera, const QString &name, SessionFactory factory,
            const std::function<void(AppModel &)> &prepare, AppModel::Screen expected)

@@ -2,10 +2,9 @@
 // the sidebar searched and filtered, the group editor, the invitation sheet, and the
 // client's workspace and home.
 
-#include "FakeTransport.h"
-#include "MemorySessionStore.h"
 #include "QuilloApp.h"
 #include "Screenshots.h"
+#include "UnreachableSession.h"
 #include "controllers/ConversationListModel.h"
 #include "controllers/GroupEditorController.h"
 #include "controllers/InviteController.h"
@@ -20,14 +19,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-std::unique_ptr<ChatSession> unreachableSession(const ClientInfo &clientInfo)
-{
-    auto transport = std::make_shared<FakeTransport>();
-    transport->refuses = true;
-    return std::make_unique<ChatSession>(transport, std::make_shared<MemorySessionStore>(), clientInfo,
-                                         Backoff(Backoff::Seconds(30), Backoff::Seconds(30), 0));
-}
 
 QCoro::Task<> startDemo(AppModel *model, Role role)
 {

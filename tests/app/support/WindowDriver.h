@@ -1,0 +1,102 @@
+#pragma once
+
+// Drives a program's window as a user would, with real mouse and key events: finds
+// the visible items by their text, their accessible name or their object name, clicks
+// them and types into the focused one.
+
+#include <QAccessible>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQuickTest/quicktest.h>
+
+#include <functional>
+
+class WindowDriver
+{
+public:
+    explicit WindowDriver(QQuickWindow *window, QQuickItem *root = nullptr)
+        : m_window(window)
+        , m_root(root ? root : window->contentItem())
+    {
+    }
+
+    QQuickWindow *window() const { return m_window; }
+    // The same window, looking only at what the open sheets and menus show.
+    WindowDriver sheets() const
+    {
+        return WindowDriver(m_window, find([](QQuickItem *item) { return item->inherits("QQuickOverlay"); }));
+    }
+
+    // The first visible item, depth first, for which `match` holds, once the window has
+    // laid out its latest change (a list drops the rows it lost then).
+    QQuickItem *find(const std::function<bool(QQuickItem *)> &match) const
+    {
+        QQuickTest::qWaitForPolish(m_window);
+        return m_root ? find(m_root, match) : nullptr;
+    }
+    QQuickItem *withText(const QString &text) const
+    {
+        return find([&](QQuickItem *item) { return item->property("text").toString() == text; });
+    }
+    QQuickItem *named(const QString &objectName) const
+    {
+        return find([&](QQuickItem *item) { return item->objectName() == objectName; });
+    }
+    QQuickItem *labelled(const QString &name) const
+    {
+        return find([&](QQuickItem *item) { return accessibleName(item) == name; });
+    }
+    // Waits until an item turns up.
+    QQuickItem *waitFor(const std::function<QQuickItem *()> &lookup) const
+    {
+        QQuickItem *found = nullptr;
+        QTest::qWaitFor([&] { return (found = lookup()) != nullptr; });
+        return found;
+    }
+
+    bool click(QQuickItem *item) const
+    {
+        if (!item)
+            return false;
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        return true;
+    }
+    // One key press a character, as a keyboard types it.
+    void type(const QString &text) const
+    {
+        for (const QChar character : text) {
+            const QChar upper = character.toUpper();
+            const auto key = upper.unicode() < 0x80 ? Qt::Key(upper.unicode()) : Qt::Key_unknown;
+            QTest::sendKeyEvent(QTest::Click, m_window, key, QString(character), Qt::NoModifier);
+        }
+    }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
+    {
+        QTest::keyClick(m_window, key, modifiers);
+    }
+
+    static QString accessibleName(QQuickItem *item)
+    {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(item);
+        return accessible ? accessible->text(QAccessible::Name) : QString();
+    }
+
+private:
+    static QQuickItem *find(QQuickItem *item, const std::function<bool(QQuickItem *)> &match)
+    {
+        if (!item->isVisible())
+            return nullptr;
+        if (match(item))
+            return item;
+        for (QQuickItem *child : item->childItems()) {
+            if (QQuickItem *found = find(child, match))
+                return found;
+        }
+        return nullptr;
+    }
+
+    QQuickWindow *m_window;
+    QQuickItem *m_root;
+};
