@@ -5,6 +5,7 @@
 #include "QuilloApp.h"
 #include "Screenshots.h"
 #include "UnreachableSession.h"
+#include "controllers/ClientController.h"
 #include "controllers/ConversationListModel.h"
 #include "controllers/GroupEditorController.h"
 #include "controllers/InviteController.h"
@@ -28,29 +29,15 @@ QCoro::Task<> startDemo(AppModel *model, Role role)
     }
 }
 
-QString conversationTitled(const ChatState &state, const QString &title)
+QCoro::Task<> leave(ChatSession *session, QString conversationID)
 {
-    for (const Conversation &conversation : state.conversations) {
-        if (conversation.title == title)
-            return conversation.id;
+    try {
+        co_await session->leaveGroup(conversationID);
+    } catch (...) {
     }
-    return {};
 }
 
-template<typename T>
-T *findInWindow(QQuickWindow *window)
-{
-    const QList<T *> found = window->findChildren<T *>();
-    return found.isEmpty() ? nullptr : found.first();
-}
-
-QQuickItem *itemNamed(QQuickWindow *window, const QString &name)
-{
-    return window->findChild<QQuickItem *>(name);
-}
-
-// The demonstration of `role` in a window of 1180 × 760, with the conversation titled
-// `title` selected when there is one.
+// The demonstration of `role` in a window of 1180 × 760, with one conversation chosen.
 class DemoWindow
 {
 public:
@@ -76,36 +63,69 @@ public:
     QQuickWindow *window() const { return m_app.windows()->mainWindow(); }
     const ChatState &state() const { return model()->session()->state(); }
 
+    QString conversationTitled(const QString &title) const
+    {
+        for (const Conversation &conversation : state().conversations) {
+            if (conversation.title == title)
+                return conversation.id;
+        }
+        return {};
+    }
     void select(const QString &title)
     {
-        model()->setSelectedConversationID(conversationTitled(state(), title));
+        model()->setSelectedConversationID(conversationTitled(title));
         settle();
     }
+    // A controller of the screen: under the window, or under an item made by a view.
+    template<typename T>
+    T *find() const
+    {
+        return find<T>(window()->contentItem());
+    }
+    QQuickItem *item(const QString &objectName) const { return window()->findChild<QQuickItem *>(objectName); }
     static void settle() { Screenshots::waitUntil([] { return false; }, 300); }
-    void take(const QString &name) { m_camera.take(window(), name); }
+    void take(const QString &name)
+    {
+        settle();
+        m_camera.take(window(), name);
+    }
 
 private:
+    template<typename T>
+    static T *find(QQuickItem *item)
+    {
+        if (T *found = item->findChild<T *>())
+            return found;
+        for (QQuickItem *child : item->childItems()) {
+            if (T *found = find<T>(child))
+                return found;
+        }
+        return nullptr;
+    }
+
     Screenshots &m_camera;
     QuilloApp m_app;
     bool m_ready = false;
 };
 
-void clientInspector(Screenshots &camera)
+// The staff's workspace on one conversation, as it first shows.
+void staffOn(Screenshots &camera, const QString &title, const QString &name)
 {
     DemoWindow demo(camera, Role::Staff);
     if (!demo.ready())
         return;
-    demo.select(u"Edilizia Rinaldi S.r.l."_s);
-    demo.take(u"workspace-client"_s);
+    demo.select(title);
+    demo.take(name);
+}
+
+void clientInspector(Screenshots &camera)
+{
+    staffOn(camera, u"Edilizia Rinaldi S.r.l."_s, u"workspace-client"_s);
 }
 
 void groupInspector(Screenshots &camera)
 {
-    DemoWindow demo(camera, Role::Staff);
-    if (!demo.ready())
-        return;
-    demo.select(u"Cantiere via Roma"_s);
-    demo.take(u"workspace-group"_s);
+    staffOn(camera, u"Cantiere via Roma"_s, u"workspace-group"_s);
 }
 
 void sidebarSearched(Screenshots &camera)
@@ -114,24 +134,23 @@ void sidebarSearched(Screenshots &camera)
     if (!demo.ready())
         return;
     demo.select(u"Studio Conti"_s);
-    QQuickItem *search = itemNamed(demo.window(), u"sidebarSearch"_s);
-    if (!search)
-        return camera.fail(u"no search field"_s);
+    QQuickItem *search = demo.item(u"sidebarSearch"_s);
+    auto *list = demo.find<ConversationListModel>();
+    if (!search || !list)
+        return camera.fail(u"no sidebar"_s);
     search->setProperty("text", u"rinaldi"_s);
-    DemoWindow::settle();
     demo.take(u"sidebar-searched"_s);
 
     search->setProperty("text", QString());
-    if (auto *list = findInWindow<ConversationListModel>(demo.window()))
-        list->setFilter(ConversationListModel::Unread);
-    DemoWindow::settle();
+    list->setFilter(ConversationListModel::Unread);
     demo.take(u"sidebar-unread"_s);
 
-    demo.model()->markVisibleConversationRead();
     for (const Conversation &conversation : demo.state().conversations)
         demo.model()->session()->markRead(conversation.id);
-    DemoWindow::settle();
     demo.take(u"sidebar-all-read"_s);
+
+    search->setProperty("text", u"fattura"_s);
+    demo.take(u"sidebar-no-results"_s);
 }
 
 void groupEditor(Screenshots &camera)
@@ -142,19 +161,14 @@ void groupEditor(Screenshots &camera)
     demo.select(u"Studio Conti"_s);
     demo.model()->setNewGroupRequested(true);
     DemoWindow::settle();
-    QQuickItem *name = itemNamed(demo.window(), u"groupEditorName"_s);
-    if (!name)
-        return camera.fail(u"no group editor"_s);
-    name->setProperty("text", u"Rinnovo uffici"_s);
-    QMetaObject::invokeMethod(name, "textEdited");
-    auto *editor = findInWindow<GroupEditorController>(demo.window());
+    auto *editor = demo.find<GroupEditorController>();
     if (!editor)
         return camera.fail(u"no group editor"_s);
+    editor->setName(u"Rinnovo uffici"_s);
     for (const User &user : demo.state().users) {
         if (user.name == u"Marco Bellini"_s || user.name == u"Sara Conti"_s)
             editor->toggle(user.id);
     }
-    DemoWindow::settle();
     demo.take(u"group-editor"_s);
 }
 
@@ -163,22 +177,23 @@ void inviteSheet(Screenshots &camera)
     DemoWindow demo(camera, Role::Staff);
     if (!demo.ready())
         return;
+    // From the inspector of a company nobody of which has an account yet.
     demo.select(u"Officina Marchetti"_s);
-    demo.model()->presentInvite({});
+    auto *client = demo.find<ClientController>();
+    if (!client)
+        return camera.fail(u"no client inspector"_s);
+    client->invite();
     DemoWindow::settle();
-    auto *invites = findInWindow<InviteController>(demo.window());
+    auto *invites = demo.find<InviteController>();
     if (!invites)
         return camera.fail(u"no invitation sheet"_s);
-    invites->setCompanyName(u"Officina Marchetti"_s);
     invites->setName(u"Davide Marchetti"_s);
     invites->setEmail(u"davide@officinamarchetti.example"_s);
-    DemoWindow::settle();
     demo.take(u"invite-form"_s);
 
     invites->create();
     if (!Screenshots::waitUntil([&] { return invites->hasInvite(); }))
         return camera.fail(u"no invitation was made"_s);
-    DemoWindow::settle();
     demo.take(u"invite-result"_s);
 }
 
@@ -190,17 +205,16 @@ void clientScreens(Screenshots &camera)
     demo.select(u"Edilizia Rinaldi S.r.l."_s);
     demo.take(u"client-workspace"_s);
 
-    const QString group = conversationTitled(demo.state(), u"Cantiere via Roma"_s);
-    [](ChatSession *session, QString conversationID) -> QCoro::Task<> {
-        try {
-            co_await session->leaveGroup(conversationID);
-        } catch (...) {
-        }
-    }(demo.model()->session(), group);
+    leave(demo.model()->session(), demo.conversationTitled(u"Cantiere via Roma"_s));
     if (!Screenshots::waitUntil([&] { return demo.model()->screen() == AppModel::Screen::ClientHome; }))
         return camera.fail(u"the client home never appeared"_s);
-    DemoWindow::settle();
     demo.take(u"client-home"_s);
+
+    QQuickItem *account = demo.item(u"accountMenu"_s);
+    if (!account)
+        return camera.fail(u"no account menu"_s);
+    QMetaObject::invokeMethod(account, "clicked");
+    demo.take(u"client-home-menu"_s);
 }
 
 const int registered = Screenshots::add(u"workspace-client"_s, clientInspector)

@@ -37,7 +37,7 @@ void CompanyChoiceModel::setCompanies(const QList<ClientCompany> &companies)
         order.append(keyOf(company.id));
     }
     const QHash<QString, Choice> before = std::exchange(m_choices, std::move(choices));
-    applyKeys(order, [&](const QString &key) { return !(before.value(key) == m_choices.value(key)); });
+    applyKeys(order, changedValues(before, m_choices));
 }
 
 int CompanyChoiceModel::rowOfValue(const QString &value) const

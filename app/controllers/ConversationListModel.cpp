@@ -18,7 +18,9 @@ struct ConversationListModel::Entry {
     Conversation conversation;
     QMap<QString, QDateTime> typing;
     Row row;
-    bool rowChanged = false;
+    // Its place: with a last message before without, newer before older, then the title.
+    bool hasLastMessage = false;
+    qint64 lastSentMSecs = 0;
     std::optional<QCollatorSortKey> titleKey;
     // The time label and the last message's date and day it was made for.
     QString timeLabel;
@@ -29,8 +31,9 @@ struct ConversationListModel::Entry {
     bool matches = false;
     QList<ChatMessage> matchedAgainst;
     QString foldedTitle;
+    // The loaded messages as last folded, and their folded texts in the same order.
     QList<ChatMessage> foldedFrom;
-    QHash<QString, std::pair<QString, QString>> foldedTexts; // by message id: text, folded text
+    QStringList foldedTexts;
 
 };
 
@@ -44,14 +47,41 @@ std::pair<bool, qint64> lastSentKey(const Conversation &conversation)
     return {true, conversation.lastMessage->sentAt.toMSecsSinceEpoch()};
 }
 
-} // namespace
+// The same characters, for certain, without reading them: one shared text (also a
+// literal's, or the empty one). Texts equal by content but apart count as different.
+bool sameText(const QString &a, const QString &b)
+{
+    return a.constData() == b.constData() && a.size() == b.size();
+}
 
-// What every row depends on besides its own conversation.
-struct ConversationListModel::Context {
-    QDateTime now;
-    bool staffOnline = false;
-    QSet<QString> onlineClients;
-};
+bool sameText(const std::optional<QString> &a, const std::optional<QString> &b)
+{
+    return a.has_value() == b.has_value() && (!a || sameText(*a, *b));
+}
+
+// Whether two copies of a conversation show the same row, told by their shared data:
+// an unchanged conversation still shares every member with the copy kept. A member
+// written anew with equal content counts as changed; the row is then made again and
+// compared, so nothing shows twice.
+bool showsTheSame(const Conversation &kept, const Conversation &now)
+{
+    const auto sameMessage = [](const std::optional<ChatMessage> &a, const std::optional<ChatMessage> &b) {
+        if (a.has_value() != b.has_value())
+            return false;
+        return !a
+               || (a->seq == b->seq && sameText(a->authorID, b->authorID) && sameText(a->text, b->text)
+                   && a->sentAt == b->sentAt && a->deletedAt == b->deletedAt);
+    };
+    const auto sameMembers = [](const std::optional<QList<QString>> &a, const std::optional<QList<QString>> &b) {
+        return a.has_value() == b.has_value() && (!a || a->isSharedWith(*b));
+    };
+    return sameText(kept.id, now.id) && kept.kind == now.kind && sameText(kept.clientID, now.clientID)
+           && sameText(kept.title, now.title) && sameMembers(kept.memberIDs, now.memberIDs)
+           && kept.lastSeq == now.lastSeq && kept.reads.isSharedWith(now.reads)
+           && kept.delivered.isSharedWith(now.delivered) && sameMessage(kept.lastMessage, now.lastMessage);
+}
+
+} // namespace
 
 ConversationListModel::ConversationListModel(QObject *parent)
     : KeyedListModel(parent)
@@ -147,19 +177,21 @@ void ConversationListModel::update(const ChatState &state, const QDateTime &now)
 
 void ConversationListModel::show(const ChatState &state, const QDateTime &now)
 {
-    const bool reorder = updateEntries(state, now);
-    if (reorder)
-        sortOrder();
+    const std::vector<Entry *> moved = updateEntries(state, now);
+    placeAgain(moved);
     applyRows(state, false);
 }
 
-// Brings every entry to `state`; true when the order may have changed.
-bool ConversationListModel::updateEntries(const ChatState &state, const QDateTime &now)
+// Brings every entry to `state` and returns those whose place may have changed. Most
+// changes touch one conversation: the others are told unchanged by their shared data
+// alone, walked in the state's own order beside the entries kept in it.
+std::vector<ConversationListModel::Entry *> ConversationListModel::updateEntries(const ChatState &state,
+                                                                                 const QDateTime &now)
 {
     const QDate day = now.toLocalTime().date();
     const bool usersChanged = !m_users.isSharedWith(state.users) && m_users != state.users;
-    const bool onlineChanged = m_online != state.online;
-    const bool everything = usersChanged || onlineChanged || m_me != state.me || m_day != day;
+    const bool presenceChanged = usersChanged || m_online != state.online || m_me != state.me;
+    const bool everything = presenceChanged || m_day != day;
     if (usersChanged) {
         m_foldedNames.clear();
         m_clientPeople.clear();
@@ -170,60 +202,84 @@ bool ConversationListModel::updateEntries(const ChatState &state, const QDateTim
         for (const auto &entry : std::as_const(m_entries))
             entry->matchKnown = false;
     }
+    if (presenceChanged) {
+        m_staffOnline = state.isStaffOnline();
+        m_onlineClients.clear();
+        for (const QString &userID : state.online) {
+            const auto user = state.users.constFind(userID);
+            if (user != state.users.cend() && user->role == Role::Client && user->clientID)
+                m_onlineClients.insert(*user->clientID);
+        }
+    }
     m_me = state.me;
     m_users = state.users;
     m_online = state.online;
     m_day = day;
+    const bool typingChanged = !m_typing.isSharedWith(state.typing);
+    m_typing = state.typing;
 
-    bool reorder = false;
-    for (auto it = m_entries.begin(); it != m_entries.end();) {
-        if (state.conversations.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        it = m_entries.erase(it);
-        reorder = true;
-    }
-
-    std::optional<Context> context;
-    const QCollator collator = SortOrder::titleCollator();
+    std::vector<Entry *> moved;
+    std::vector<Entry *> byID;
+    byID.reserve(size_t(state.conversations.size()));
+    std::optional<QCollator> collator;
+    auto kept = m_byID.cbegin();
     for (const Conversation &conversation : state.conversations) {
-        std::shared_ptr<Entry> &entry = m_entries[conversation.id];
-        const bool isNew = !entry;
-        if (isNew)
-            entry = std::make_shared<Entry>();
-        const bool changed = isNew || !(entry->conversation == conversation);
-        const QMap<QString, QDateTime> typing = state.typing.value(conversation.id);
-        const bool typingChanged = !(entry->typing == typing);
+        // Entries of conversations gone from the state are passed over.
+        while (kept != m_byID.cend() && !sameText((*kept)->conversation.id, conversation.id)
+               && (*kept)->conversation.id < conversation.id)
+            forget(*kept++);
+        Entry *entry = nullptr;
+        if (kept != m_byID.cend() && (*kept)->conversation.id == conversation.id) {
+            entry = *kept++;
+        } else {
+            auto made = std::make_unique<Entry>();
+            entry = made.get();
+            m_entries.insert(conversation.id, std::move(made));
+        }
+        byID.push_back(entry);
+        const bool isNew = entry->conversation.id.isNull();
+        const bool changed = isNew || !showsTheSame(entry->conversation, conversation);
+        bool typing = false;
+        if (typingChanged) {
+            QMap<QString, QDateTime> typers = state.typing.value(conversation.id);
+            typing = !(entry->typing == typers);
+            entry->typing = std::move(typers);
+        }
         if (changed) {
-            const bool titleChanged = isNew || entry->conversation.title != conversation.title;
-            if (titleChanged) {
-                entry->titleKey = collator.sortKey(conversation.title);
-                entry->foldedTitle.clear();
+            bool place = isNew;
+            if (isNew || entry->conversation.title != conversation.title) {
+                if (!collator)
+                    collator = SortOrder::titleCollator();
+                entry->titleKey = collator->sortKey(conversation.title);
+                entry->foldedTitle = TextSearch::folded(conversation.title);
+                place = true;
             }
-            reorder = reorder || titleChanged || lastSentKey(entry->conversation) != lastSentKey(conversation);
+            const auto sent = lastSentKey(conversation);
+            place = place || sent != std::pair(entry->hasLastMessage, entry->lastSentMSecs);
+            std::tie(entry->hasLastMessage, entry->lastSentMSecs) = sent;
             entry->conversation = conversation;
             entry->matchKnown = false;
+            if (place)
+                moved.push_back(entry);
         }
-        entry->typing = typing;
-        if (!(everything || changed || typingChanged))
-            continue;
-        if (!context) {
-            context.emplace();
-            context->now = now;
-            context->staffOnline = state.isStaffOnline();
-            for (const QString &userID : state.online) {
-                const auto user = state.users.constFind(userID);
-                if (user != state.users.cend() && user->role == Role::Client && user->clientID)
-                    context->onlineClients.insert(*user->clientID);
-            }
-        }
-        computeRow(*entry, state, *context);
+        if (everything || changed || typing)
+            computeRow(*entry, state, now);
     }
-    return reorder;
+    while (kept != m_byID.cend())
+        forget(*kept++);
+    m_byID = std::move(byID);
+    return moved;
 }
 
-void ConversationListModel::computeRow(Entry &entry, const ChatState &state, const Context &context)
+void ConversationListModel::forget(Entry *entry)
+{
+    const QString id = entry->conversation.id;
+    m_order.erase(std::find(m_order.begin(), m_order.end(), entry));
+    m_changed.remove(id);
+    m_entries.remove(id);
+}
+
+void ConversationListModel::computeRow(Entry &entry, const ChatState &state, const QDateTime &now)
 {
     const Conversation &conversation = entry.conversation;
     Row row;
@@ -231,16 +287,15 @@ void ConversationListModel::computeRow(Entry &entry, const ChatState &state, con
     row.isGroup = conversation.isGroup();
     row.avatarSeed = conversation.clientID.value_or(conversation.id);
     if (!row.isGroup)
-        row.isOnline = conversation.clientID ? context.onlineClients.contains(*conversation.clientID)
-                                             : context.staffOnline;
+        row.isOnline = conversation.clientID ? m_onlineClients.contains(*conversation.clientID) : m_staffOnline;
     row.unread = state.unreadCount(conversation.id);
 
-    const QList<User> typing = state.typingUsers(conversation.id, context.now);
+    const QList<User> typing = state.typingUsers(conversation.id, now);
     const std::optional<ChatMessage> &last = conversation.lastMessage;
     if (last) {
         const qint64 sent = last->sentAt.toMSecsSinceEpoch();
         if (entry.labelMSecs != sent || entry.labelDay != m_day) {
-            entry.timeLabel = DateLabels::listDateLabel(last->sentAt, context.now);
+            entry.timeLabel = DateLabels::listDateLabel(last->sentAt, now);
             entry.labelMSecs = sent;
             entry.labelDay = m_day;
         }
@@ -280,29 +335,42 @@ void ConversationListModel::computeRow(Entry &entry, const ChatState &state, con
 
     if (!(entry.row == row)) {
         entry.row = std::move(row);
-        entry.rowChanged = true;
+        m_changed.insert(conversation.id);
     }
 }
 
-void ConversationListModel::sortOrder()
+namespace {
+
+// The chat state's order: with a last message first, newest first, then by title in
+// the locale's order, then as the state keeps them (by id).
+bool precedes(const ConversationListModel::Entry *a, const ConversationListModel::Entry *b)
 {
-    m_order.clear();
-    m_order.reserve(m_entries.size());
-    for (const auto &entry : std::as_const(m_entries))
-        m_order.push_back(entry.get());
-    // The chat state's order: with a last message first, newest first, then by title
-    // in the locale's order, then as the state keeps them (by id).
-    std::sort(m_order.begin(), m_order.end(), [](const Entry *a, const Entry *b) {
-        const auto [aHasLast, aSent] = lastSentKey(a->conversation);
-        const auto [bHasLast, bSent] = lastSentKey(b->conversation);
-        if (aHasLast != bHasLast)
-            return aHasLast;
-        if (aSent != bSent)
-            return aSent > bSent;
-        if (const int byTitle = a->titleKey->compare(*b->titleKey); byTitle != 0)
-            return byTitle < 0;
-        return a->conversation.id < b->conversation.id;
-    });
+    if (a->hasLastMessage != b->hasLastMessage)
+        return a->hasLastMessage;
+    if (a->lastSentMSecs != b->lastSentMSecs)
+        return a->lastSentMSecs > b->lastSentMSecs;
+    if (const int byTitle = a->titleKey->compare(*b->titleKey); byTitle != 0)
+        return byTitle < 0;
+    return a->conversation.id < b->conversation.id;
+}
+
+} // namespace
+
+// A message moves one conversation: it leaves its place and goes where it belongs now.
+// Many moves at once, as at the start, sort the whole list.
+void ConversationListModel::placeAgain(const std::vector<Entry *> &moved)
+{
+    constexpr size_t fewMoves = 8;
+    if (moved.size() > fewMoves) {
+        m_order = m_byID;
+        std::sort(m_order.begin(), m_order.end(), precedes);
+        return;
+    }
+    for (Entry *entry : moved) {
+        if (const auto at = std::find(m_order.begin(), m_order.end(), entry); at != m_order.end())
+            m_order.erase(at);
+        m_order.insert(std::upper_bound(m_order.begin(), m_order.end(), entry, precedes), entry);
+    }
 }
 
 bool ConversationListModel::matchesFilter(const Entry &entry) const
@@ -343,8 +411,6 @@ bool ConversationListModel::matchesQuery(Entry &entry, const ChatState &state)
 bool ConversationListModel::titleOrPeopleMatch(Entry &entry)
 {
     const Conversation &conversation = entry.conversation;
-    if (entry.foldedTitle.isEmpty())
-        entry.foldedTitle = TextSearch::folded(conversation.title);
     if (entry.foldedTitle.contains(m_foldedQuery))
         return true;
     QList<QString> people;
@@ -352,29 +418,31 @@ bool ConversationListModel::titleOrPeopleMatch(Entry &entry)
         people = conversation.memberIDs.value_or(QList<QString>());
     else if (conversation.clientID)
         people = m_clientPeople.value(*conversation.clientID);
-    return std::any_of(people.cbegin(), people.cend(), [this](const QString &userID) {
-        return m_users.contains(userID) && foldedName(userID).contains(m_foldedQuery);
-    });
+    // An unknown person's name is empty and holds no query.
+    return std::any_of(people.cbegin(), people.cend(),
+                       [this](const QString &userID) { return foldedName(userID).contains(m_foldedQuery); });
 }
 
 bool ConversationListModel::messagesMatch(Entry &entry, const QList<ChatMessage> &messages)
 {
     if (!entry.foldedFrom.isSharedWith(messages)) {
-        // Mostly one message more than before: the others keep their folded text.
-        QHash<QString, std::pair<QString, QString>> folded;
+        // Both in sequence order, mostly one message more than before: the others keep
+        // their folded text.
+        QStringList folded;
         folded.reserve(messages.size());
+        qsizetype before = 0;
         for (const ChatMessage &message : messages) {
-            const auto known = entry.foldedTexts.constFind(message.id);
-            if (known != entry.foldedTexts.constEnd() && known->first == message.text)
-                folded.insert(message.id, *known);
-            else
-                folded.insert(message.id, {message.text, TextSearch::folded(message.text)});
+            while (before < entry.foldedFrom.size() && entry.foldedFrom.at(before).seq < message.seq)
+                ++before;
+            const bool known = before < entry.foldedFrom.size() && entry.foldedFrom.at(before).seq == message.seq
+                               && entry.foldedFrom.at(before).text == message.text;
+            folded.append(known ? entry.foldedTexts.at(before) : TextSearch::folded(message.text));
         }
         entry.foldedTexts = std::move(folded);
         entry.foldedFrom = messages;
     }
     return std::any_of(entry.foldedTexts.cbegin(), entry.foldedTexts.cend(),
-                       [this](const std::pair<QString, QString> &text) { return text.second.contains(m_foldedQuery); });
+                       [this](const QString &text) { return text.contains(m_foldedQuery); });
 }
 
 void ConversationListModel::applyRows(const ChatState &state, bool rematchAll)
@@ -383,20 +451,14 @@ void ConversationListModel::applyRows(const ChatState &state, bool rematchAll)
         for (const auto &entry : std::as_const(m_entries))
             entry->matchKnown = false;
     }
-    if (m_order.size() != size_t(m_entries.size()))
-        sortOrder();
     QList<QString> listed;
     listed.reserve(qsizetype(m_order.size()));
     for (Entry *entry : m_order) {
         if (matchesFilter(*entry) && matchesQuery(*entry, state))
             listed.append(entry->conversation.id);
     }
-    applyKeys(listed, [this](const QString &key) {
-        const auto found = m_entries.constFind(key);
-        return found != m_entries.constEnd() && (*found)->rowChanged;
-    });
-    for (Entry *entry : m_order)
-        entry->rowChanged = false;
+    applyKeys(listed, m_changed);
+    m_changed.clear();
 
     EmptyState empty = NotEmpty;
     if (listed.isEmpty()) {

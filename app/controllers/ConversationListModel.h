@@ -108,21 +108,23 @@ Q_SIGNALS:
     void filterChanged();
     void emptyStateChanged();
 
-private:
+public:
+    // One conversation as the list keeps it.
     struct Entry;
-    struct Context;
 
+private:
     void refreshFromSession();
     const ChatState &shownState() const;
     void show(const ChatState &state, const QDateTime &now);
-    bool updateEntries(const ChatState &state, const QDateTime &now);
-    void computeRow(Entry &entry, const ChatState &state, const Context &context);
+    std::vector<Entry *> updateEntries(const ChatState &state, const QDateTime &now);
+    void forget(Entry *entry);
+    void computeRow(Entry &entry, const ChatState &state, const QDateTime &now);
     bool matchesFilter(const Entry &entry) const;
     bool matchesQuery(Entry &entry, const ChatState &state);
     bool titleOrPeopleMatch(Entry &entry);
     bool messagesMatch(Entry &entry, const QList<ChatMessage> &messages);
     QString foldedName(const QString &userID);
-    void sortOrder();
+    void placeAgain(const std::vector<Entry *> &moved);
     void applyRows(const ChatState &state, bool rematchAll);
 
     SessionFollower m_follower;
@@ -133,14 +135,21 @@ private:
     Filter m_filter = All;
     EmptyState m_emptyState = NoClients;
 
-    // Every conversation of the state, in the state's order, whether listed or not.
+    // Every conversation of the state, listed or not; by id, in the state's order (by
+    // id) and in the list's order.
     QHash<QString, std::shared_ptr<Entry>> m_entries;
+    std::vector<Entry *> m_byID;
     std::vector<Entry *> m_order;
     // What of the last state every row depends on.
     std::optional<User> m_me;
     QMap<QString, User> m_users;
     QSet<QString> m_online;
+    QMap<QString, QMap<QString, QDateTime>> m_typing;
+    // The rows made anew with other values since they were last shown.
+    QSet<QString> m_changed;
     QDate m_day;
+    bool m_staffOnline = false;
+    QSet<QString> m_onlineClients;
     // Search aids that depend on the users alone.
     QHash<QString, QString> m_foldedNames;
     QHash<QString, QList<QString>> m_clientPeople;

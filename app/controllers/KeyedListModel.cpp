@@ -1,31 +1,38 @@
 #include "controllers/KeyedListModel.h"
 
-#include <QSet>
-
 int KeyedListModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_keys.size());
 }
 
-void KeyedListModel::applyKeys(const QList<QString> &keys, const std::function<bool(const QString &)> &changed)
+void KeyedListModel::applyKeys(const QList<QString> &keys, const QSet<QString> &changed)
 {
     const qsizetype before = m_keys.size();
-    const QSet<QString> old(m_keys.cbegin(), m_keys.cend());
-    removeMissing(keys);
-    moveAndInsert(keys);
-    QList<QString> inserted;
-    for (const QString &key : keys) {
-        if (!old.contains(key))
-            inserted.append(key);
+    if (keys != m_keys) {
+        QSet<QString> present(m_keys.cbegin(), m_keys.cend());
+        const QSet<QString> wanted(keys.cbegin(), keys.cend());
+        // What stays kept its report; what comes new needs none.
+        QSet<QString> kept = changed;
+        kept.intersect(present);
+        removeMissing(wanted);
+        present.intersect(wanted);
+        moveAndInsert(keys, present);
+        for (const QString &key : std::as_const(kept)) {
+            if (const int row = rowOf(key); row >= 0)
+                Q_EMIT dataChanged(index(row), index(row));
+        }
+    } else {
+        for (const QString &key : changed) {
+            if (const int row = rowOf(key); row >= 0)
+                Q_EMIT dataChanged(index(row), index(row));
+        }
     }
-    reportChanged(changed, inserted);
     if (m_keys.size() != before)
         Q_EMIT countChanged();
 }
 
-void KeyedListModel::removeMissing(const QList<QString> &keys)
+void KeyedListModel::removeMissing(const QSet<QString> &wanted)
 {
-    const QSet<QString> wanted(keys.cbegin(), keys.cend());
     // From the end, a run of unwanted rows at a time.
     for (qsizetype last = m_keys.size() - 1; last >= 0; --last) {
         if (wanted.contains(m_keys.at(last)))
@@ -40,11 +47,10 @@ void KeyedListModel::removeMissing(const QList<QString> &keys)
     }
 }
 
-void KeyedListModel::moveAndInsert(const QList<QString> &keys)
+void KeyedListModel::moveAndInsert(const QList<QString> &keys, QSet<QString> &present)
 {
     // What is left are rows that stay: each either is in place already, moves up to
     // its place, or the place takes a run of new rows.
-    QSet<QString> present(m_keys.cbegin(), m_keys.cend());
     for (qsizetype at = 0; at < keys.size(); ++at) {
         const QString &key = keys.at(at);
         if (at < m_keys.size() && m_keys.at(at) == key)
@@ -60,28 +66,9 @@ void KeyedListModel::moveAndInsert(const QList<QString> &keys)
         while (end < keys.size() && !present.contains(keys.at(end)))
             ++end;
         beginInsertRows(QModelIndex(), int(at), int(end - 1));
-        for (qsizetype i = at; i < end; ++i) {
+        for (qsizetype i = at; i < end; ++i)
             m_keys.insert(i, keys.at(i));
-            present.insert(keys.at(i));
-        }
         endInsertRows();
         at = end - 1;
-    }
-}
-
-void KeyedListModel::reportChanged(const std::function<bool(const QString &)> &changed,
-                                   const QList<QString> &inserted)
-{
-    const QSet<QString> fresh(inserted.cbegin(), inserted.cend());
-    // A run of neighbouring changed rows is one report.
-    qsizetype first = -1;
-    for (qsizetype row = 0; row <= m_keys.size(); ++row) {
-        const bool report = row < m_keys.size() && !fresh.contains(m_keys.at(row)) && changed(m_keys.at(row));
-        if (report && first < 0)
-            first = row;
-        if (!report && first >= 0) {
-            Q_EMIT dataChanged(index(int(first)), index(int(row - 1)));
-            first = -1;
-        }
     }
 }

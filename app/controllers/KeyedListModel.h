@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
-
-#include <functional>
 
 // A list model whose rows are known by a key. A new list of keys is applied in place,
 // with removals, moves and insertions, so that a view keeps its items, its selection
@@ -29,17 +29,27 @@ public:
     Q_INVOKABLE QString keyAt(int row) const { return m_keys.value(row); }
 
 protected:
-    // Brings the rows to `keys` (unique). Rows kept for which `changed` holds are
+    // Brings the rows to `keys` (unique). Kept rows whose key is in `changed` are
     // reported as changed; inserted rows need no report.
-    void applyKeys(const QList<QString> &keys, const std::function<bool(const QString &)> &changed);
+    void applyKeys(const QList<QString> &keys, const QSet<QString> &changed);
+    // The keys of both whose values differ.
+    template<typename Value>
+    static QSet<QString> changedValues(const QHash<QString, Value> &before, const QHash<QString, Value> &after)
+    {
+        QSet<QString> changed;
+        for (auto it = after.cbegin(); it != after.cend(); ++it) {
+            if (const auto old = before.constFind(it.key()); old != before.cend() && !(*old == *it))
+                changed.insert(it.key());
+        }
+        return changed;
+    }
 
 Q_SIGNALS:
     void countChanged();
 
 private:
-    void removeMissing(const QList<QString> &keys);
-    void moveAndInsert(const QList<QString> &keys);
-    void reportChanged(const std::function<bool(const QString &)> &changed, const QList<QString> &inserted);
+    void removeMissing(const QSet<QString> &wanted);
+    void moveAndInsert(const QList<QString> &keys, QSet<QString> &present);
 
     QList<QString> m_keys;
 };

@@ -16,7 +16,7 @@ void PersonListModel::setPeople(const QList<Person> &people)
         byID.insert(person.user.id, person);
     }
     const QHash<QString, Person> before = std::exchange(m_people, std::move(byID));
-    applyKeys(order, [&](const QString &key) { return !(before.value(key) == m_people.value(key)); });
+    applyKeys(order, changedValues(before, m_people));
 }
 
 const PersonListModel::Person *PersonListModel::person(const QString &userID) const

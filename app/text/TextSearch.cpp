@@ -4,6 +4,8 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
+#include <array>
+
 namespace {
 
 bool isBlank(QChar character)
@@ -11,36 +13,8 @@ bool isBlank(QChar character)
     return character == u'\t' || character.category() == QChar::Separator_Space;
 }
 
-bool isASCII(const QString &text)
+QString foldedByICU(const QString &text)
 {
-    for (const QChar character : text) {
-        if (character.unicode() >= 0x80)
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
-namespace TextSearch {
-
-QString trimmedBlanks(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlank(text.at(begin)))
-        ++begin;
-    while (end > begin && isBlank(text.at(end - 1)))
-        --end;
-    return text.sliced(begin, end - begin);
-}
-
-QString folded(const QString &text)
-{
-    // Most names and messages need nothing but their capitals lowered.
-    if (isASCII(text))
-        return text.toLower();
-
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2 *caseFolding = icu::Normalizer2::getNFKCCasefoldInstance(status);
     const icu::Normalizer2 *decomposition = icu::Normalizer2::getNFDInstance(status);
@@ -63,6 +37,49 @@ QString folded(const QString &text)
             continue;
         for (const char16_t unit : QChar::fromUcs4(char32_t(scalar)))
             result.append(QChar(unit));
+    }
+    return result;
+}
+
+// Below the combining marks, every character folds on its own, whatever stands beside
+// it: texts of these characters alone (most Italian ones) are folded from a table.
+constexpr char16_t firstCombiningMark = 0x300;
+
+const std::array<QString, firstCombiningMark> &foldedCharacters()
+{
+    static const std::array<QString, firstCombiningMark> table = [] {
+        std::array<QString, firstCombiningMark> folds;
+        for (char16_t character = 0; character < firstCombiningMark; ++character)
+            folds[character] = foldedByICU(QString(QChar(character)));
+        return folds;
+    }();
+    return table;
+}
+
+} // namespace
+
+namespace TextSearch {
+
+QString trimmedBlanks(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text.at(begin)))
+        ++begin;
+    while (end > begin && isBlank(text.at(end - 1)))
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+QString folded(const QString &text)
+{
+    const auto &table = foldedCharacters();
+    QString result;
+    result.reserve(text.size());
+    for (const QChar character : text) {
+        if (character.unicode() >= firstCombiningMark)
+            return foldedByICU(text);
+        result += table[character.unicode()];
     }
     return result;
 }

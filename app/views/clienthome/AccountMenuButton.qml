@@ -8,6 +8,7 @@ IconButton {
 
     required property AppModel model
 
+    objectName: "accountMenu"
     symbol: "person.crop.circle"
     symbolSize: 20
     label: "Account"
@@ -19,17 +20,31 @@ IconButton {
         y: button.height + 4
         x: button.width - width
 
+        // Who is signed in: lines to read, not commands.
         MenuItem {
+            id: nameLine
             visible: button.model.me.valid
             height: visible ? implicitHeight : 0
             enabled: false
             text: button.model.me.name
+            contentItem: Label {
+                text: nameLine.text
+                textFormat: Text.PlainText
+                font.weight: Font.DemiBold
+                color: Colors.text
+            }
         }
         MenuItem {
+            id: emailLine
             visible: button.model.me.valid && button.model.me.email.length > 0
             height: visible ? implicitHeight : 0
             enabled: false
             text: button.model.me.email
+            contentItem: Label {
+                text: emailLine.text
+                textFormat: Text.PlainText
+                color: Colors.secondaryText
+            }
         }
         MenuSeparator {
             visible: button.model.me.valid

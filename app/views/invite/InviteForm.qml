@@ -64,7 +64,16 @@ ColumnLayout {
                 valueRole: "value"
                 currentIndex: form.controller.companyRow
                 displayText: currentIndex < 0 ? "" : currentText
+                font.pixelSize: Typography.body
                 Accessible.name: "Azienda"
+                background: Rectangle {
+                    implicitWidth: 120
+                    implicitHeight: 30
+                    radius: 7
+                    color: Colors.textBackground
+                    border.width: company.visualFocus ? 2 : 1
+                    border.color: company.visualFocus ? Colors.accent : Colors.separator
+                }
                 onActivated: index => form.controller.companyChoice = valueAt(index)
 
                 delegate: ItemDelegate {

@@ -40,6 +40,7 @@ ColumnLayout {
         Layout.rightMargin: 20
         text: view.controller.sentence
         textFormat: Text.PlainText
+        font.pixelSize: Typography.body
         wrapMode: Text.Wrap
     }
     Rectangle {

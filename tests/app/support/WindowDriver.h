@@ -47,12 +47,11 @@ public:
     {
         return find([&](QQuickItem *item) { return accessibleName(item) == name; });
     }
-    // Waits until an item turns up.
+    // Waits until an item turns up; none when it never does.
     QQuickItem *waitFor(const std::function<QQuickItem *()> &lookup) const
     {
         QQuickItem *found = nullptr;
-        QTest::qWaitFor([&] { return (found = lookup()) != nullptr; });
-        return found;
+        return QTest::qWaitFor([&] { return (found = lookup()) != nullptr; }) ? found : nullptr;
     }
 
     bool click(QQuickItem *item) const
