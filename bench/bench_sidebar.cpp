@@ -42,7 +42,6 @@ constexpr int staffCount = 10;
 constexpr int companyCount = 250;
 constexpr std::chrono::milliseconds messageInterval{10}; // 100 a second
 constexpr std::chrono::milliseconds keystrokeInterval{150};
-constexpr qint64 startMSecs = 1714550400000; // 2024-05-01 08:00 UTC
 
 const QStringList texts{
     u"Buongiorno, avete ricevuto le planimetrie che vi ho mandato?"_s,
@@ -94,7 +93,8 @@ struct Account {
                                                         clientsOf.value(u"azienda-%1"_s.arg(c % companyCount)).first()};
             }
             state.conversations.insert(conversation.id, conversation);
-            receive(conversation.id, startMSecs + qint64(c) * 60000);
+            // The history so far: a minute apart, the newest an hour ago.
+            receive(conversation.id, QDateTime::currentMSecsSinceEpoch() - 3600000 - qint64(conversationCount - c) * 60000);
         }
     }
 
@@ -134,8 +134,9 @@ void report(const char *what, std::vector<double> samples, double goal)
     std::sort(samples.begin(), samples.end());
     const double median = samples[samples.size() / 2];
     const double p99 = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
+    const char *verdict = samples.back() <= goal ? "met by all" : (p99 <= goal ? "met by 99%" : "missed");
     std::printf("  %-34s %6zu samples  median %8.1f us  p99 %8.1f us  max %8.1f us  (goal <= %.0f us: %s)\n", what,
-                samples.size(), median, p99, samples.back(), goal, samples.back() <= goal ? "met" : "p99 only");
+                samples.size(), median, p99, samples.back(), goal, verdict);
 }
 
 } // namespace
@@ -168,17 +169,27 @@ int main(int argc, char *argv[])
                 model.rowCount());
     model.setSearch({});
 
+    // Back to back the caches stay warm: the work itself, without the cost of coming
+    // back to it cold every ten milliseconds.
+    // One message arrives in a conversation picked at random; the list's cost of it.
+    const auto arrive = [&] {
+        const QString conversationID =
+            u"conversazione-%1"_s.arg(account.random.bounded(conversationCount), 4, 10, QChar(u'0'));
+        account.receive(conversationID, QDateTime::currentMSecsSinceEpoch());
+        const auto begin = Clock::now();
+        model.update(account.state);
+        return microseconds(Clock::now() - begin);
+    };
+    std::vector<double> backToBack;
+    for (int i = 0; i < 3000; ++i)
+        backToBack.push_back(arrive());
+
     std::vector<double> updates, updatesWhileSearching, typing;
-    qint64 sent = startMSecs + qint64(conversationCount) * 60000;
     int keystroke = 0;
     QTimer messages;
     messages.setTimerType(Qt::PreciseTimer);
     QObject::connect(&messages, &QTimer::timeout, [&] {
-        const QString conversationID = u"conversazione-%1"_s.arg(account.random.bounded(conversationCount), 4, 10, QChar(u'0'));
-        account.receive(conversationID, sent += 1000);
-        const auto begin = Clock::now();
-        model.update(account.state);
-        (model.search().isEmpty() ? updates : updatesWhileSearching).push_back(microseconds(Clock::now() - begin));
+        (model.search().isEmpty() ? updates : updatesWhileSearching).push_back(arrive());
     });
     QTimer typist;
     QObject::connect(&typist, &QTimer::timeout, [&] {
@@ -192,6 +203,7 @@ int main(int argc, char *argv[])
     QTimer::singleShot(std::chrono::seconds(seconds), &application, &QCoreApplication::quit);
     application.exec();
 
+    report("incoming message, back to back", backToBack, 1000);
     report("incoming message, no search", updates, 1000);
     report("incoming message, while searching", updatesWhileSearching, 1000);
     report("search keystroke over 1000", typing, 5000);

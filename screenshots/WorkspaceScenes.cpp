@@ -37,11 +37,12 @@ QCoro::Task<> leave(ChatSession *session, QString conversationID)
     }
 }
 
-// The demonstration of `role` in a window of 1180 × 760, with one conversation chosen.
+// The demonstration of `role` in a window of 1180 × 760, with the conversation titled
+// `title` chosen.
 class DemoWindow
 {
 public:
-    DemoWindow(Screenshots &camera, Role role)
+    DemoWindow(Screenshots &camera, Role role, const QString &title)
         : m_camera(camera)
         , m_app({unreachableSession, false})
     {
@@ -52,10 +53,12 @@ public:
         startDemo(model(), role);
         // The demonstration client belongs to two conversations: the workspace, too.
         m_ready = Screenshots::waitUntil([&] { return model()->screen() == AppModel::Screen::Workspace && window(); });
-        if (m_ready)
-            window()->resize(1180, 760);
-        else
+        if (!m_ready) {
             camera.fail(u"the workspace never appeared"_s);
+            return;
+        }
+        window()->resize(1180, 760);
+        select(title);
     }
 
     bool ready() const { return m_ready; }
@@ -111,11 +114,9 @@ private:
 // The staff's workspace on one conversation, as it first shows.
 void staffOn(Screenshots &camera, const QString &title, const QString &name)
 {
-    DemoWindow demo(camera, Role::Staff);
-    if (!demo.ready())
-        return;
-    demo.select(title);
-    demo.take(name);
+    DemoWindow demo(camera, Role::Staff, title);
+    if (demo.ready())
+        demo.take(name);
 }
 
 void clientInspector(Screenshots &camera)
@@ -130,10 +131,9 @@ void groupInspector(Screenshots &camera)
 
 void sidebarSearched(Screenshots &camera)
 {
-    DemoWindow demo(camera, Role::Staff);
+    DemoWindow demo(camera, Role::Staff, u"Studio Conti"_s);
     if (!demo.ready())
         return;
-    demo.select(u"Studio Conti"_s);
     QQuickItem *search = demo.item(u"sidebarSearch"_s);
     auto *list = demo.find<ConversationListModel>();
     if (!search || !list)
@@ -155,10 +155,9 @@ void sidebarSearched(Screenshots &camera)
 
 void groupEditor(Screenshots &camera)
 {
-    DemoWindow demo(camera, Role::Staff);
+    DemoWindow demo(camera, Role::Staff, u"Studio Conti"_s);
     if (!demo.ready())
         return;
-    demo.select(u"Studio Conti"_s);
     demo.model()->setNewGroupRequested(true);
     DemoWindow::settle();
     auto *editor = demo.find<GroupEditorController>();
@@ -174,11 +173,10 @@ void groupEditor(Screenshots &camera)
 
 void inviteSheet(Screenshots &camera)
 {
-    DemoWindow demo(camera, Role::Staff);
+    // From the inspector of a company nobody of which has an account yet.
+    DemoWindow demo(camera, Role::Staff, u"Officina Marchetti"_s);
     if (!demo.ready())
         return;
-    // From the inspector of a company nobody of which has an account yet.
-    demo.select(u"Officina Marchetti"_s);
     auto *client = demo.find<ClientController>();
     if (!client)
         return camera.fail(u"no client inspector"_s);
@@ -199,10 +197,9 @@ void inviteSheet(Screenshots &camera)
 
 void clientScreens(Screenshots &camera)
 {
-    DemoWindow demo(camera, Role::Client);
+    DemoWindow demo(camera, Role::Client, u"Edilizia Rinaldi S.r.l."_s);
     if (!demo.ready())
         return;
-    demo.select(u"Edilizia Rinaldi S.r.l."_s);
     demo.take(u"client-workspace"_s);
 
     leave(demo.model()->session(), demo.conversationTitled(u"Cantiere via Roma"_s));

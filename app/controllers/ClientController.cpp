@@ -14,11 +14,7 @@ ClientController::ClientController(QObject *parent)
 
 void ClientController::setClientID(const QString &clientID)
 {
-    if (m_clientID == clientID)
-        return;
-    m_clientID = clientID;
-    Q_EMIT clientIDChanged();
-    refresh();
+    setInput(m_clientID, clientID, &ClientController::clientIDChanged);
 }
 
 QString ClientController::title() const

@@ -399,7 +399,10 @@ bool ConversationListModel::matchesQuery(Entry &entry, const ChatState &state)
 {
     if (m_foldedQuery.isEmpty())
         return true;
-    const QList<ChatMessage> messages = state.messages.value(entry.conversation.id);
+    // Looked at in place: a copy of every list on every change costs more than the search.
+    static const QList<ChatMessage> none;
+    const auto found = state.messages.constFind(entry.conversation.id);
+    const QList<ChatMessage> &messages = found == state.messages.cend() ? none : *found;
     if (entry.matchKnown && entry.matchedAgainst.isSharedWith(messages))
         return entry.matches;
     entry.matches = titleOrPeopleMatch(entry) || messagesMatch(entry, messages);

@@ -13,11 +13,7 @@ GroupController::GroupController(QObject *parent)
 
 void GroupController::setConversationID(const QString &conversationID)
 {
-    if (m_conversationID == conversationID)
-        return;
-    m_conversationID = conversationID;
-    Q_EMIT conversationIDChanged();
-    refresh();
+    setInput(m_conversationID, conversationID, &GroupController::conversationIDChanged);
 }
 
 QString GroupController::displayTitle() const

@@ -17,20 +17,12 @@ GroupEditorController::GroupEditorController(QObject *parent)
 
 void GroupEditorController::setMode(Mode mode)
 {
-    if (m_mode == mode)
-        return;
-    m_mode = mode;
-    Q_EMIT modeChanged();
-    refresh();
+    setInput(m_mode, mode, &GroupEditorController::modeChanged);
 }
 
 void GroupEditorController::setConversationID(const QString &conversationID)
 {
-    if (m_conversationID == conversationID)
-        return;
-    m_conversationID = conversationID;
-    Q_EMIT modeChanged();
-    refresh();
+    setInput(m_conversationID, conversationID, &GroupEditorController::modeChanged);
 }
 
 QString GroupEditorController::title() const
@@ -45,20 +37,12 @@ QString GroupEditorController::submitLabel() const
 
 void GroupEditorController::setName(const QString &name)
 {
-    if (m_name == name)
-        return;
-    m_name = name;
-    Q_EMIT nameChanged();
-    refresh();
+    setInput(m_name, name, &GroupEditorController::nameChanged);
 }
 
 void GroupEditorController::setSearch(const QString &search)
 {
-    if (m_search == search)
-        return;
-    m_search = search;
-    Q_EMIT searchChanged();
-    refresh();
+    setInput(m_search, search, &GroupEditorController::searchChanged);
 }
 
 QString GroupEditorController::countText() const

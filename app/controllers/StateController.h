@@ -29,6 +29,17 @@ protected:
     const ChatState &state() const { return m_follower.state(); }
     SessionFollower &follower() { return m_follower; }
     virtual void refresh() {}
+    // Sets one of the values the controller is built with: on a change it notifies
+    // and redraws.
+    template<typename Value, typename Owner>
+    void setInput(Value &member, const Value &value, void (Owner::*changed)())
+    {
+        if (member == value)
+            return;
+        member = value;
+        Q_EMIT(static_cast<Owner *>(this)->*changed)();
+        refresh();
+    }
 
 private:
     SessionFollower m_follower;

@@ -45,6 +45,7 @@ QStringList names(const PersonListModel &people)
 struct GroupScene {
     AppModelFixture fixture;
     WorkspacePeer peer;
+    GroupController inspector;
 
     explicit GroupScene(const ChatState &state = crowded())
         : peer(state)
@@ -67,6 +68,14 @@ struct GroupScene {
         return QTest::qWaitFor([&] {
             return peer.requests.size() > before && peer.requests.last().kind == ClientFrame::Kind::UpdateClient;
         });
+    }
+    // The inspector of a group, shown while it is the selection.
+    GroupController &inspect(const QString &conversationID = group)
+    {
+        model()->setSelectedConversationID(conversationID);
+        inspector.setModel(model());
+        inspector.setConversationID(conversationID);
+        return inspector;
     }
     qsizetype groupRequests() const
     {
@@ -393,9 +402,7 @@ void TestGroups::rename()
     state.conversations.insert(caffe.id, caffe);
     GroupScene scene(state);
     QVERIFY(scene.online());
-    GroupController controller;
-    controller.setModel(scene.model());
-    controller.setConversationID(conversationID);
+    GroupController &controller = scene.inspect(conversationID);
     controller.setName(typed);
     controller.rename();
     QVERIFY(scene.roundTrip());
@@ -412,9 +419,7 @@ void TestGroups::nameFollowsTheTitle()
 {
     GroupScene scene;
     QVERIFY(scene.online());
-    GroupController controller;
-    controller.setModel(scene.model());
-    controller.setConversationID(group);
+    GroupController &controller = scene.inspect();
     QCOMPARE(controller.name(), u"Cantiere via Roma"_s);
 
     // Someone else renames the group while the field holds unsent text.
@@ -436,9 +441,7 @@ void TestGroups::oneRemovalAtATime()
     GroupScene scene;
     scene.peer.holds.insert(ClientFrame::Kind::UpdateGroup);
     QVERIFY(scene.online());
-    GroupController controller;
-    controller.setModel(scene.model());
-    controller.setConversationID(group);
+    GroupController &controller = scene.inspect();
     QVERIFY(controller.members()->person(sara)->canRemove);
     QVERIFY(!controller.members()->person(giulia)->canRemove);
 
@@ -461,11 +464,7 @@ void TestGroups::lateLeaveKeepsANewerSelection()
     scene.peer.holds.insert(ClientFrame::Kind::UpdateGroup);
     QVERIFY(scene.online());
     AppModel &model = *scene.model();
-    GroupController controller;
-    controller.setModel(&model);
-    controller.setConversationID(group);
-
-    model.setSelectedConversationID(group);
+    GroupController &controller = scene.inspect();
     controller.leave();
     QTRY_COMPARE(scene.peer.held.size(), 1);
     model.setSelectedConversationID(contiChat);
@@ -481,11 +480,7 @@ void TestGroups::errorUntilTheNextRequest()
     scene.peer.refusals.insert(ClientFrame::Kind::UpdateGroup, u"forbidden"_s);
     QVERIFY(scene.online());
     AppModel &model = *scene.model();
-    model.setSelectedConversationID(group);
-    GroupController controller;
-    controller.setModel(&model);
-    controller.setConversationID(group);
-
+    GroupController &controller = scene.inspect();
     controller.leave();
     const QString refused = ChatError::server(u"forbidden"_s).errorDescription();
     QTRY_COMPARE(controller.error(), refused);
@@ -506,10 +501,7 @@ void TestGroups::clientViewer()
     GroupScene scene(state);
     QVERIFY(scene.online());
     AppModel &model = *scene.model();
-    model.setSelectedConversationID(group);
-    GroupController controller;
-    controller.setModel(&model);
-    controller.setConversationID(group);
+    GroupController &controller = scene.inspect();
     QVERIFY(!controller.isStaff());
     for (const QString &member : {giulia, marco, paolo, sara})
         QVERIFY(!controller.members()->person(member)->canRemove);
