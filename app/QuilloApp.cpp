@@ -1,6 +1,7 @@
 #include "QuilloApp.h"
 
 #include "model/AppModel.h"
+#include "model/MenuBarItem.h"
 #include "model/Notifier.h"
 #include "model/Preferences.h"
 #include "model/ReplyPrompt.h"
@@ -10,21 +11,21 @@
 #include "platform/LauncherEntryBadge.h"
 #include "platform/QuickWindowHost.h"
 #include "platform/SingleInstance.h"
+#include "platform/TrayItem.h"
+#include "platform/XdgAutostart.h"
+#include "support/PendingEvents.h"
 #include "theme/Theme.h"
 
 #include <QApplication>
 #include <QDBusConnection>
 #include <QQmlEngine>
 #include <QQuickStyle>
-#include <QSurfaceFormat>
 
 #include <cstdio>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-constexpr int antialiasingSamples = 4;
 
 bool hasDisplay()
 {
@@ -46,14 +47,13 @@ QuilloApp::QuilloApp(Options options)
 
 QuilloApp::~QuilloApp()
 {
-    // Windows first: they read the model. Sessions end their loops through queued
-    // events, so the loop runs once more after the model is gone.
+    // Windows and the tray first: they read the model. Sessions end their loops through
+    // queued events, so the loop runs once more after the model is gone.
+    m_menuBarItem.reset();
+    m_tray.reset();
     m_windows.reset();
     m_model.reset();
-    for (int round = 0; round < 3; ++round) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
+    runPendingEvents();
 }
 
 bool QuilloApp::start()
@@ -76,6 +76,7 @@ bool QuilloApp::start()
     m_notifier->configure();
     m_badge = std::make_unique<LauncherEntryBadge>(bus, QStringLiteral(QUILLO_APP_ID));
     m_system = std::make_unique<DesktopSystemEvents>();
+    m_loginItem = m_options.loginItem ? m_options.loginItem() : std::make_unique<XdgAutostart>();
 
     m_engine = std::make_unique<QQmlEngine>();
     m_engine->addImportPath(u"qrc:/"_s);
@@ -86,6 +87,7 @@ bool QuilloApp::start()
     services.badge = m_badge.get();
     services.system = m_system.get();
     services.preferences = m_preferences.get();
+    services.loginItem = m_loginItem.get();
     if (m_options.liveSession) {
         const ClientInfo clientInfo = AppModel::makeClientInfo();
         m_model = std::make_unique<AppModel>(m_options.liveSession(clientInfo), clientInfo, std::move(services));
@@ -95,8 +97,26 @@ bool QuilloApp::start()
     m_windows->setModel(m_model.get());
 
     connect(m_notifier.get(), &Notifier::replyRequested, m_windows.get(), &QuickWindowHost::showReplyWindow);
+    connect(m_model.get(), &AppModel::settingsRequested, m_windows.get(), &QuickWindowHost::showSettingsWindow);
+    showTray();
     m_model->showMainWindow();
     return true;
+}
+
+void QuilloApp::showTray()
+{
+    // With an item in the notification area the program stays there, connected, when
+    // its windows are closed. Without one, closing the main window ends it, whatever
+    // other window is open: a second launch is the way back.
+    if (!TrayItem::isAvailable()) {
+        connect(m_windows.get(), &QuickWindowHost::mainWindowClosed, qApp, &QCoreApplication::quit,
+                Qt::QueuedConnection);
+        return;
+    }
+    QApplication::setQuitOnLastWindowClosed(false);
+    m_tray = std::make_unique<TrayItem>();
+    m_menuBarItem = std::make_unique<MenuBarItem>(m_model.get(), m_tray.get());
+    m_tray->show();
 }
 
 void QuilloApp::prepareApplication()
@@ -105,9 +125,6 @@ void QuilloApp::prepareApplication()
     QApplication::setApplicationVersion(QStringLiteral(QUILLO_VERSION));
     QApplication::setDesktopFileName(QStringLiteral(QUILLO_APP_ID));
     QQuickStyle::setStyle(u"Fusion"_s);
-    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
-    format.setSamples(antialiasingSamples);
-    QSurfaceFormat::setDefaultFormat(format);
 }
 
 int QuilloApp::main(int argc, char *argv[])

@@ -4,8 +4,8 @@
 #include "FakeTransport.h"
 #include "MemorySessionStore.h"
 #include "QuilloApp.h"
+#include "SceneSessions.h"
 #include "Screenshots.h"
-#include "UnreachableSession.h"
 #include "demo/DemoData.h"
 #include "demo/DemoSessionFactory.h"
 #include "demo/LocalServer.h"
@@ -36,7 +36,7 @@ void shoot(Screenshots &camera, const QString &name, SessionFactory factory,
 
 void signIn(Screenshots &camera)
 {
-    shoot(camera, u"signin"_s, unreachableSession, [](AppModel &) {}, AppModel::Screen::SignIn);
+    shoot(camera, u"signin"_s, SceneSessions::unreachable, [](AppModel &) {}, AppModel::Screen::SignIn);
 }
 
 void connecting(Screenshots &camera)

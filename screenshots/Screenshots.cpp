@@ -45,7 +45,11 @@ void Screenshots::take(QQuickWindow *window, const QString &name)
         window->requestUpdate();
         waitUntil([] { return false; }, 60);
     }
-    const QImage image = window->grabWindow();
+    save(window->grabWindow(), name);
+}
+
+void Screenshots::save(const QImage &image, const QString &name)
+{
     const QString file = m_folder.filePath(name + u'-' + m_appearance + u".png"_s);
     if (image.isNull() || !image.save(file))
         fail(u"could not write "_s + file);

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QImage;
 class QQuickWindow;
 class QuilloApp;
 
@@ -25,6 +26,8 @@ public:
     static bool waitUntil(const std::function<bool()> &done, int milliseconds = 10000);
     // Writes "<name>-<appearance>.png" once the window has drawn its latest frame.
     void take(QQuickWindow *window, const QString &name);
+    // Writes a picture drawn some other way, under the same name rule.
+    void save(const QImage &image, const QString &name);
     // Lets the scene of `name` fail the run with a message.
     void fail(const QString &message);
 

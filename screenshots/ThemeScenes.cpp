@@ -6,6 +6,7 @@
 #include "model/AppModel.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -43,7 +44,11 @@ void themeSheet(Screenshots &camera)
     if (!app.start())
         return camera.fail(u"the program did not start"_s);
     QQmlComponent component(app.engine(), QUrl(u"qrc:/QuilloScreenshots/sheets/ThemeSheet.qml"_s));
-    std::unique_ptr<QObject> object(component.createWithInitialProperties({{u"photo"_s, samplePhoto()}}));
+    QStringList symbols;
+    for (const QString &file : QDir(u":/Quillo/theme/symbols"_s).entryList(QDir::Files))
+        symbols.append(file.chopped(5)); // ".path"
+    std::unique_ptr<QObject> object(
+        component.createWithInitialProperties({{u"photo"_s, samplePhoto()}, {u"symbols"_s, symbols}}));
     auto *window = qobject_cast<QQuickWindow *>(object.get());
     if (!window)
         return camera.fail(component.errorString());

@@ -3,8 +3,8 @@
 // client's workspace and home.
 
 #include "QuilloApp.h"
+#include "SceneSessions.h"
 #include "Screenshots.h"
-#include "UnreachableSession.h"
 #include "controllers/ClientController.h"
 #include "controllers/ConversationListModel.h"
 #include "controllers/GroupEditorController.h"
@@ -44,7 +44,7 @@ class DemoWindow
 public:
     DemoWindow(Screenshots &camera, Role role, const QString &title)
         : m_camera(camera)
-        , m_app({unreachableSession, false})
+        , m_app({SceneSessions::unreachable, false})
     {
         if (!m_app.start()) {
             camera.fail(u"the program did not start"_s);

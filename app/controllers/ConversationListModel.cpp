@@ -5,6 +5,7 @@
 #include "state/SortOrder.h"
 #include "text/DateLabels.h"
 #include "text/PersonName.h"
+#include "text/Blanks.h"
 #include "text/TextSearch.h"
 #include "theme/DeliveryState.h"
 
@@ -85,7 +86,6 @@ bool showsTheSame(const Conversation &kept, const Conversation &now)
 
 ConversationListModel::ConversationListModel(QObject *parent)
     : KeyedListModel(parent)
-    , m_follower([this] { refreshFromSession(); })
 {
 }
 
@@ -93,9 +93,11 @@ ConversationListModel::~ConversationListModel() = default;
 
 void ConversationListModel::setModel(AppModel *model)
 {
+    if (model == m_follower.model())
+        return;
     m_state = nullptr;
-    if (m_follower.setModel(model))
-        Q_EMIT modelChanged();
+    m_follower.setModel(model);
+    Q_EMIT modelChanged();
 }
 
 void ConversationListModel::refreshFromSession()
@@ -108,7 +110,7 @@ void ConversationListModel::setSearch(const QString &search)
     if (m_search == search)
         return;
     m_search = search;
-    const QString query = TextSearch::folded(TextSearch::trimmedBlanks(search));
+    const QString query = TextSearch::folded(trimmedBlanks(search));
     const bool rematch = query != m_foldedQuery;
     m_foldedQuery = query;
     Q_EMIT searchChanged();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controllers/KeyedListModel.h"
-#include "controllers/SessionFollower.h"
+#include "controllers/StateController.h"
 #include "state/ChatState.h"
 
 #include <QCollatorSortKey>
@@ -127,7 +127,24 @@ private:
     void placeAgain(const std::vector<Entry *> &moved);
     void applyRows(const ChatState &state, bool rematchAll);
 
-    SessionFollower m_follower;
+    // Follows the model's current session and its state for the list.
+    class Follower final : public StateController
+    {
+    public:
+        explicit Follower(ConversationListModel *list)
+            : m_list(list)
+        {
+        }
+        using StateController::state;
+
+    protected:
+        void refresh() override { m_list->refreshFromSession(); }
+
+    private:
+        ConversationListModel *m_list;
+    };
+
+    Follower m_follower{this};
     // The state last given to `update`; none while the model follows a session.
     const ChatState *m_state = nullptr;
     QString m_search;

@@ -4,6 +4,7 @@
 #include "session/ChatSession.h"
 #include "state/SortOrder.h"
 #include "support/ChatError.h"
+#include "text/Blanks.h"
 #include "text/TextSearch.h"
 
 #include <algorithm>
@@ -84,7 +85,7 @@ void GroupEditorController::refresh()
         if (group != current.conversations.cend() && group->memberIDs)
             excluded.unite(QSet<QString>(group->memberIDs->cbegin(), group->memberIDs->cend()));
     }
-    const QString query = TextSearch::folded(TextSearch::trimmedBlanks(m_search));
+    const QString query = TextSearch::folded(trimmedBlanks(m_search));
 
     struct Candidate {
         PersonListModel::Person person;
@@ -120,7 +121,7 @@ void GroupEditorController::refresh()
     m_candidates.setPeople(people);
 
     const bool canSubmit = !m_working && !m_chosen.isEmpty()
-                           && (m_mode == AddMembers || !TextSearch::trimmedBlanks(m_name).isEmpty());
+                           && (m_mode == AddMembers || !trimmedBlanks(m_name).isEmpty());
     if (canSubmit != m_canSubmit) {
         m_canSubmit = canSubmit;
         Q_EMIT canSubmitChanged();

@@ -5,6 +5,7 @@
 #include "session/ChatSession.h"
 #include "support/ChatError.h"
 #include "text/InviteMessage.h"
+#include "text/Blanks.h"
 #include "text/TextSearch.h"
 
 InviteController::InviteController(QObject *parent)
@@ -48,8 +49,8 @@ void InviteController::setEmail(const QString &email)
 
 bool InviteController::canCreate() const
 {
-    return (!m_companyChoice.isEmpty() || !TextSearch::trimmedBlanks(m_companyName).isEmpty())
-           && !TextSearch::trimmedBlanks(m_name).isEmpty() && m_email.contains(u'@');
+    return (!m_companyChoice.isEmpty() || !trimmedBlanks(m_companyName).isEmpty())
+           && !trimmedBlanks(m_name).isEmpty() && m_email.contains(u'@');
 }
 
 QString InviteController::code() const

@@ -8,7 +8,6 @@ using namespace Qt::Literals::StringLiterals;
 NotesController::NotesController(QObject *parent)
     : StateController(parent)
 {
-    connect(&follower(), &SessionFollower::statusChanged, this, &NotesController::connectionChanged);
 }
 
 QString NotesController::footer() const

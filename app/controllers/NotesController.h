@@ -49,6 +49,7 @@ Q_SIGNALS:
 
 protected:
     void refresh() override;
+    void connectionChanged() override;
 
 private:
     QString storedNotes() const;
@@ -56,7 +57,6 @@ private:
     void setSaveError(const QString &error);
     void scheduleSave(std::chrono::milliseconds delay);
     void saveFinished(NotesSave *save, const QString &error);
-    void connectionChanged();
 
     QString m_clientID;
     QString m_notes;

@@ -1,13 +1,19 @@
 #include "controllers/StateController.h"
 
-StateController::StateController(QObject *parent)
-    : QObject(parent)
-    , m_follower([this] { refresh(); })
+#include "session/ChatSession.h"
+
+const ChatState &StateController::state() const
 {
+    static const ChatState empty;
+    return session() ? session()->state() : empty;
 }
 
-void StateController::setModel(AppModel *model)
+void StateController::sessionSwitched()
 {
-    if (m_follower.setModel(model))
-        Q_EMIT modelChanged();
+    if (ChatSession *current = session()) {
+        connect(current, &ChatSession::stateChanged, this, [this] { refresh(); });
+        connect(current, &ChatSession::statusChanged, this, [this] { connectionChanged(); });
+    }
+    refresh();
+    connectionChanged();
 }

@@ -1,34 +1,29 @@
 #pragma once
 
-#include "controllers/SessionFollower.h"
+#include "controllers/ModelController.h"
 
-#include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-// The ground of a screen's controller: made by the QML screen and handed the
-// application model, it redraws from the current session's chat state in `refresh`,
-// called whenever that state changes or the model switches sessions.
-class StateController : public QObject
+struct ChatState;
+
+// A screen's controller that redraws from the current session's chat state: `refresh`
+// runs whenever that state changes and when the model switches sessions.
+class StateController : public ModelController
 {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_MOC_INCLUDE("model/AppModel.h")
-    Q_PROPERTY(AppModel *model READ model WRITE setModel NOTIFY modelChanged)
 
 public:
-    explicit StateController(QObject *parent = nullptr);
-
-    AppModel *model() const { return m_follower.model(); }
-    void setModel(AppModel *model);
-
-Q_SIGNALS:
-    void modelChanged();
+    using ModelController::ModelController;
 
 protected:
-    ChatSession *session() const { return m_follower.session(); }
-    const ChatState &state() const { return m_follower.state(); }
-    SessionFollower &follower() { return m_follower; }
+    // An empty state while there is no session.
+    const ChatState &state() const;
     virtual void refresh() {}
+    // The session's connection status changed, or another session is followed.
+    virtual void connectionChanged() {}
+    void sessionSwitched() override;
+
     // Sets one of the values the controller is built with: on a change it notifies
     // and redraws.
     template<typename Value, typename Owner>
@@ -40,7 +35,4 @@ protected:
         Q_EMIT(static_cast<Owner *>(this)->*changed)();
         refresh();
     }
-
-private:
-    SessionFollower m_follower;
 };

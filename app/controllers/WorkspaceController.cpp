@@ -9,14 +9,12 @@ using namespace Qt::Literals::StringLiterals;
 WorkspaceController::WorkspaceController(QObject *parent)
     : StateController(parent)
 {
-    connect(this, &StateController::modelChanged, this, &WorkspaceController::follow);
 }
 
-void WorkspaceController::follow()
+void WorkspaceController::modelSwitched()
 {
     if (AppModel *current = model())
-        connect(current, &AppModel::selectedConversationIDChanged, this, &WorkspaceController::refresh,
-                Qt::UniqueConnection);
+        connect(current, &AppModel::selectedConversationIDChanged, this, &WorkspaceController::refresh);
     refresh();
 }
 

@@ -42,9 +42,9 @@ Q_SIGNALS:
 
 protected:
     void refresh() override;
+    void modelSwitched() override;
 
 private:
-    void follow();
 
     QString m_conversationID;
     QString m_title;

@@ -59,8 +59,9 @@ std::unique_ptr<AppModel> AppModel::live(Services services)
     auto session = std::make_unique<ChatSession>(std::make_shared<WebSocketTransport>(), std::move(store), clientInfo,
                                                  reconnectBackoff(), pingInterval, replyTimeout, false);
     auto model = std::make_unique<AppModel>(std::move(session), std::move(clientInfo), std::move(services));
-    // Wired before the session can raise anything.
-    model->session()->restore();
+    // Wired before the session can raise anything. The saved state is read off the UI
+    // thread, so the window comes first, on the connecting screen.
+    model->session()->restoreInBackground();
     return model;
 }
 
@@ -114,9 +115,11 @@ void AppModel::attach(ChatSession *session)
     disconnect(m_stateConnection);
     disconnect(m_phaseConnection);
     disconnect(m_serverConnection);
+    disconnect(m_restoringConnection);
     m_stateConnection = connect(session, &ChatSession::stateChanged, this, &AppModel::sessionChangedState);
     m_phaseConnection = connect(session, &ChatSession::phaseChanged, this, &AppModel::updateScreen);
     m_serverConnection = connect(session, &ChatSession::serverChanged, this, &AppModel::serverChanged);
+    m_restoringConnection = connect(session, &ChatSession::restoringChanged, this, &AppModel::updateScreen);
     sessionChangedState();
 }
 

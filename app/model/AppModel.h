@@ -2,6 +2,7 @@
 
 #include "model/Role.h"
 #include "model/UserInfo.h"
+#include "platform/LoginItem.h"
 #include "session/SessionEvent.h"
 #include "wire/ClientInfo.h"
 
@@ -47,6 +48,8 @@ class AppModel : public QObject
     Q_PROPERTY(QString version READ version CONSTANT)
     Q_PROPERTY(Screen screen READ screen NOTIFY screenChanged)
     Q_PROPERTY(bool usesClientHome READ usesClientHome NOTIFY screenChanged)
+    // The saved sign-in is still being read.
+    Q_PROPERTY(bool isRestoring READ isRestoring NOTIFY screenChanged)
     Q_PROPERTY(UserInfo me READ me NOTIFY meChanged)
     Q_PROPERTY(bool isStaff READ isStaff NOTIFY meChanged)
     Q_PROPERTY(bool isDemo READ isDemo NOTIFY sessionChanged)
@@ -72,6 +75,8 @@ public:
         Preferences *preferences = nullptr;
         // Defaults to the in-process demonstration server.
         DemoFactory demoFactory;
+        // Absent where the program cannot open at login.
+        LoginItem *loginItem = nullptr;
     };
 
     AppModel(std::unique_ptr<ChatSession> liveSession, ClientInfo clientInfo, Services services,
@@ -100,9 +105,11 @@ public:
     QString version() const { return m_version; }
     const ClientInfo &clientInfo() const { return m_clientInfo; }
     Preferences *preferences() const { return m_services.preferences; }
+    Notifier *notifier() const { return m_services.notifier; }
 
     Screen screen() const;
     bool usesClientHome() const;
+    bool isRestoring() const;
     UserInfo me() const;
     bool isStaff() const;
     bool isDemo() const;
@@ -120,8 +127,13 @@ public:
     Q_INVOKABLE void markVisibleConversationRead();
     Q_INVOKABLE void presentInvite(const QString &clientID = {});
     Q_INVOKABLE void showMainWindow();
-    // Asks for the settings window; whoever shows it listens to settingsRequested.
+    // Opens the settings window, or brings it forward; any screen or menu may ask.
     Q_INVOKABLE void showSettings();
+
+    // Registers or unregisters the program to open at login; a refusal is dropped, the
+    // status tells what stands.
+    Q_INVOKABLE void setLaunchAtLogin(bool enabled);
+    LoginItem::Status loginItemStatus() const;
 
     // Throws the demonstration sign-in's ChatError; nothing changes then.
     QCoro::Task<> startDemo(Role role);
@@ -182,6 +194,7 @@ private:
     bool m_showsInspector = true;
 
     Screen m_screen = Screen::SignIn;
+    bool m_restoring = false;
     UserInfo m_me;
     qint64 m_unreadTotal = 0;
     bool m_badgeUpdateQueued = false;
@@ -189,4 +202,5 @@ private:
     QMetaObject::Connection m_stateConnection;
     QMetaObject::Connection m_phaseConnection;
     QMetaObject::Connection m_serverConnection;
+    QMetaObject::Connection m_restoringConnection;
 };

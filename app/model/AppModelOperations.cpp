@@ -79,6 +79,11 @@ bool AppModel::usesClientHome() const
     return me && me->role == Role::Client && current->state().conversations.size() < 2;
 }
 
+bool AppModel::isRestoring() const
+{
+    return session()->isRestoring();
+}
+
 UserInfo AppModel::me() const
 {
     return m_me;
@@ -100,7 +105,8 @@ void AppModel::updateScreen()
     Screen screen = Screen::SignIn;
     switch (current->phase().kind()) {
     case SessionPhase::Kind::SignedOut:
-        screen = Screen::SignIn;
+        // A saved sign-in being read never shows the sign-in screen, not even briefly.
+        screen = current->isRestoring() ? Screen::Connecting : Screen::SignIn;
         break;
     case SessionPhase::Kind::UpgradeRequired:
         screen = Screen::Upgrade;
@@ -112,9 +118,10 @@ void AppModel::updateScreen()
             screen = usesClientHome() ? Screen::ClientHome : Screen::Workspace;
         break;
     }
-    if (m_screen == screen)
+    if (m_screen == screen && m_restoring == current->isRestoring())
         return;
     m_screen = screen;
+    m_restoring = current->isRestoring();
     Q_EMIT screenChanged();
 }
 
@@ -171,6 +178,17 @@ void AppModel::showMainWindow()
 void AppModel::showSettings()
 {
     Q_EMIT settingsRequested();
+}
+
+void AppModel::setLaunchAtLogin(bool enabled)
+{
+    if (m_services.loginItem)
+        m_services.loginItem->setEnabled(enabled);
+}
+
+LoginItem::Status AppModel::loginItemStatus() const
+{
+    return m_services.loginItem ? m_services.loginItem->status() : LoginItem::Status::NotFound;
 }
 
 // --- Demonstrations and signing out ------------------------------------------------

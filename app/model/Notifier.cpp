@@ -58,6 +58,11 @@ void Notifier::post(const QString &title, const std::optional<QString> &subtitle
     });
 }
 
+void Notifier::checkAvailability(std::function<void(bool)> done)
+{
+    m_service->probe(std::move(done));
+}
+
 template<typename Match>
 void Notifier::closeWhere(Match match)
 {
@@ -65,16 +70,18 @@ void Notifier::closeWhere(Match match)
         if (match(*it))
             it->closeOnArrival = true;
     }
-    // Closing may report back at once and remove the entry itself: collect first.
+    // Forgotten before they are closed: a server may report the closing at once.
     QList<uint> closing;
-    for (auto it = m_shown.cbegin(); it != m_shown.cend(); ++it) {
-        if (match(*it))
+    for (auto it = m_shown.begin(); it != m_shown.end();) {
+        if (match(*it)) {
             closing.append(it.key());
+            it = m_shown.erase(it);
+        } else {
+            ++it;
+        }
     }
-    for (const uint id : closing) {
-        m_shown.remove(id);
+    for (const uint id : closing)
         m_service->close(id);
-    }
 }
 
 void Notifier::clearDelivered(const QString &conversationID, QObject *owner)

@@ -36,6 +36,9 @@ public:
     void post(const QString &title, const std::optional<QString> &subtitle, const QString &body,
               const QString &conversationID, QObject *owner);
     void clearDelivered(const QString &conversationID, QObject *owner);
+    // Whether the desktop has a notification server now; false means every
+    // notification is lost, whatever the preferences say.
+    void checkAvailability(std::function<void(bool available)> done);
     void clearAll();
 
     void setOnReply(ReplyHandler handler) { m_onReply = std::move(handler); }

@@ -11,5 +11,6 @@ UserInfo UserInfo::from(const std::optional<User> &user)
                     user->role == Role::Staff,
                     user->clientID.value_or(QString()),
                     user->isAdmin,
-                    user->avatar.value_or(QString())};
+                    user->avatar.value_or(QString()),
+                    user->avatar.has_value()};
 }

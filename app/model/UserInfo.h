@@ -18,6 +18,8 @@ struct UserInfo {
     Q_PROPERTY(QString clientID MEMBER clientID)
     Q_PROPERTY(bool isAdmin MEMBER isAdmin)
     Q_PROPERTY(QString avatar MEMBER avatar)
+    // An empty photo reference is still one.
+    Q_PROPERTY(bool hasAvatar MEMBER hasAvatar)
 
 public:
     bool valid = false;
@@ -28,6 +30,7 @@ public:
     QString clientID;
     bool isAdmin = false;
     QString avatar;
+    bool hasAvatar = false;
 
     static UserInfo from(const std::optional<User> &user);
 

@@ -23,23 +23,31 @@ FreedesktopNotifications::FreedesktopNotifications(QDBusConnection bus, QObject 
     m_bus.connect(service, path, interface, u"ActionInvoked"_s, this, SLOT(onActionInvoked(uint, QString)));
     m_bus.connect(service, path, interface, u"NotificationReplied"_s, this, SLOT(onReplied(uint, QString)));
     m_bus.connect(service, path, interface, u"NotificationClosed"_s, this, SLOT(onClosed(uint, uint)));
-    readCapabilities();
+    readCapabilities({});
 }
 
-void FreedesktopNotifications::readCapabilities()
+void FreedesktopNotifications::probe(std::function<void(bool)> done)
+{
+    readCapabilities(std::move(done));
+}
+
+void FreedesktopNotifications::readCapabilities(std::function<void(bool)> done)
 {
     const QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, u"GetCapabilities"_s);
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *finished) {
-        finished->deleteLater();
-        const QDBusPendingReply<QStringList> reply = *finished;
-        m_available = !reply.isError();
-        if (m_available) {
-            const QStringList capabilities = reply.value();
-            m_capabilities = QSet<QString>(capabilities.begin(), capabilities.end());
-        }
-        Q_EMIT ready();
-    });
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, done = std::move(done)](QDBusPendingCallWatcher *finished) {
+                finished->deleteLater();
+                const QDBusPendingReply<QStringList> reply = *finished;
+                m_available = !reply.isError();
+                if (m_available) {
+                    const QStringList capabilities = reply.value();
+                    m_capabilities = QSet<QString>(capabilities.begin(), capabilities.end());
+                }
+                Q_EMIT ready();
+                if (done)
+                    done(m_available);
+            });
 }
 
 void FreedesktopNotifications::show(const DesktopNotification &notification, std::function<void(uint)> shown)

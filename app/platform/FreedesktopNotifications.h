@@ -19,6 +19,7 @@ public:
     bool supportsInlineReply() const override { return m_capabilities.contains(QStringLiteral("inline-reply")); }
     bool supportsBodyMarkup() const override { return m_capabilities.contains(QStringLiteral("body-markup")); }
 
+    void probe(std::function<void(bool available)> done) override;
     void show(const DesktopNotification &notification, std::function<void(uint id)> shown) override;
     void close(uint id) override;
 
@@ -28,7 +29,7 @@ private Q_SLOTS:
     void onClosed(uint id, uint reason);
 
 private:
-    void readCapabilities();
+    void readCapabilities(std::function<void(bool available)> done);
 
     QDBusConnection m_bus;
     bool m_available = false;

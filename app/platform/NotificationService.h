@@ -28,6 +28,10 @@ public:
     virtual bool supportsInlineReply() const = 0;
     virtual bool supportsBodyMarkup() const = 0;
 
+    // Asks the desktop again whether a notification server is there; `done` gets the
+    // answer, which `isAvailable` then reports too.
+    virtual void probe(std::function<void(bool available)> done) = 0;
+
     // `shown` receives the id, or 0 when the server refused or is missing.
     virtual void show(const DesktopNotification &notification, std::function<void(uint id)> shown) = 0;
     virtual void close(uint id) = 0;

@@ -26,6 +26,7 @@ QuickWindowHost::QuickWindowHost(QQmlEngine *engine, QObject *parent)
 
 QuickWindowHost::~QuickWindowHost()
 {
+    delete m_settings;
     delete m_window;
 }
 
@@ -70,9 +71,12 @@ bool QuickWindowHost::eventFilter(QObject *watched, QEvent *event)
     // Seen before the window decides; once it has let itself be closed, it goes.
     if (event->type() == QEvent::Close) {
         auto *window = static_cast<QWindow *>(watched);
-        QTimer::singleShot(0, window, [window] {
-            if (!window->isVisible())
-                window->deleteLater();
+        QTimer::singleShot(0, window, [this, window] {
+            if (window->isVisible())
+                return;
+            window->deleteLater();
+            if (window == m_window)
+                Q_EMIT mainWindowClosed();
         });
     }
     return false;
@@ -93,16 +97,30 @@ void QuickWindowHost::createMainWindow()
     Q_EMIT mainWindowCreated(m_window);
 }
 
+void QuickWindowHost::bringForward(QQuickWindow *window)
+{
+    if (window->visibility() == QWindow::Minimized)
+        window->showNormal();
+    else
+        window->show();
+    window->raise();
+    window->requestActivate();
+}
+
 void QuickWindowHost::showMainWindow()
 {
     if (!m_window)
         createMainWindow();
-    if (m_window->visibility() == QWindow::Minimized)
-        m_window->showNormal();
-    else
-        m_window->show();
-    m_window->raise();
-    m_window->requestActivate();
+    bringForward(m_window);
+}
+
+void QuickWindowHost::showSettingsWindow()
+{
+    if (!m_settings) {
+        m_settings = create(u"settings/SettingsWindow.qml"_s, {{u"model"_s, QVariant::fromValue(m_model.data())}});
+        destroyOnClose(m_settings);
+    }
+    bringForward(m_settings);
 }
 
 void QuickWindowHost::showReplyWindow(ReplyPrompt *prompt)

@@ -8,8 +8,9 @@
 class QQmlEngine;
 class ReplyPrompt;
 
-// The main window as a Qt Quick window made from its QML component, with the model as
-// its one input. Closing it destroys it; showing it again makes a new one.
+// The program's windows as Qt Quick windows made from their QML components, with the
+// model as their one input: the main window and the settings window, one of each.
+// Closing one destroys it; showing it again makes a new one.
 class QuickWindowHost final : public MainWindowHost
 {
     Q_OBJECT
@@ -26,11 +27,15 @@ public:
     void showMainWindow() override;
 
     QQuickWindow *mainWindow() const { return m_window; }
+    QQuickWindow *settingsWindow() const { return m_settings; }
+    void showSettingsWindow();
     // A small window that takes a reply to a notification.
     void showReplyWindow(ReplyPrompt *prompt);
 
 Q_SIGNALS:
     void mainWindowCreated(QQuickWindow *window);
+    // The user closed the main window.
+    void mainWindowClosed();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -39,9 +44,11 @@ private:
     void destroyOnClose(QQuickWindow *window);
     QQuickWindow *create(const QString &file, const QVariantMap &properties);
     void createMainWindow();
+    static void bringForward(QQuickWindow *window);
 
     QQmlEngine *m_engine;
     QPointer<QObject> m_model;
     QPointer<QQuickWindow> m_window;
+    QPointer<QQuickWindow> m_settings;
     QWindow::Visibility m_lastVisibility = QWindow::Hidden;
 };

@@ -8,11 +8,6 @@
 
 namespace {
 
-bool isBlank(QChar character)
-{
-    return character == u'\t' || character.category() == QChar::Separator_Space;
-}
-
 QString foldedByICU(const QString &text)
 {
     UErrorCode status = U_ZERO_ERROR;
@@ -59,17 +54,6 @@ const std::array<QString, firstCombiningMark> &foldedCharacters()
 } // namespace
 
 namespace TextSearch {
-
-QString trimmedBlanks(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlank(text.at(begin)))
-        ++begin;
-    while (end > begin && isBlank(text.at(end - 1)))
-        --end;
-    return text.sliced(begin, end - begin);
-}
 
 QString folded(const QString &text)
 {

@@ -2,13 +2,10 @@
 
 #include <QString>
 
-// The searches of the sidebar and the group editor: a query found in a text ignoring
-// case, accents and character width, as the desktop's own searches find it.
+// The searches of the sidebar and the group editor: a query (trimmed of blanks by the
+// caller) found in a text ignoring case, accents and character width, as the desktop's
+// own searches find it.
 namespace TextSearch {
-
-// The text without the blanks at either end: every kind of space and the tab.
-// Line breaks are no blanks and stay.
-QString trimmedBlanks(const QString &text);
 
 // The text reduced so that plain containment between two reduced texts is the
 // search's match: case folded, compatibility forms and accents removed.

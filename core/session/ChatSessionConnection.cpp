@@ -26,7 +26,9 @@ struct ChatSession::PingLoop {
 std::shared_ptr<ChatSession::Wait> ChatSession::startWait(std::chrono::milliseconds length)
 {
     auto wait = std::make_shared<Wait>();
-    QTimer::singleShot(length, [weak = std::weak_ptr<Wait>(wait)] {
+    // Precise: the status shows when a retry comes, and a coarse timer may end a wait of
+    // two seconds or more 5 % early or late.
+    QTimer::singleShot(length, Qt::PreciseTimer, [weak = std::weak_ptr<Wait>(wait)] {
         if (const auto wait = weak.lock())
             wait->resolve({});
     });
@@ -36,6 +38,7 @@ std::shared_ptr<ChatSession::Wait> ChatSession::startWait(std::chrono::milliseco
 void ChatSession::startLoop(Connection connection)
 {
     const quint64 generation = ++m_generation;
+    setRestoring(false);
     // Posted, so a second start before this one runs leaves this loop idle.
     QMetaObject::invokeMethod(
         this, [this, generation, connection] { run(generation, connection); }, Qt::QueuedConnection);
@@ -232,6 +235,7 @@ QCoro::Task<> ChatSession::serve(Connection connection, quint64 generation)
 void ChatSession::teardown()
 {
     ++m_generation;
+    setRestoring(false);
     if (const auto wait = std::exchange(m_retryWait, nullptr))
         wait->resolve({});
     cancelPing();

@@ -7,9 +7,11 @@ ThemedWindow {
     id: sheet
 
     required property string photo
+    // Every symbol of the program, by name.
+    required property var symbols
 
     width: 920
-    height: 660
+    height: 760
     visible: true
 
     component Heading: Label {
@@ -70,6 +72,29 @@ ThemedWindow {
             BubbleBackground { width: 120; height: 30; isMine: false; cutsCorner: false; radius: 17; cut: 9; color: Colors.surface }
         }
 
+        Heading { text: "Simboli" }
+        Flow {
+            Layout.fillWidth: true
+            spacing: 14
+            Repeater {
+                model: sheet.symbols
+                Column {
+                    required property string modelData
+                    width: 64
+                    spacing: 3
+                    Symbol { anchors.horizontalCenter: parent.horizontalCenter; name: parent.modelData; size: 24 }
+                    Label {
+                        width: parent.width
+                        text: parent.modelData
+                        font.pixelSize: Typography.caption2
+                        color: Colors.secondaryText
+                        horizontalAlignment: Text.AlignHCenter
+                        elide: Text.ElideMiddle
+                    }
+                }
+            }
+        }
+
         Heading { text: "Sfondo della chat e pulsanti" }
         Item {
             Layout.fillWidth: true
@@ -85,9 +110,6 @@ ThemedWindow {
                 LinkButton { text: "Riprova ora" }
                 IconButton { symbol: "magnifyingglass"; label: "Cerca nella chat (Ctrl+F)" }
                 IconButton { symbol: "xmark"; label: "Chiudi" }
-                Symbol { name: "wifi.exclamationmark"; size: 20 }
-                Symbol { name: "arrow.down.app"; size: 20 }
-                Symbol { name: "person.3.fill"; size: 20 }
             }
         }
     }

@@ -6,6 +6,7 @@
 #include "ChatStateFixture.h"
 #include "FakePeer.h"
 #include "demo/DemoSessionFactory.h"
+#include "support/PendingEvents.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -61,10 +62,14 @@ class TestAppModel : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The model hands its sessions to the event loop to end.
+    void cleanup() { runPendingEvents(); }
     void clientInfo_data();
     void clientInfo();
     void screen_data();
     void screen();
+    void restoringNeverShowsTheSignIn_data();
+    void restoringNeverShowsTheSignIn();
     void visibleConversation_data();
     void visibleConversation();
     void markingReadClosesNotifications();
@@ -141,6 +146,37 @@ void TestAppModel::screen()
 
     AppModelFixture fixture;
     QCOMPARE(fixture.start(saved).screen(), expected);
+}
+
+void TestAppModel::restoringNeverShowsTheSignIn_data()
+{
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<AppModel::Screen>("after");
+
+    QTest::newRow("a saved sign-in") << true << AppModel::Screen::Workspace;
+    QTest::newRow("nothing saved") << false << AppModel::Screen::SignIn;
+}
+
+void TestAppModel::restoringNeverShowsTheSignIn()
+{
+    QFETCH(bool, saved);
+    QFETCH(AppModel::Screen, after);
+
+    AppModelFixture fixture;
+    fixture.store->holdsLoads = true;
+    QList<AppModel::Screen> screens;
+    AppModel &model = fixture.start(saved ? std::optional(stateOf(Role::Staff, {u"c1"_s})) : std::nullopt, {}, true);
+    connect(&model, &AppModel::screenChanged, this, [&] { screens.append(model.screen()); });
+    QCOMPARE(model.screen(), AppModel::Screen::Connecting);
+    QVERIFY(model.isRestoring());
+    QTest::qWait(50);
+    QCOMPARE(model.screen(), AppModel::Screen::Connecting);
+
+    fixture.store->releaseLoads();
+    QTRY_COMPARE(model.screen(), after);
+    QVERIFY(!model.isRestoring());
+    QCOMPARE(screens.last(), after);
+    QCOMPARE(screens.count(AppModel::Screen::SignIn), saved ? 0 : 1);
 }
 
 void TestAppModel::visibleConversation_data()

@@ -80,8 +80,6 @@ private Q_SLOTS:
     void followsTheSession();
     void folding_data();
     void folding();
-    void blanks_data();
-    void blanks();
 };
 
 void TestConversationList::initTestCase()
@@ -468,25 +466,6 @@ void TestConversationList::folding()
     QFETCH(bool, found);
 
     QCOMPARE(TextSearch::contains(text, query), found);
-}
-
-void TestConversationList::blanks_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("trimmed");
-
-    QTest::newRow("spaces and tabs") << u" \t a b \t "_s << u"a b"_s;
-    QTest::newRow("other spaces") << u"\u00a0\u2003a\u3000"_s << u"a"_s;
-    QTest::newRow("line breaks stay") << u"\n a \n"_s << u"\n a \n"_s;
-    QTest::newRow("blanks only") << u" \t "_s << QString();
-}
-
-void TestConversationList::blanks()
-{
-    QFETCH(QString, text);
-    QFETCH(QString, trimmed);
-
-    QCOMPARE(TextSearch::trimmedBlanks(text), trimmed);
 }
 
 QTEST_GUILESS_MAIN(TestConversationList)

@@ -4,13 +4,13 @@
 // and lands on the client home.
 
 #include "QuilloApp.h"
-#include "UnreachableSession.h"
 #include "WindowDriver.h"
 #include "controllers/ConversationListModel.h"
 #include "model/AppModel.h"
 #include "platform/QuickWindowHost.h"
 #include "session/ChatSession.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QQuickStyle>
@@ -59,8 +59,9 @@ private:
 void TestWorkspaceEndToEnd::initTestCase()
 {
     QQuickStyle::setStyle(u"Fusion"_s);
+    QAccessible::setActive(true);
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-    m_app = std::make_unique<QuilloApp>(QuilloApp::Options{unreachableSession, false});
+    m_app = std::make_unique<QuilloApp>(QuilloApp::Options{{}, false});
     QVERIFY(m_app->start());
 }
 

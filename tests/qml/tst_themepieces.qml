@@ -73,7 +73,7 @@ Item {
         function test_placeholder(data) {
             const avatar = createTemporaryObject(avatarComponent, root,
                                                  { name: data.name, seed: "s", kind: data.kind, size: 40 })
-            const symbol = root.findVisible(avatar, item => item.hasOwnProperty("strokeWidth"))
+            const symbol = root.findVisible(avatar, item => item.name === "person.3.fill")
             const text = root.findVisible(avatar, item => item.text === data.initials)
             compare(symbol !== null, data.symbol)
             compare(text !== null, !data.symbol)

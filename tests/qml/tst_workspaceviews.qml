@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Quillo
+import QuilloTest
 
 // The workspace's pieces on screen: a sidebar row, a person row, the inspectors, the
 // group editor and the invitation sheet, driven with the mouse and the keyboard.
@@ -9,6 +10,10 @@ Item {
     id: root
     width: 900
     height: 700
+
+    WorkspaceFixture {
+        id: fixtures
+    }
 
     Component {
         id: rowComponent

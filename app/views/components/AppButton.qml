@@ -5,7 +5,7 @@ import Quillo
 
 // A push button that assistive technology can press like a click, with an optional
 // symbol before its title and an optional help text shown as a tooltip.
-// `highlighted` makes it the accent-filled primary one.
+// `highlighted` makes it the accent-filled primary one, `destructive` writes it in red.
 Button {
     id: control
 
@@ -13,6 +13,8 @@ Button {
     property string symbol
     // A request runs: a small progress indicator in place of the title.
     property bool busy: false
+    // Red text: the button ends or removes something.
+    property bool destructive: false
 
     leftPadding: 14
     rightPadding: 14
@@ -36,7 +38,7 @@ Button {
             text: control.text
             textFormat: Text.PlainText
             font: control.font
-            color: control.highlighted ? "white" : Colors.text
+            color: control.highlighted ? "white" : (control.destructive ? Colors.red : Colors.text)
             opacity: control.busy ? 0 : 1
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter

@@ -25,6 +25,12 @@ MenuBar {
         }
         MenuSeparator {}
         Action {
+            text: "Impostazioni…"
+            shortcut: "Ctrl+,"
+            onTriggered: bar.model.showSettings()
+        }
+        MenuSeparator {}
+        Action {
             text: "Esci da Quillo"
             shortcut: StandardKey.Quit
             onTriggered: Qt.quit()

@@ -23,8 +23,10 @@ Item {
             text: "Collegamento a Quillo…"
             font.pixelSize: Typography.title3
         }
+        // Nothing to say of the connection while the saved sign-in is still being read.
         ConnectionBanner {
             Layout.alignment: Qt.AlignHCenter
+            opacity: root.model.isRestoring ? 0 : 1
             session: root.model.session
             style: ConnectionBanner.Inline
         }

@@ -3,6 +3,7 @@
 // An application model over fakes of the desktop, with a live session whose saved
 // state the test writes, on a transport that never reaches a server.
 
+#include "FakeLoginItem.h"
 #include "FakeNotificationService.h"
 #include "FakeTransport.h"
 #include "FakeUnreadBadge.h"
@@ -28,14 +29,17 @@ struct AppModelFixture {
     Notifier notifier{&notifications, &preferences};
     FakeUnreadBadge badge;
     SystemEvents system;
+    FakeLoginItem loginItem;
     std::shared_ptr<MemorySessionStore> store = std::make_shared<MemorySessionStore>();
     std::shared_ptr<FakeTransport> transport = std::make_shared<FakeTransport>();
     std::unique_ptr<AppModel> model;
 
     AppModelFixture() { transport->refuses = true; }
 
-    // The live session signed in as the state's `me`, restored from the store.
-    AppModel &start(const std::optional<ChatState> &saved = std::nullopt, AppModel::DemoFactory demoFactory = {})
+    // The live session signed in as the state's `me`, restored from the store: at once,
+    // or in the background as at start-up.
+    AppModel &start(const std::optional<ChatState> &saved = std::nullopt, AppModel::DemoFactory demoFactory = {},
+                    bool inBackground = false)
     {
         if (saved && saved->me) {
             store->credentials = SessionCredentials{QUrl(QStringLiteral("wss://chat.example/ws")),
@@ -50,10 +54,14 @@ struct AppModelFixture {
         services.badge = &badge;
         services.system = &system;
         services.preferences = &preferences;
+        services.loginItem = &loginItem;
         services.demoFactory = std::move(demoFactory);
         notifier.configure();
         model = std::make_unique<AppModel>(std::move(session), clientInfo(), std::move(services));
-        model->session()->restore();
+        if (inBackground)
+            model->session()->restoreInBackground();
+        else
+            model->session()->restore();
         return *model;
     }
 

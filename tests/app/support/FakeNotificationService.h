@@ -15,15 +15,18 @@ public:
         DesktopNotification notification;
     };
 
+    // False: no notification server on the desktop.
+    bool available = true;
     bool inlineReply = true;
     bool bodyMarkup = false;
     QList<Shown> shown;
     QSet<uint> closedIDs;
 
-    bool isAvailable() const override { return true; }
+    bool isAvailable() const override { return available; }
     bool supportsInlineReply() const override { return inlineReply; }
     bool supportsBodyMarkup() const override { return bodyMarkup; }
 
+    void probe(std::function<void(bool)> done) override { done(available); }
     void show(const DesktopNotification &notification, std::function<void(uint)> done) override
     {
         const uint id = m_nextID++;

@@ -4,7 +4,8 @@
 // the visible items by their text, their accessible name or their object name, clicks
 // them and types into the focused one.
 
-#include <QAccessible>
+#include "QuickFinder.h"
+
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -33,7 +34,7 @@ public:
     QQuickItem *find(const std::function<bool(QQuickItem *)> &match) const
     {
         QQuickTest::qWaitForPolish(m_window);
-        return m_root ? find(m_root, match) : nullptr;
+        return m_root ? QuickFinder::find(m_root, match) : nullptr;
     }
     QQuickItem *withText(const QString &text) const
     {
@@ -45,7 +46,8 @@ public:
     }
     QQuickItem *labelled(const QString &name) const
     {
-        return find([&](QQuickItem *item) { return accessibleName(item) == name; });
+        QQuickTest::qWaitForPolish(m_window);
+        return m_root ? QuickFinder::byName(m_root, name) : nullptr;
     }
     // Waits until an item turns up; none when it never does.
     QQuickItem *waitFor(const std::function<QQuickItem *()> &lookup) const
@@ -58,8 +60,7 @@ public:
     {
         if (!item)
             return false;
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, QuickFinder::centre(item));
         return true;
     }
     // One key press a character, as a keyboard types it.
@@ -76,26 +77,7 @@ public:
         QTest::keyClick(m_window, key, modifiers);
     }
 
-    static QString accessibleName(QQuickItem *item)
-    {
-        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(item);
-        return accessible ? accessible->text(QAccessible::Name) : QString();
-    }
-
 private:
-    static QQuickItem *find(QQuickItem *item, const std::function<bool(QQuickItem *)> &match)
-    {
-        if (!item->isVisible())
-            return nullptr;
-        if (match(item))
-            return item;
-        for (QQuickItem *child : item->childItems()) {
-            if (QQuickItem *found = find(child, match))
-                return found;
-        }
-        return nullptr;
-    }
-
     QQuickWindow *m_window;
     QQuickItem *m_root;
 };
