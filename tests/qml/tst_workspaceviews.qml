@@ -71,6 +71,10 @@ Item {
         InviteSheet {}
     }
     Component {
+        id: clientHomeComponent
+        ClientHomeView { anchors.fill: parent }
+    }
+    Component {
         id: workspaceComponent
         ConversationsView { anchors.fill: parent }
     }
@@ -353,6 +357,19 @@ Item {
             keyClick(Qt.Key_Return)
             tryVerify(() => !sheet.visible)
             sheet.destroy()
+        }
+
+        function test_clientHome() {
+            const model = fixtures.client()
+            const home = createTemporaryObject(clientHomeComponent, root, { model: model })
+            verify(withText(home, "Orvel"))
+            verify(withText(home, "Ti risponderemo appena possibile"))
+            mouseClick(named(home, "Account"))
+            tryVerify(() => withText(overlay(), "Paolo Rinaldi"))
+            verify(withText(overlay(), "paolo@example.com"))
+            verify(withText(overlay(), "Foto profilo e impostazioni…"))
+            mouseClick(withText(overlay(), "Esci dall'account"))
+            tryCompare(model, "screen", AppModel.SignIn)
         }
 
         function test_newGroupRequestedBeforeTheWorkspace() {

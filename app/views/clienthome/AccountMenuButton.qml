@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import Quillo
 
-// The client's account: who is signed in, the settings and the way out.
+// The client's account: who is signed in, the settings and the way out, which asks
+// first when messages waiting to be sent would be lost.
 IconButton {
     id: button
 
@@ -14,6 +15,14 @@ IconButton {
     label: "Account"
     help: "Il tuo account"
     onClicked: menu.open()
+
+    SignOutController {
+        id: signOut
+        model: button.model
+    }
+    SignOutConfirmation {
+        controller: signOut
+    }
 
     Menu {
         id: menu
@@ -56,7 +65,7 @@ IconButton {
         }
         MenuItem {
             text: "Esci dall'account"
-            onTriggered: button.model.requestSignOut()
+            onTriggered: signOut.request()
         }
     }
 }
