@@ -1,5 +1,6 @@
 #include "controllers/ConversationListModel.h"
 
+#include "model/MenuBarContent.h"
 #include "session/ChatSession.h"
 #include "state/Delivery.h"
 #include "state/SortOrder.h"
@@ -153,11 +154,6 @@ QString ConversationListModel::filterLabel(Filter filter)
 QStringList ConversationListModel::filterLabels()
 {
     return {filterLabel(All), filterLabel(Unread), filterLabel(Groups)};
-}
-
-QString ConversationListModel::badgeText(qint64 unread)
-{
-    return unread >= 100 ? u"99+"_s : QString::number(unread);
 }
 
 const ConversationListModel::Row *ConversationListModel::row(const QString &conversationID) const
@@ -507,7 +503,8 @@ QVariant ConversationListModel::data(const QModelIndex &index, int role) const
     case UnreadRole:
         return shown->unread;
     case BadgeRole:
-        return badgeText(shown->unread);
+        // The same count as the tray icon's badge.
+        return MenuBarContent::badge(shown->unread);
     case UnreadLabelRole:
         return QString::number(shown->unread) + u" da leggere"_s;
     case ShowsTicksRole:

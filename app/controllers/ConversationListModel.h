@@ -91,8 +91,6 @@ public:
     static std::optional<Filter> filterNamed(const QString &label);
     static QString filterLabel(Filter filter);
     static QStringList filterLabels();
-    // "99+" from 100 on, else the count.
-    static QString badgeText(qint64 unread);
 
     // Shows `state` as it is at `now`; what the session's changes call. The state must
     // stay alive until the next update, as the session's own state does.

@@ -314,7 +314,7 @@ void TestConversationList::badge_data()
     QTest::addColumn<QString>("badge");
     QTest::addColumn<QString>("label");
 
-    QTest::newRow("none") << qint64(0) << u"0"_s << u"0 da leggere"_s;
+    QTest::newRow("none") << qint64(0) << QString() << u"0 da leggere"_s;
     QTest::newRow("99") << qint64(99) << u"99"_s << u"99 da leggere"_s;
     QTest::newRow("100") << qint64(100) << u"99+"_s << u"100 da leggere"_s;
     QTest::newRow("2500") << qint64(2500) << u"99+"_s << u"2500 da leggere"_s;
