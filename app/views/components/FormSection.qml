@@ -3,17 +3,20 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Quillo
 
-// One section of a grouped form: an optional header, its rows in a rounded box, and an
-// optional footer as wide as the box.
+// One section of a grouped form: an optional header, its rows on a card, and an
+// optional footer written across the full width. Rows that draw their own padding
+// (settings rows) sit on the card's edge; others ask for `rowPadding`.
 ColumnLayout {
     id: section
 
     property string header
     property string footer
     property color footerColor: Colors.secondaryText
-    default property alias rows: box.data
+    property real rowPadding: 0
+    property real rowSpacing: 0
+    default property alias rows: card.data
 
-    spacing: 5
+    spacing: 6
 
     Label {
         Layout.leftMargin: 4
@@ -27,16 +30,16 @@ ColumnLayout {
     }
     Rectangle {
         Layout.fillWidth: true
-        implicitHeight: box.implicitHeight + 20
-        radius: 9
+        implicitHeight: card.implicitHeight + 2 * section.rowPadding
+        radius: 8
         color: Colors.surface
         border.width: 1
         border.color: Colors.separator
 
         ColumnLayout {
-            id: box
-            anchors { left: parent.left; right: parent.right; top: parent.top; margins: 10 }
-            spacing: 8
+            id: card
+            anchors { left: parent.left; right: parent.right; top: parent.top; margins: section.rowPadding }
+            spacing: section.rowSpacing
         }
     }
     Label {
@@ -48,6 +51,7 @@ ColumnLayout {
         textFormat: Text.PlainText
         font.pixelSize: Typography.caption
         color: section.footerColor
+        horizontalAlignment: Text.AlignLeft
         wrapMode: Text.Wrap
     }
 }

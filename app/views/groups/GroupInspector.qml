@@ -20,7 +20,7 @@ InspectorPane {
         conversationID: root.conversationID
     }
 
-    FormSection {
+    PaddedSection {
         Layout.fillWidth: true
 
         InspectorCard {
@@ -37,7 +37,7 @@ InspectorPane {
             onAccepted: group.rename()
         }
     }
-    FormSection {
+    PaddedSection {
         Layout.fillWidth: true
         header: "Membri"
 
@@ -57,7 +57,7 @@ InspectorPane {
             onClicked: root.showsAddMembers = true
         }
     }
-    FormSection {
+    PaddedSection {
         Layout.fillWidth: true
         footer: group.error
         footerColor: Colors.red

@@ -22,7 +22,7 @@ InspectorPane {
         clientID: root.clientID
     }
 
-    FormSection {
+    PaddedSection {
         Layout.fillWidth: true
 
         InspectorCard {
@@ -34,7 +34,7 @@ InspectorPane {
             caption: client.since
         }
     }
-    FormSection {
+    PaddedSection {
         Layout.fillWidth: true
         header: "Persone"
 
@@ -59,7 +59,7 @@ InspectorPane {
             onClicked: client.invite()
         }
     }
-    FormSection {
+    PaddedSection {
         Layout.fillWidth: true
         header: "Note interne"
         footer: notes.footer

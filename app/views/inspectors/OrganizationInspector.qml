@@ -14,7 +14,7 @@ InspectorPane {
         model: root.model
     }
 
-    FormSection {
+    PaddedSection {
         Layout.fillWidth: true
 
         InspectorCard {
@@ -26,7 +26,7 @@ InspectorPane {
             caption: organization.presence
         }
     }
-    FormSection {
+    PaddedSection {
         Layout.fillWidth: true
         header: "Lo staff"
         visible: organization.staff.count > 0

@@ -42,7 +42,7 @@ ColumnLayout {
             wrapMode: Text.Wrap
         }
     }
-    FormSection {
+    PaddedSection {
         Layout.fillWidth: true
         Layout.margins: 20
 
