@@ -1,13 +1,14 @@
 #include "controllers/ConversationListModel.h"
 
+#include "model/AppModel.h"
 #include "model/MenuBarContent.h"
 #include "session/ChatSession.h"
 #include "state/Delivery.h"
 #include "state/SortOrder.h"
+#include "text/Blanks.h"
 #include "text/DateLabels.h"
 #include "text/PersonName.h"
-#include "text/Blanks.h"
-#include "text/TextSearch.h"
+#include "text/TextFolding.h"
 #include "theme/DeliveryState.h"
 
 #include <algorithm>
@@ -88,22 +89,32 @@ bool showsTheSame(const Conversation &kept, const Conversation &now)
 ConversationListModel::ConversationListModel(QObject *parent)
     : KeyedListModel(parent)
 {
+    connect(&m_current, &CurrentSession::changed, this, &ConversationListModel::refreshFromSession);
 }
 
 ConversationListModel::~ConversationListModel() = default;
 
+AppModel *ConversationListModel::model() const
+{
+    return m_current.model();
+}
+
 void ConversationListModel::setModel(AppModel *model)
 {
-    if (model == m_follower.model())
-        return;
     m_state = nullptr;
-    m_follower.setModel(model);
-    Q_EMIT modelChanged();
+    if (m_current.setModel(model))
+        Q_EMIT modelChanged();
+}
+
+const ChatState &ConversationListModel::followedState() const
+{
+    static const ChatState empty;
+    return m_current.session() ? m_current.session()->state() : empty;
 }
 
 void ConversationListModel::refreshFromSession()
 {
-    show(m_follower.state(), QDateTime::currentDateTimeUtc());
+    show(followedState(), QDateTime::currentDateTimeUtc());
 }
 
 void ConversationListModel::setSearch(const QString &search)
@@ -111,7 +122,7 @@ void ConversationListModel::setSearch(const QString &search)
     if (m_search == search)
         return;
     m_search = search;
-    const QString query = TextSearch::folded(trimmedBlanks(search));
+    const QString query = TextFolding::fold(trimmedBlanks(search));
     const bool rematch = query != m_foldedQuery;
     m_foldedQuery = query;
     Q_EMIT searchChanged();
@@ -164,7 +175,7 @@ const ConversationListModel::Row *ConversationListModel::row(const QString &conv
 
 const ChatState &ConversationListModel::shownState() const
 {
-    return m_state ? *m_state : m_follower.state();
+    return m_state ? *m_state : followedState();
 }
 
 void ConversationListModel::update(const ChatState &state, const QDateTime &now)
@@ -249,7 +260,7 @@ std::vector<ConversationListModel::Entry *> ConversationListModel::updateEntries
                 if (!collator)
                     collator = SortOrder::titleCollator();
                 entry->titleKey = collator->sortKey(conversation.title);
-                entry->foldedTitle = TextSearch::folded(conversation.title);
+                entry->foldedTitle = TextFolding::fold(conversation.title);
                 place = true;
             }
             const auto sent = lastSentKey(conversation);
@@ -388,7 +399,7 @@ QString ConversationListModel::foldedName(const QString &userID)
 {
     auto found = m_foldedNames.constFind(userID);
     if (found == m_foldedNames.constEnd())
-        found = m_foldedNames.insert(userID, TextSearch::folded(m_users.value(userID).name));
+        found = m_foldedNames.insert(userID, TextFolding::fold(m_users.value(userID).name));
     return *found;
 }
 
@@ -437,7 +448,7 @@ bool ConversationListModel::messagesMatch(Entry &entry, const QList<ChatMessage>
                 ++before;
             const bool known = before < entry.foldedFrom.size() && entry.foldedFrom.at(before).seq == message.seq
                                && entry.foldedFrom.at(before).text == message.text;
-            folded.append(known ? entry.foldedTexts.at(before) : TextSearch::folded(message.text));
+            folded.append(known ? entry.foldedTexts.at(before) : TextFolding::fold(message.text));
         }
         entry.foldedTexts = std::move(folded);
         entry.foldedFrom = messages;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "controllers/CurrentSession.h"
 #include "controllers/KeyedListModel.h"
-#include "controllers/StateController.h"
 #include "state/ChatState.h"
 
 #include <QCollatorSortKey>
@@ -79,7 +79,7 @@ public:
     explicit ConversationListModel(QObject *parent = nullptr);
     ~ConversationListModel() override;
 
-    AppModel *model() const { return m_follower.model(); }
+    AppModel *model() const;
     void setModel(AppModel *model);
     QString search() const { return m_search; }
     void setSearch(const QString &search);
@@ -113,6 +113,7 @@ public:
 private:
     void refreshFromSession();
     const ChatState &shownState() const;
+    const ChatState &followedState() const;
     void show(const ChatState &state, const QDateTime &now);
     std::vector<Entry *> updateEntries(const ChatState &state, const QDateTime &now);
     void forget(Entry *entry);
@@ -125,24 +126,7 @@ private:
     void placeAgain(const std::vector<Entry *> &moved);
     void applyRows(const ChatState &state, bool rematchAll);
 
-    // Follows the model's current session and its state for the list.
-    class Follower final : public StateController
-    {
-    public:
-        explicit Follower(ConversationListModel *list)
-            : m_list(list)
-        {
-        }
-        using StateController::state;
-
-    protected:
-        void refresh() override { m_list->refreshFromSession(); }
-
-    private:
-        ConversationListModel *m_list;
-    };
-
-    Follower m_follower{this};
+    CurrentSession m_current;
     // The state last given to `update`; none while the model follows a session.
     const ChatState *m_state = nullptr;
     QString m_search;

@@ -5,7 +5,7 @@
 #include "state/SortOrder.h"
 #include "support/ChatError.h"
 #include "text/Blanks.h"
-#include "text/TextSearch.h"
+#include "text/TextFolding.h"
 
 #include <algorithm>
 
@@ -85,7 +85,7 @@ void GroupEditorController::refresh()
         if (group != current.conversations.cend() && group->memberIDs)
             excluded.unite(QSet<QString>(group->memberIDs->cbegin(), group->memberIDs->cend()));
     }
-    const QString query = TextSearch::folded(trimmedBlanks(m_search));
+    const QString query = TextFolding::fold(trimmedBlanks(m_search));
 
     struct Candidate {
         PersonListModel::Person person;
@@ -97,8 +97,8 @@ void GroupEditorController::refresh()
         if (excluded.contains(user.id))
             continue;
         const QString detail = memberDetail(user, current);
-        if (!query.isEmpty() && !TextSearch::folded(user.name).contains(query)
-            && !TextSearch::folded(detail).contains(query))
+        if (!query.isEmpty() && !TextFolding::fold(user.name).contains(query)
+            && !TextFolding::fold(detail).contains(query))
             continue;
         PersonListModel::Person person{user, current.online.contains(user.id), detail};
         person.isChosen = m_chosen.contains(user.id);

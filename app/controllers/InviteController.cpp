@@ -4,9 +4,8 @@
 #include "platform/Clipboard.h"
 #include "session/ChatSession.h"
 #include "support/ChatError.h"
-#include "text/InviteMessage.h"
 #include "text/Blanks.h"
-#include "text/TextSearch.h"
+#include "text/InviteMessage.h"
 
 InviteController::InviteController(QObject *parent)
     : StateController(parent)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
@@ -21,4 +22,13 @@ public:
     static QList<double> dotCentres(double length);
 
     void paint(QPainter *painter) override;
+
+private:
+    // One cell of the grid, made once per colour and pixel ratio: filling the frame
+    // with it is far quicker than painting every dot.
+    const QImage &dotTile(const QColor &color, qreal pixelRatio);
+
+    QImage m_tile;
+    QColor m_tileColor;
+    qreal m_tileRatio = 0;
 };

@@ -8,6 +8,8 @@
 // count. Run by hand, from a Release build: build-release/bench/bench_sidebar [seconds]
 
 #include "controllers/ConversationListModel.h"
+#include "model/AppModel.h"
+#include "session/ChatSession.h"
 #include "support/Identifier.h"
 
 #include <QCoreApplication>

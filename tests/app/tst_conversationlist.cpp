@@ -5,7 +5,6 @@
 #include "OrganizationFixture.h"
 #include "controllers/ConversationListModel.h"
 #include "session/ChatSession.h"
-#include "text/TextSearch.h"
 #include "theme/DeliveryState.h"
 
 #include <QAbstractItemModelTester>
@@ -78,8 +77,6 @@ private Q_SLOTS:
     void filterLabels();
     void changesAreKeyed();
     void followsTheSession();
-    void folding_data();
-    void folding();
 };
 
 void TestConversationList::initTestCase()
@@ -441,31 +438,6 @@ void TestConversationList::followsTheSession()
 
     app.session()->markRead(rinaldiChat);
     QCOMPARE(model.row(rinaldiChat)->unread, 0);
-}
-
-void TestConversationList::folding_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("query");
-    QTest::addColumn<bool>("found");
-
-    QTest::newRow("accent") << u"Città di Roma"_s << u"citta"_s << true;
-    QTest::newRow("capitals and accents") << u"caffè"_s << u"CAFFE"_s << true;
-    QTest::newRow("accent in the query") << u"Perche no"_s << u"perché"_s << true;
-    QTest::newRow("sharp s") << u"Straße"_s << u"STRASSE"_s << true;
-    QTest::newRow("ligature") << u"ﬁle"_s << u"file"_s << true;
-    QTest::newRow("full width") << u"Ｑｕｉｌｌｏ"_s << u"quillo"_s << true;
-    QTest::newRow("missing") << u"Cantiere"_s << u"cantina"_s << false;
-    QTest::newRow("empty query") << u"Cantiere"_s << QString() << true;
-}
-
-void TestConversationList::folding()
-{
-    QFETCH(QString, text);
-    QFETCH(QString, query);
-    QFETCH(bool, found);
-
-    QCOMPARE(TextSearch::contains(text, query), found);
 }
 
 QTEST_GUILESS_MAIN(TestConversationList)

@@ -2,6 +2,7 @@
 // style and with the palettes the program uses; "QuilloTest" gives them a model, and
 // the workspace's views the organisation of the workspace's tests.
 
+#include "ChatFixture.h"
 #include "ModelFixture.h"
 #include "WorkspaceFixture.h"
 
@@ -23,6 +24,8 @@ public Q_SLOTS:
         QQuickStyle::setStyle(QStringLiteral("Fusion"));
         qmlRegisterType<ModelFixture>("QuilloTest", 1, 0, "ModelFixture");
         qmlRegisterType<WorkspaceFixture>("QuilloTest", 1, 0, "WorkspaceFixture");
+        // A conversation on a scripted peer behind an application model, for the chat views.
+        qmlRegisterType<ChatFixture>("QuilloTest", 1, 0, "ChatFixture");
     }
     void qmlEngineAvailable(QQmlEngine *engine) { engine->addImportPath(QStringLiteral("qrc:/")); }
 };

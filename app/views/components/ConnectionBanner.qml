@@ -56,6 +56,7 @@ Item {
             color: root.isBar ? Colors.text : Colors.secondaryText
         }
         Label {
+            objectName: "bannerText"
             Layout.fillWidth: root.isBar
             text: status.text
             textFormat: Text.PlainText
@@ -64,6 +65,7 @@ Item {
             elide: Text.ElideRight
         }
         LinkButton {
+            objectName: "bannerAction"
             visible: status.actionTitle.length > 0
             text: status.actionTitle
             pixelSize: Typography.callout

@@ -35,6 +35,11 @@ QQuickItem *byName(QQuickItem *root, const QString &name)
     });
 }
 
+QQuickItem *byObjectName(QQuickItem *root, const QString &objectName)
+{
+    return find(root, [&objectName](QQuickItem *item) { return item->objectName() == objectName; });
+}
+
 QPoint centre(QQuickItem *item)
 {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
