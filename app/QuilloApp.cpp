@@ -17,6 +17,8 @@
 #include "theme/Theme.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QDBusConnection>
 #include <QQmlEngine>
 #include <QQuickStyle>
@@ -137,6 +139,10 @@ int QuilloApp::main(int argc, char *argv[])
     }
     prepareApplication();
     QApplication application(argc, argv);
+    // Qt's own words (file chooser, text menus) in the program's language.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Italian), u"qt"_s, u"_"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTexts);
     QuilloApp app;
     if (!app.start())
         return 0;

@@ -6,7 +6,11 @@
 #include "support/ChatError.h"
 
 #include <QCoroFuture>
+#include <QFileDialog>
+#include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -28,6 +32,22 @@ QCoro::Task<QString> send(QPointer<AppModel> model, std::optional<QByteArray> im
 ProfilePhotoController::ProfilePhotoController(QObject *parent)
     : ModelController(parent)
 {
+}
+
+void ProfilePhotoController::pick()
+{
+    if (m_working)
+        return;
+    auto *chooser = new QFileDialog(nullptr, u"Scegli una foto"_s, QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+                                    u"Immagini (*.jpg *.jpeg *.png *.gif *.bmp *.webp *.heic *.heif *.tif *.tiff)"_s);
+    chooser->setFileMode(QFileDialog::ExistingFile);
+    chooser->setAttribute(Qt::WA_DeleteOnClose);
+    const QPointer<ProfilePhotoController> self(this);
+    connect(chooser, &QFileDialog::urlSelected, chooser, [self](const QUrl &file) {
+        if (self)
+            self->importFinished(file);
+    });
+    chooser->open();
 }
 
 void ProfilePhotoController::importFinished(const QUrl &file)

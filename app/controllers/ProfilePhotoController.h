@@ -31,6 +31,9 @@ public:
     bool working() const { return m_working; }
     QString error() const { return m_error; }
 
+    // Asks for an image in the desktop's own file chooser (the portal's where there is
+    // one) and imports the choice.
+    Q_INVOKABLE void pick();
     // The file picker's choice; an empty address (the picker was cancelled) does nothing.
     Q_INVOKABLE void importFinished(const QUrl &file);
     Q_INVOKABLE void remove();

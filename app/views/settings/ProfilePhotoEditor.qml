@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Quillo
 
@@ -38,7 +37,7 @@ RowLayout {
             AppButton {
                 objectName: "changePhoto"
                 text: "Cambia foto…"
-                onClicked: picker.open()
+                onClicked: photo.pick()
             }
             AppButton {
                 objectName: "removePhoto"
@@ -63,13 +62,5 @@ RowLayout {
             color: photo.error.length > 0 ? Colors.red : Colors.secondaryText
             wrapMode: Text.Wrap
         }
-    }
-
-    FileDialog {
-        id: picker
-        title: "Scegli una foto"
-        fileMode: FileDialog.OpenFile
-        nameFilters: ["Immagini (*.jpg *.jpeg *.png *.gif *.bmp *.webp *.heic *.heif *.tif *.tiff)"]
-        onAccepted: photo.importFinished(selectedFile)
     }
 }
