@@ -1,5 +1,5 @@
-// The screens the root view chooses before a workspace exists: sign-in, connecting,
-// upgrade, and the placeholders of the signed-in screens.
+// The screens the root view chooses before a workspace exists: sign-in, connecting
+// and upgrade.
 
 #include "FakeTransport.h"
 #include "MemorySessionStore.h"
@@ -82,17 +82,7 @@ void upgrade(Screenshots &camera)
         AppModel::Screen::Upgrade);
 }
 
-void workspace(Screenshots &camera)
-{
-    shoot(
-        camera, u"workspace-placeholder"_s, SceneSessions::unreachable,
-        [](AppModel &model) {
-            [](AppModel *model) -> QCoro::Task<> { co_await model->startDemo(Role::Staff); }(&model);
-        },
-        AppModel::Screen::Workspace);
-}
-
 const int registered = Screenshots::add(u"signin"_s, signIn) + Screenshots::add(u"connecting"_s, connecting)
-                       + Screenshots::add(u"upgrade"_s, upgrade) + Screenshots::add(u"workspace"_s, workspace);
+                       + Screenshots::add(u"upgrade"_s, upgrade);
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "Screenshots.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
@@ -12,6 +13,8 @@ int main(int argc, char *argv[])
 {
     QuilloApp::prepareApplication();
     QApplication application(argc, argv);
+    // Dates and day names as the program's Italian users see them.
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() != 2) {
         std::fprintf(stderr, "usage: %s folder\n", qPrintable(arguments.value(0)));

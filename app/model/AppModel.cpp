@@ -128,10 +128,16 @@ void AppModel::startObserving()
     if (SystemEvents *system = m_services.system) {
         connect(system, &SystemEvents::networkReachable, this, [this] { session()->reconnectNow(); });
         connect(system, &SystemEvents::wokeUp, this, [this] { session()->reconnectNow(); });
-        connect(system, &SystemEvents::terminating, this, &AppModel::persistAll);
+        connect(system, &SystemEvents::terminating, this, &AppModel::terminate);
     }
     if (MainWindowHost *windows = m_services.windows)
         connect(windows, &MainWindowHost::attentionGained, this, &AppModel::markVisibleConversationRead);
+}
+
+void AppModel::terminate()
+{
+    Q_EMIT terminating();
+    persistAll();
 }
 
 void AppModel::persistAll()

@@ -146,6 +146,8 @@ public:
 
     // Saves the live session and the current one, and waits for the disk.
     void persistAll();
+    // The program ends: work waiting to be sent goes first, then everything is saved.
+    void terminate();
 
     void handle(const SessionEvent &event, ChatSession *source);
 
@@ -163,6 +165,8 @@ Q_SIGNALS:
     void isSigningOutChanged();
     void serverChanged();
     void settingsRequested();
+    // The program is about to end: send now what waits to be sent.
+    void terminating();
 
 private:
     void attach(ChatSession *session);

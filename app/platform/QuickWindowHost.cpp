@@ -49,6 +49,9 @@ MainWindowHost::WindowState QuickWindowHost::mainWindowState() const
 QQuickWindow *QuickWindowHost::create(const QString &file, const QVariantMap &properties)
 {
     QQmlComponent component(m_engine, QUrl(u"qrc:/Quillo/views/"_s + file));
+    // A component that failed to load must not be made: Qt would crash instead.
+    if (component.isError())
+        qFatal("%s", qPrintable(component.errorString()));
     QObject *object = component.createWithInitialProperties(properties);
     if (!object)
         qFatal("%s", qPrintable(component.errorString()));

@@ -67,33 +67,33 @@ QString format(const QDateTime &date, const QString &skeleton, const QLocale &lo
     return fromICU(text);
 }
 
-struct HourStyle {
+// How the locale writes a short time: its hour cycle and what stands between hour and
+// minute. Found once per locale: the sidebar asks for every incoming message.
+struct HourFormat {
     bool twelveHours = false;
-    QString separator;
+    QString separator = u":"_s;
 };
 
-// The locale's own short time tells its hour cycle and its separator; the hour is
-// written by hand, so no marker comes with it. Asked for every message row: kept.
-HourStyle hourStyle(const QLocale &locale)
+const HourFormat &hourFormat(const QLocale &locale)
 {
-    thread_local QHash<QString, HourStyle> styles;
-    if (const auto found = styles.constFind(locale.name()); found != styles.constEnd())
+    thread_local QHash<QString, HourFormat> formats;
+    const QString key = locale.name();
+    if (const auto found = formats.constFind(key); found != formats.constEnd())
         return *found;
+    // The locale's own short time tells its hour cycle and its separator; the hour is
+    // written by hand, so no marker comes with it.
     const QString pattern = bestPattern(locale, u"jmm"_s);
-    HourStyle style;
-    style.twelveHours = pattern.contains(u'h') || pattern.contains(u'K');
-    static const QRegularExpression hourLetters(u"[hHkK]"_s);
-    const qsizetype hourAt = pattern.indexOf(hourLetters);
+    HourFormat format;
+    format.twelveHours = pattern.contains(u'h') || pattern.contains(u'K');
+    const qsizetype hourAt = pattern.indexOf(QRegularExpression(u"[hHkK]"_s));
     const qsizetype minuteAt = pattern.indexOf(u'm');
-    style.separator = u":"_s;
     if (hourAt >= 0 && minuteAt > hourAt) {
         qsizetype from = hourAt;
         while (from < minuteAt && QStringLiteral("hHkK").contains(pattern.at(from)))
             ++from;
-        style.separator = pattern.mid(from, minuteAt - from).remove(u'\'');
+        format.separator = pattern.mid(from, minuteAt - from).remove(u'\'');
     }
-    styles.insert(locale.name(), style);
-    return style;
+    return *formats.insert(key, format);
 }
 
 // Whole days from the start of `date`'s day to the start of `now`'s, in the zone.
@@ -119,13 +119,13 @@ QString dayLabel(const QDateTime &date, const QDateTime &now, const QLocale &loc
 
 QString timeLabel(const QDateTime &date, const QLocale &locale, const QTimeZone &zone)
 {
-    const HourStyle style = hourStyle(locale);
+    const HourFormat &hours = hourFormat(locale);
     const QTime time = date.toTimeZone(zone).time();
     int hour = time.hour();
-    if (style.twelveHours)
+    if (hours.twelveHours)
         hour = hour % 12 == 0 ? 12 : hour % 12;
     const auto twoDigits = [](int number) { return QString::number(number).rightJustified(2, u'0'); };
-    return twoDigits(hour) + style.separator + twoDigits(time.minute());
+    return twoDigits(hour) + hours.separator + twoDigits(time.minute());
 }
 
 QString fullDateTimeLabel(const QDateTime &date, const QLocale &locale, const QTimeZone &zone)
@@ -153,6 +153,11 @@ QString listDateLabel(const QDateTime &date, const QDateTime &now, const QLocale
     if (days < 7)
         return format(date, u"EEE"_s, locale, zone);
     return format(date, u"yyMMdd"_s, locale, zone);
+}
+
+QString longDateLabel(const QDateTime &date, const QLocale &locale, const QTimeZone &zone)
+{
+    return format(date, u"yMMMMd"_s, locale, zone);
 }
 
 } // namespace DateLabels

@@ -28,4 +28,8 @@ QString dayTimeLabel(const QDateTime &date, const QDateTime &now, const QLocale 
 QString listDateLabel(const QDateTime &date, const QDateTime &now, const QLocale &locale = QLocale(),
                       const QTimeZone &zone = QTimeZone::systemTimeZone());
 
+// The day alone in the locale's long form: "5 marzo 2025".
+QString longDateLabel(const QDateTime &date, const QLocale &locale = QLocale(),
+                      const QTimeZone &zone = QTimeZone::systemTimeZone());
+
 } // namespace DateLabels

@@ -48,7 +48,8 @@ void TestMainWindow::staffDemonstrationWithTheMouse()
     QTRY_COMPARE(app.model()->screen(), AppModel::Screen::Workspace);
     QVERIFY(app.model()->isDemo());
     QVERIFY(app.model()->isStaff());
-    QTRY_VERIFY(QuickFinder::byName(window->contentItem(), u"Esci dall'account"_s));
+    // The staff's workspace, with its commands.
+    QTRY_VERIFY(QuickFinder::byName(window->contentItem(), u"Nuovo gruppo"_s));
 }
 
 void TestMainWindow::demonstrationThroughAssistiveTechnology()

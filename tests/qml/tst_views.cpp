@@ -1,8 +1,10 @@
 // Runs every tst_*.qml of this folder against the program's own QML module, in the
-// style and with the palettes the program uses; "QuilloTest" gives them a model.
+// style and with the palettes the program uses; "QuilloTest" gives them a model, and
+// the workspace's views the organisation of the workspace's tests.
 
 #include "ChatFixture.h"
 #include "ModelFixture.h"
+#include "WorkspaceFixture.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -21,6 +23,7 @@ public Q_SLOTS:
     {
         QQuickStyle::setStyle(QStringLiteral("Fusion"));
         qmlRegisterType<ModelFixture>("QuilloTest", 1, 0, "ModelFixture");
+        qmlRegisterType<WorkspaceFixture>("QuilloTest", 1, 0, "WorkspaceFixture");
         // A conversation on a scripted peer behind an application model, for the chat views.
         qmlRegisterType<ChatFixture>("QuilloTest", 1, 0, "ChatFixture");
     }

@@ -10,7 +10,11 @@ FakePeer::FakePeer(User me)
 
 void FakePeer::serve(FakeTransport &transport)
 {
-    transport.responder = [this](FakeConnection &connection, const ClientFrame &frame) { answer(connection, frame); };
+    transport.responder = [this, alive = std::weak_ptr<int>(m_alive)](FakeConnection &connection,
+                                                                     const ClientFrame &frame) {
+        if (!alive.expired())
+            answer(connection, frame);
+    };
 }
 
 Welcome FakePeer::welcome() const

@@ -11,6 +11,7 @@
 #include <QMap>
 
 #include <functional>
+#include <memory>
 
 class FakePeer
 {
@@ -41,6 +42,10 @@ public:
     void answer(FakeConnection &connection, const ClientFrame &frame);
 
 private:
+    // Connections may outlive the peer (a session goes away through the event loop):
+    // their answers check this first.
+    std::shared_ptr<int> m_alive = std::make_shared<int>();
+
     ChatMessage store(const QString &conversationID, const QString &authorID, const QString &text,
                       const QString &clientID);
 };

@@ -1,12 +1,27 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import Quillo
 
-// The home of a client user with one conversation. For now it names who is signed in.
+// The home of a client user with one conversation: that conversation full size, under
+// the firm's name, whether its staff is online, and the account menu.
 Item {
     id: root
 
     required property AppModel model
+
+    OrganizationController {
+        id: organization
+        model: root.model
+    }
+
+    Binding {
+        target: root.Window.window
+        when: root.Window.window !== null
+        property: "title"
+        value: organization.title
+        restoreMode: Binding.RestoreBindingOrValue
+    }
 
     ColumnLayout {
         anchors.fill: parent
@@ -14,25 +29,51 @@ Item {
 
         HeaderBar {
             Layout.fillWidth: true
-            title: "Quillo"
-            subtitle: root.model.me.name
+            title: organization.title
+            subtitle: organization.presence
+            leading: AvatarView {
+                name: organization.title
+                seed: organization.title
+                size: 28
+                kind: AvatarKind.Company
+                isOnline: organization.isStaffOnline
+            }
 
-            ConnectionIndicator { session: root.model.session }
+            ConnectionIndicator {
+                session: root.model.session
+            }
+            AccountMenuButton {
+                model: root.model
+            }
         }
         Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
+            Repeater {
+                model: organization.firstConversationID.length > 0 ? [organization.firstConversationID] : []
+
+                Item {
+                    id: page
+
+                    required property string modelData
+
+                    anchors.fill: parent
+
+                    ChatView {
+                        anchors.fill: parent
+                        model: root.model
+                        conversationID: page.modelData
+                    }
+                }
+            }
             ContentUnavailable {
                 anchors.centerIn: parent
-                symbol: "person.3.fill"
-                title: "Le tue conversazioni"
-                description: "Accesso eseguito come " + root.model.me.name + "."
-
-                LinkButton {
-                    text: "Esci dall'account"
-                    onClicked: root.model.requestSignOut()
-                }
+                width: Math.min(implicitWidth, parent.width - 48)
+                visible: organization.firstConversationID.length === 0
+                symbol: "bubble.left.and.bubble.right"
+                title: "Nessuna conversazione"
+                description: "Il tuo account non è ancora collegato a una conversazione. Contatta lo staff."
             }
         }
     }

@@ -1,14 +1,18 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import Quillo
 
 // A push button that assistive technology can press like a click, with an optional
-// help text shown as a tooltip. `highlighted` makes it the accent-filled primary one,
-// `destructive` writes it in red.
+// symbol before its title and an optional help text shown as a tooltip.
+// `highlighted` makes it the accent-filled primary one, `destructive` writes it in red.
 Button {
     id: control
 
     property string help
+    property string symbol
+    // A request runs: a small progress indicator in place of the title.
+    property bool busy: false
     // Red text: the button ends or removes something.
     property bool destructive: false
 
@@ -18,15 +22,28 @@ Button {
     bottomPadding: 6
     font.pixelSize: Typography.body
 
-    contentItem: Text {
-        text: control.text
-        textFormat: Text.PlainText
-        font: control.font
-        color: control.highlighted ? "white" : (control.destructive ? Colors.red : Colors.text)
+    contentItem: RowLayout {
+        spacing: 6
         opacity: control.enabled ? 1.0 : 0.45
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
+
+        Symbol {
+            visible: control.symbol.length > 0 && !control.busy
+            name: control.symbol
+            size: 14
+            color: title.color
+        }
+        Text {
+            id: title
+            Layout.fillWidth: true
+            text: control.text
+            textFormat: Text.PlainText
+            font: control.font
+            color: control.highlighted ? "white" : (control.destructive ? Colors.red : Colors.text)
+            opacity: control.busy ? 0 : 1
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+        }
     }
     background: Rectangle {
         implicitWidth: 64
@@ -35,7 +52,16 @@ Button {
         color: control.highlighted ? Colors.accent : Colors.controlBackground
         border.width: control.highlighted ? 0 : 1
         border.color: control.visualFocus ? Colors.accent : Colors.separator
-        opacity: control.enabled ? 1.0 : 0.6
+        opacity: control.enabled || control.busy ? 1.0 : 0.6
+
+        BusyIndicator {
+            anchors.centerIn: parent
+            width: 16
+            height: 16
+            visible: control.busy
+            running: visible
+            palette.dark: control.highlighted ? "white" : Colors.secondaryText
+        }
 
         Rectangle {
             anchors.fill: parent

@@ -23,8 +23,10 @@ ColumnLayout {
         size: 44
         color: Colors.secondaryText
     }
+    // Labels as wide as the place allows, up to a comfortable line, then wrapped.
     Label {
         Layout.alignment: Qt.AlignHCenter
+        Layout.fillWidth: true
         Layout.maximumWidth: 440
         text: root.title
         textFormat: Text.PlainText
@@ -36,6 +38,7 @@ ColumnLayout {
     }
     Label {
         Layout.alignment: Qt.AlignHCenter
+        Layout.fillWidth: true
         Layout.maximumWidth: 440
         visible: root.description.length > 0
         text: root.description

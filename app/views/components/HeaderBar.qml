@@ -3,14 +3,15 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Quillo
 
-// The bar at the top of a screen: its title, an optional subtitle and the screen's
-// own controls at the trailing end.
+// The bar at the top of a screen: its title, an optional subtitle, the screen's own
+// controls at the trailing end and, when it has any, items before the title.
 ToolBar {
     id: bar
 
     property string title
     property string subtitle
     default property alias trailing: trailingRow.data
+    property alias leading: leadingRow.data
 
     implicitHeight: 52
     background: Rectangle {
@@ -28,6 +29,11 @@ ToolBar {
         anchors.rightMargin: 10
         spacing: 12
 
+        RowLayout {
+            id: leadingRow
+            visible: children.length > 0
+            spacing: 8
+        }
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 1

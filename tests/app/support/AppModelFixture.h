@@ -14,6 +14,7 @@
 #include "model/Preferences.h"
 #include "platform/SystemEvents.h"
 #include "session/ChatSession.h"
+#include "support/PendingEvents.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -35,6 +36,14 @@ struct AppModelFixture {
     std::unique_ptr<AppModel> model;
 
     AppModelFixture() { transport->refuses = true; }
+    // The sessions' loops end through queued events: let them run before the fakes go.
+    ~AppModelFixture()
+    {
+        model.reset();
+        runPendingEvents();
+    }
+    AppModelFixture(const AppModelFixture &) = delete;
+    AppModelFixture &operator=(const AppModelFixture &) = delete;
 
     // The live session signed in as the state's `me`, restored from the store: at once,
     // or in the background as at start-up.

@@ -25,7 +25,13 @@ QQuickItem *byName(QQuickItem *root, const QString &name)
         const QString accessible = QQmlProperty::read(item, QStringLiteral("Accessible.name")).toString();
         if (!accessible.isEmpty())
             return accessible == name;
-        return item->property("text").toString() == name && item->inherits("QQuickAbstractButton");
+        if (!item->inherits("QQuickAbstractButton"))
+            return false;
+        if (item->property("text").toString() == name)
+            return true;
+        // A button showing only a symbol is named for assistive technology alone.
+        QAccessibleInterface *accessibleButton = QAccessible::queryAccessibleInterface(item);
+        return accessibleButton && accessibleButton->text(QAccessible::Name) == name;
     });
 }
 

@@ -3,14 +3,17 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Quillo
 
-// One section of a settings form: an optional header, its rows on a card, and an
-// optional footer written across the full width.
+// One section of a grouped form: an optional header, its rows on a card, and an
+// optional footer written across the full width. Rows that draw their own padding
+// (settings rows) sit on the card's edge; others ask for `rowPadding`.
 ColumnLayout {
     id: section
 
     property string header
     property string footer
     property color footerColor: Colors.secondaryText
+    property real rowPadding: 0
+    property real rowSpacing: 0
     default property alias rows: card.data
 
     spacing: 6
@@ -27,7 +30,7 @@ ColumnLayout {
     }
     Rectangle {
         Layout.fillWidth: true
-        implicitHeight: card.implicitHeight
+        implicitHeight: card.implicitHeight + 2 * section.rowPadding
         radius: 8
         color: Colors.surface
         border.width: 1
@@ -35,9 +38,8 @@ ColumnLayout {
 
         ColumnLayout {
             id: card
-            anchors.left: parent.left
-            anchors.right: parent.right
-            spacing: 0
+            anchors { left: parent.left; right: parent.right; top: parent.top; margins: section.rowPadding }
+            spacing: section.rowSpacing
         }
     }
     Label {

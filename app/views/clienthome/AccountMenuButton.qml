@@ -1,0 +1,71 @@
+import QtQuick
+import QtQuick.Controls
+import Quillo
+
+// The client's account: who is signed in, the settings and the way out, which asks
+// first when messages waiting to be sent would be lost.
+IconButton {
+    id: button
+
+    required property AppModel model
+
+    objectName: "accountMenu"
+    symbol: "person.crop.circle"
+    symbolSize: 20
+    label: "Account"
+    help: "Il tuo account"
+    onClicked: menu.open()
+
+    SignOutController {
+        id: signOut
+        model: button.model
+    }
+    SignOutConfirmation {
+        controller: signOut
+    }
+
+    Menu {
+        id: menu
+        y: button.height + 4
+        x: button.width - width
+
+        // Who is signed in: lines to read, not commands.
+        MenuItem {
+            id: nameLine
+            visible: button.model.me.valid
+            height: visible ? implicitHeight : 0
+            enabled: false
+            text: button.model.me.name
+            contentItem: Label {
+                text: nameLine.text
+                textFormat: Text.PlainText
+                font.weight: Font.DemiBold
+                color: Colors.text
+            }
+        }
+        MenuItem {
+            id: emailLine
+            visible: button.model.me.valid && button.model.me.email.length > 0
+            height: visible ? implicitHeight : 0
+            enabled: false
+            text: button.model.me.email
+            contentItem: Label {
+                text: emailLine.text
+                textFormat: Text.PlainText
+                color: Colors.secondaryText
+            }
+        }
+        MenuSeparator {
+            visible: button.model.me.valid
+            height: visible ? implicitHeight : 0
+        }
+        MenuItem {
+            text: "Foto profilo e impostazioni…"
+            onTriggered: button.model.showSettings()
+        }
+        MenuItem {
+            text: "Esci dall'account"
+            onTriggered: signOut.request()
+        }
+    }
+}

@@ -1,0 +1,61 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Quillo
+
+// A person who can be chosen for a group: the whole row ticks and unticks them.
+AbstractButton {
+    id: row
+
+    required property string userID
+    required property string name
+    required property string avatar
+    required property string secondLine
+    required property bool hasSecondLine
+    required property bool isOnline
+    required property bool isChosen
+    property url origin
+
+    implicitHeight: content.implicitHeight + 10
+    hoverEnabled: true
+    checkable: true
+    checked: isChosen
+
+    background: Rectangle {
+        radius: 6
+        color: Colors.text
+        opacity: row.pressed ? 0.08 : (row.hovered || row.visualFocus ? 0.04 : 0)
+    }
+    contentItem: Item {
+        RowLayout {
+            id: content
+            anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter }
+            anchors.leftMargin: 6
+            anchors.rightMargin: 6
+            spacing: 8
+
+            PersonRow {
+                Layout.fillWidth: true
+                userID: row.userID
+                name: row.name
+                avatar: row.avatar
+                secondLine: row.secondLine
+                hasSecondLine: row.hasSecondLine
+                isOnline: row.isOnline
+                origin: row.origin
+            }
+            Symbol {
+                name: row.isChosen ? "checkmark.circle.fill" : "circle"
+                size: 20
+                color: row.isChosen ? Colors.accent : Colors.secondaryText
+            }
+        }
+    }
+
+    Accessible.role: Accessible.CheckBox
+    Accessible.name: name
+    Accessible.checkable: true
+    Accessible.checked: isChosen
+    Accessible.onPressAction: clicked()
+    Accessible.onToggleAction: clicked()
+}

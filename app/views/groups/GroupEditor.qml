@@ -1,0 +1,128 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Quillo
+
+// The sheet that picks people for a new group, or for an existing one.
+Sheet {
+    id: sheet
+
+    required property AppModel model
+    property int mode: GroupEditorController.Create
+    property string conversationID
+
+    contentWidth: 460
+    contentHeight: mode === GroupEditorController.Create ? 560 : 500
+    defaultEnabled: editor.canSubmit
+    onDefaultAction: editor.submit()
+
+    GroupEditorController {
+        id: editor
+        model: sheet.model
+        mode: sheet.mode
+        conversationID: sheet.conversationID
+        onFinished: sheet.close()
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 20
+        spacing: 14
+
+        Label {
+            text: editor.title
+            font.pixelSize: Typography.title2
+            font.weight: Font.Bold
+            Accessible.role: Accessible.Heading
+        }
+        InputField {
+            objectName: "groupEditorName"
+            Layout.fillWidth: true
+            visible: sheet.mode === GroupEditorController.Create
+            focus: visible
+            text: editor.name
+            placeholderText: "Nome del gruppo, per esempio «Cantiere via Roma»"
+            selectByMouse: true
+            Accessible.name: "Nome del gruppo"
+            onTextEdited: editor.name = text
+        }
+        Label {
+            Layout.fillWidth: true
+            visible: sheet.mode === GroupEditorController.Create
+            text: "Scegli colleghi e clienti, anche di aziende diverse. I clienti vedranno i nomi degli altri membri, non le loro email."
+            font.pixelSize: Typography.callout
+            color: Colors.secondaryText
+            wrapMode: Text.Wrap
+        }
+        SearchField {
+            objectName: "groupEditorSearch"
+            Layout.fillWidth: true
+            focus: sheet.mode !== GroupEditorController.Create
+            placeholderText: "Cerca persone o aziende"
+            onTextChanged: editor.search = text
+        }
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.minimumHeight: 260
+            radius: 8
+            color: Colors.surface
+            border.width: 1
+            border.color: Colors.separator
+
+            ListView {
+                id: list
+                anchors.fill: parent
+                anchors.margins: 4
+                clip: true
+                model: editor.candidates
+                boundsBehavior: Flickable.StopAtBounds
+                Accessible.role: Accessible.List
+                Accessible.name: "Persone"
+                ScrollBar.vertical: ScrollBar {}
+
+                delegate: CandidateRow {
+                    width: ListView.view.width
+                    origin: sheet.model.server
+                    onClicked: editor.toggle(userID)
+                }
+            }
+            ContentUnavailable {
+                anchors.centerIn: parent
+                visible: list.count === 0
+                symbol: "person.2.slash"
+                title: "Nessuno da aggiungere"
+            }
+        }
+        Label {
+            Layout.fillWidth: true
+            visible: editor.error.length > 0
+            text: editor.error
+            textFormat: Text.PlainText
+            color: Colors.red
+            wrapMode: Text.Wrap
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+
+            Label {
+                text: editor.countText
+                color: Colors.secondaryText
+            }
+            Item { Layout.fillWidth: true }
+            AppButton {
+                text: "Annulla"
+                onClicked: sheet.close()
+            }
+            AppButton {
+                objectName: "groupEditorSubmit"
+                text: editor.submitLabel
+                highlighted: true
+                enabled: editor.canSubmit
+                busy: editor.working
+                onClicked: editor.submit()
+            }
+        }
+    }
+}

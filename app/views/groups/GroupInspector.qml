@@ -1,0 +1,91 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Quillo
+
+// A group beside its conversation: its name (staff rename it here), its members
+// (staff take them out and add more) and the way out of it, for everyone.
+InspectorPane {
+    id: root
+
+    required property AppModel model
+    required property string conversationID
+
+    property bool showsAddMembers: false
+    property bool confirmsLeave: false
+
+    GroupController {
+        id: group
+        model: root.model
+        conversationID: root.conversationID
+    }
+
+    PaddedSection {
+        Layout.fillWidth: true
+
+        InspectorCard {
+            Layout.fillWidth: true
+            avatarName: group.title
+            avatarSeed: root.conversationID
+            kind: AvatarKind.Group
+            title: group.displayTitle
+            caption: group.countText
+            editable: group.isStaff
+            fieldText: group.name
+            placeholder: "Nome del gruppo"
+            onEdited: text => group.name = text
+            onAccepted: group.rename()
+        }
+    }
+    PaddedSection {
+        Layout.fillWidth: true
+        header: "Membri"
+
+        Repeater {
+            model: group.members
+
+            MemberRow {
+                Layout.fillWidth: true
+                origin: root.model.server
+                onRemove: group.removeMember(userID)
+            }
+        }
+        FormButton {
+            visible: group.isStaff
+            symbol: "person.badge.plus"
+            text: "Aggiungi persone…"
+            onClicked: root.showsAddMembers = true
+        }
+    }
+    PaddedSection {
+        Layout.fillWidth: true
+        footer: group.error
+        footerColor: Colors.red
+
+        FormButton {
+            text: "Esci dal gruppo"
+            destructive: true
+            onClicked: root.confirmsLeave = true
+        }
+    }
+
+    Loader {
+        visible: false
+        active: root.showsAddMembers
+        sourceComponent: GroupEditor {
+            model: root.model
+            mode: GroupEditorController.AddMembers
+            conversationID: root.conversationID
+            onClosed: root.showsAddMembers = false
+        }
+    }
+    Loader {
+        visible: false
+        active: root.confirmsLeave
+        sourceComponent: LeaveGroupDialog {
+            message: group.leaveMessage
+            onConfirmed: group.leave()
+            onClosed: root.confirmsLeave = false
+        }
+    }
+}

@@ -1,0 +1,71 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Quillo
+
+// The question before leaving a group; "Esci" is the only way out of it that leaves.
+Sheet {
+    id: dialog
+
+    property string message
+
+    signal confirmed()
+
+    contentWidth: 360
+    contentHeight: body.implicitHeight
+    defaultEnabled: true
+    onDefaultAction: leave.clicked()
+
+    ColumnLayout {
+        id: body
+        anchors.fill: parent
+        spacing: 0
+
+        Label {
+            Layout.fillWidth: true
+            Layout.margins: 20
+            Layout.bottomMargin: 6
+            text: "Uscire dal gruppo?"
+            font.pixelSize: Typography.title3
+            font.weight: Font.Bold
+            wrapMode: Text.Wrap
+            Accessible.role: Accessible.Heading
+        }
+        Label {
+            Layout.fillWidth: true
+            Layout.leftMargin: 20
+            Layout.rightMargin: 20
+            text: dialog.message
+            textFormat: Text.PlainText
+            color: Colors.secondaryText
+            wrapMode: Text.Wrap
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.margins: 20
+            spacing: 8
+
+            Item { Layout.fillWidth: true }
+            AppButton {
+                text: "Annulla"
+                onClicked: dialog.close()
+            }
+            AppButton {
+                id: leave
+                text: "Esci"
+                highlighted: true
+                background: Rectangle {
+                    implicitWidth: 64
+                    implicitHeight: 28
+                    radius: 7
+                    color: Colors.red
+                    opacity: leave.down ? 0.8 : 1.0
+                }
+                onClicked: {
+                    dialog.confirmed()
+                    dialog.close()
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,116 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Quillo
+
+// A created invitation: the code to send, until when it is valid, and a ready-to-send
+// message that one button copies.
+ColumnLayout {
+    id: view
+
+    required property InviteController controller
+
+    signal done()
+
+    spacing: 16
+
+    RowLayout {
+        Layout.fillWidth: true
+        Layout.leftMargin: 20
+        Layout.rightMargin: 20
+        Layout.topMargin: 20
+        spacing: 8
+
+        Symbol {
+            name: "checkmark.seal.fill"
+            size: 22
+            color: Colors.online
+        }
+        Label {
+            text: "Invito pronto"
+            font.pixelSize: Typography.title2
+            font.weight: Font.Bold
+            color: Colors.online
+            Accessible.role: Accessible.Heading
+        }
+    }
+    Label {
+        Layout.fillWidth: true
+        Layout.leftMargin: 20
+        Layout.rightMargin: 20
+        text: view.controller.sentence
+        textFormat: Text.PlainText
+        font.pixelSize: Typography.body
+        wrapMode: Text.Wrap
+    }
+    Rectangle {
+        Layout.fillWidth: true
+        Layout.leftMargin: 20
+        Layout.rightMargin: 20
+        implicitHeight: code.implicitHeight + 28
+        color: Colors.surface
+        radius: 12
+
+        SelectableText {
+            id: code
+            objectName: "inviteCode"
+            anchors.centerIn: parent
+            width: Math.min(implicitWidth, parent.width - 24)
+            text: view.controller.code
+            wrapMode: TextEdit.NoWrap
+            font.pixelSize: 34
+            font.weight: Font.DemiBold
+            font.family: "monospace"
+            horizontalAlignment: TextEdit.AlignHCenter
+        }
+    }
+    GroupBox {
+        Layout.fillWidth: true
+        Layout.leftMargin: 20
+        Layout.rightMargin: 20
+        title: "Messaggio pronto da mandare"
+        padding: 6
+        topPadding: label.implicitHeight + 12
+        label: Label {
+            x: 2
+            text: "Messaggio pronto da mandare"
+            font.pixelSize: Typography.callout
+            font.weight: Font.DemiBold
+            color: Colors.secondaryText
+        }
+        background: Rectangle {
+            y: parent.topPadding - 6
+            height: parent.height - y
+            radius: 8
+            color: Colors.surface
+            border.width: 1
+            border.color: Colors.separator
+        }
+
+        SelectableText {
+            objectName: "inviteMessage"
+            width: parent.width
+            text: view.controller.message
+        }
+    }
+    RowLayout {
+        Layout.fillWidth: true
+        Layout.leftMargin: 20
+        Layout.rightMargin: 20
+        Layout.bottomMargin: 20
+        spacing: 8
+
+        AppButton {
+            objectName: "inviteCopy"
+            symbol: view.controller.copied ? "checkmark" : "doc.on.doc"
+            text: view.controller.copied ? "Copiato" : "Copia il messaggio"
+            onClicked: view.controller.copyMessage()
+        }
+        Item { Layout.fillWidth: true }
+        AppButton {
+            text: "Fine"
+            highlighted: true
+            onClicked: view.done()
+        }
+    }
+}

@@ -1,0 +1,39 @@
+import QtQuick
+import QtQuick.Layouts
+import Quillo
+
+// The sheet in which staff create an invitation code: the form, then the code with its
+// ready-to-send message. Its controller belongs to the workspace.
+Sheet {
+    id: sheet
+
+    required property InviteController controller
+
+    contentWidth: 480
+    contentHeight: controller.hasInvite ? result.implicitHeight : form.implicitHeight
+    defaultEnabled: controller.hasInvite || (controller.canCreate && !controller.isWorking)
+    onDefaultAction: controller.hasInvite ? sheet.close() : controller.create()
+
+    onAboutToShow: controller.present()
+    onOpened: form.focusFirstField()
+    onClosed: controller.dismissed()
+
+    Item {
+        anchors.fill: parent
+
+        InviteForm {
+            id: form
+            anchors.fill: parent
+            visible: !sheet.controller.hasInvite
+            controller: sheet.controller
+            onCancel: sheet.close()
+        }
+        InviteResultView {
+            id: result
+            anchors.fill: parent
+            visible: sheet.controller.hasInvite
+            controller: sheet.controller
+            onDone: sheet.close()
+        }
+    }
+}

@@ -1,0 +1,224 @@
+// The signed-in screens of the demonstration: the staff workspace with its inspectors,
+// the sidebar searched and filtered, the group editor, the invitation sheet, and the
+// client's workspace and home.
+
+#include "QuilloApp.h"
+#include "SceneSessions.h"
+#include "Screenshots.h"
+#include "controllers/ClientController.h"
+#include "controllers/ConversationListModel.h"
+#include "controllers/GroupEditorController.h"
+#include "controllers/InviteController.h"
+#include "model/AppModel.h"
+#include "platform/QuickWindowHost.h"
+#include "session/ChatSession.h"
+
+#include <QCoro/QCoroTask>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QCoro::Task<> startDemo(AppModel *model, Role role)
+{
+    try {
+        co_await model->startDemo(role);
+    } catch (...) {
+    }
+}
+
+QCoro::Task<> leave(ChatSession *session, QString conversationID)
+{
+    try {
+        co_await session->leaveGroup(conversationID);
+    } catch (...) {
+    }
+}
+
+// The demonstration of `role` in a window of 1180 × 760, with the conversation titled
+// `title` chosen.
+class DemoWindow
+{
+public:
+    DemoWindow(Screenshots &camera, Role role, const QString &title)
+        : m_camera(camera)
+        , m_app({SceneSessions::unreachable, false})
+    {
+        if (!m_app.start()) {
+            camera.fail(u"the program did not start"_s);
+            return;
+        }
+        startDemo(model(), role);
+        // The demonstration client belongs to two conversations: the workspace, too.
+        m_ready = Screenshots::waitUntil([&] { return model()->screen() == AppModel::Screen::Workspace && window(); });
+        if (!m_ready) {
+            camera.fail(u"the workspace never appeared"_s);
+            return;
+        }
+        window()->resize(1180, 760);
+        select(title);
+    }
+
+    bool ready() const { return m_ready; }
+    AppModel *model() const { return m_app.model(); }
+    QQuickWindow *window() const { return m_app.windows()->mainWindow(); }
+    const ChatState &state() const { return model()->session()->state(); }
+
+    QString conversationTitled(const QString &title) const
+    {
+        for (const Conversation &conversation : state().conversations) {
+            if (conversation.title == title)
+                return conversation.id;
+        }
+        return {};
+    }
+    void select(const QString &title)
+    {
+        model()->setSelectedConversationID(conversationTitled(title));
+        settle();
+    }
+    // A controller of the screen: under the window, or under an item made by a view.
+    template<typename T>
+    T *find() const
+    {
+        return find<T>(window()->contentItem());
+    }
+    QQuickItem *item(const QString &objectName) const { return window()->findChild<QQuickItem *>(objectName); }
+    static void settle() { Screenshots::waitUntil([] { return false; }, 300); }
+    void take(const QString &name)
+    {
+        settle();
+        m_camera.take(window(), name);
+    }
+
+private:
+    template<typename T>
+    static T *find(QQuickItem *item)
+    {
+        if (T *found = item->findChild<T *>())
+            return found;
+        for (QQuickItem *child : item->childItems()) {
+            if (T *found = find<T>(child))
+                return found;
+        }
+        return nullptr;
+    }
+
+    Screenshots &m_camera;
+    QuilloApp m_app;
+    bool m_ready = false;
+};
+
+// The staff's workspace on one conversation, as it first shows.
+void staffOn(Screenshots &camera, const QString &title, const QString &name)
+{
+    DemoWindow demo(camera, Role::Staff, title);
+    if (demo.ready())
+        demo.take(name);
+}
+
+void clientInspector(Screenshots &camera)
+{
+    staffOn(camera, u"Edilizia Rinaldi S.r.l."_s, u"workspace-client"_s);
+}
+
+void groupInspector(Screenshots &camera)
+{
+    staffOn(camera, u"Cantiere via Roma"_s, u"workspace-group"_s);
+}
+
+void sidebarSearched(Screenshots &camera)
+{
+    DemoWindow demo(camera, Role::Staff, u"Studio Conti"_s);
+    if (!demo.ready())
+        return;
+    QQuickItem *search = demo.item(u"sidebarSearch"_s);
+    auto *list = demo.find<ConversationListModel>();
+    if (!search || !list)
+        return camera.fail(u"no sidebar"_s);
+    search->setProperty("text", u"rinaldi"_s);
+    demo.take(u"sidebar-searched"_s);
+
+    search->setProperty("text", QString());
+    list->setFilter(ConversationListModel::Unread);
+    demo.take(u"sidebar-unread"_s);
+
+    for (const Conversation &conversation : demo.state().conversations)
+        demo.model()->session()->markRead(conversation.id);
+    demo.take(u"sidebar-all-read"_s);
+
+    search->setProperty("text", u"fattura"_s);
+    demo.take(u"sidebar-no-results"_s);
+}
+
+void groupEditor(Screenshots &camera)
+{
+    DemoWindow demo(camera, Role::Staff, u"Studio Conti"_s);
+    if (!demo.ready())
+        return;
+    demo.model()->setNewGroupRequested(true);
+    DemoWindow::settle();
+    auto *editor = demo.find<GroupEditorController>();
+    if (!editor)
+        return camera.fail(u"no group editor"_s);
+    editor->setName(u"Rinnovo uffici"_s);
+    for (const User &user : demo.state().users) {
+        if (user.name == u"Marco Bellini"_s || user.name == u"Sara Conti"_s)
+            editor->toggle(user.id);
+    }
+    demo.take(u"group-editor"_s);
+}
+
+void inviteSheet(Screenshots &camera)
+{
+    // From the inspector of a company nobody of which has an account yet.
+    DemoWindow demo(camera, Role::Staff, u"Officina Marchetti"_s);
+    if (!demo.ready())
+        return;
+    auto *client = demo.find<ClientController>();
+    if (!client)
+        return camera.fail(u"no client inspector"_s);
+    client->invite();
+    DemoWindow::settle();
+    auto *invites = demo.find<InviteController>();
+    if (!invites)
+        return camera.fail(u"no invitation sheet"_s);
+    invites->setName(u"Davide Marchetti"_s);
+    invites->setEmail(u"davide@officinamarchetti.example"_s);
+    demo.take(u"invite-form"_s);
+
+    invites->create();
+    if (!Screenshots::waitUntil([&] { return invites->hasInvite(); }))
+        return camera.fail(u"no invitation was made"_s);
+    demo.take(u"invite-result"_s);
+}
+
+void clientScreens(Screenshots &camera)
+{
+    DemoWindow demo(camera, Role::Client, u"Edilizia Rinaldi S.r.l."_s);
+    if (!demo.ready())
+        return;
+    demo.take(u"client-workspace"_s);
+
+    leave(demo.model()->session(), demo.conversationTitled(u"Cantiere via Roma"_s));
+    if (!Screenshots::waitUntil([&] { return demo.model()->screen() == AppModel::Screen::ClientHome; }))
+        return camera.fail(u"the client home never appeared"_s);
+    demo.take(u"client-home"_s);
+
+    QQuickItem *account = demo.item(u"accountMenu"_s);
+    if (!account)
+        return camera.fail(u"no account menu"_s);
+    QMetaObject::invokeMethod(account, "clicked");
+    demo.take(u"client-home-menu"_s);
+}
+
+const int registered = Screenshots::add(u"workspace-client"_s, clientInspector)
+                       + Screenshots::add(u"workspace-group"_s, groupInspector)
+                       + Screenshots::add(u"sidebar"_s, sidebarSearched)
+                       + Screenshots::add(u"group-editor"_s, groupEditor)
+                       + Screenshots::add(u"invite"_s, inviteSheet)
+                       + Screenshots::add(u"client"_s, clientScreens);
+
+} // namespace
