@@ -558,6 +558,10 @@ QVariant TimelineModel::data(const QModelIndex &index, int role) const
         return row.dayLabel;
     case UnreadTextRole:
         return row.entry.asUnread() ? unreadText(row.entry.asUnread()->count) : QString();
+    case ReactionsRole:
+        // A list on every row: the list view hands a message's row on to a day or the
+        // unread divider, whose bubble reads it once more on its way out.
+        return row.reactions;
     default:
         break;
     }
@@ -610,8 +614,6 @@ QVariant TimelineModel::data(const QModelIndex &index, int role) const
         return message->isEdited;
     case IsDeletedRole:
         return message->isDeleted;
-    case ReactionsRole:
-        return row.reactions;
     case MyReactionRole:
         return row.myReaction;
     case CanChangeRole:

@@ -18,7 +18,8 @@ Row {
     Text {
         visible: root.isEdited
         anchors.verticalCenter: parent.verticalCenter
-        text: "modificato"
+        // Empty while hidden: a hidden text is laid out all the same.
+        text: root.isEdited ? "modificato" : ""
         textFormat: Text.PlainText
         font.pixelSize: Typography.caption
         font.italic: true
