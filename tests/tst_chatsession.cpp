@@ -119,6 +119,150 @@ private Q_SLOTS:
         QVERIFY(harness.transport->connections.isEmpty());
     }
 
+    void restoreInBackground()
+    {
+        Harness harness;
+        harness.addConversation(u"c"_s);
+        const ChatState saved = stateWith(1, 3);
+        harness.store->credentials = SessionCredentials{serverURL, u"token-0"_s, meID};
+        harness.store->states.insert(meID, saved);
+        QSignalSpy restoring(harness.session.get(), &ChatSession::restoringChanged);
+        // What the session holds when it says it is done, before the loop goes on.
+        std::optional<std::pair<SessionPhase, ChatState>> taken;
+        connect(harness.session.get(), &ChatSession::restoringChanged, this, [&] {
+            if (!harness.session->isRestoring())
+                taken = std::pair(harness.session->phase(), harness.session->state());
+        });
+
+        harness.session->restoreInBackground();
+        harness.session->restoreInBackground(); // already restoring
+        // Taken from the event loop, even from a store that answers at once.
+        QVERIFY(harness.session->isRestoring());
+        QCOMPARE(harness.session->phase(), SessionPhase::signedOut());
+        QCOMPARE(harness.session->state(), ChatState());
+
+        QTRY_VERIFY(!harness.session->isRestoring());
+        QCOMPARE(restoring.size(), 2);
+        QCOMPARE(harness.store->backgroundLoads, 1);
+        QCOMPARE(taken, std::pair(SessionPhase::signedIn(), saved));
+        QCOMPARE(harness.session->server(), serverURL);
+        QVERIFY(harness.onlineOnConnection(1));
+        QCOMPARE(harness.connection()->sent.first().get<ResumeRequest>().token, u"token-0"_s);
+
+        harness.session->restoreInBackground(); // signed in: nothing
+        QVERIFY(!harness.session->isRestoring());
+        QCOMPARE(harness.store->backgroundLoads, 1);
+    }
+
+    void restoreInBackgroundWithoutSavedSignIn()
+    {
+        Harness harness;
+        harness.store->states.insert(meID, stateWith(1, 3));
+        harness.session->restoreInBackground();
+        QVERIFY(harness.session->isRestoring());
+        QTRY_VERIFY(!harness.session->isRestoring());
+        QCOMPARE(harness.session->phase(), SessionPhase::signedOut());
+        QCOMPARE(harness.session->state(), ChatState());
+        QTest::qWait(20);
+        QVERIFY(harness.transport->connections.isEmpty());
+    }
+
+    // Whatever the user starts while the saved sign-in is still being read wins over it.
+    void restoreInBackgroundOvertaken_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("storedToken"); // empty: no saved sign-in
+        QTest::newRow("sign-in") << u"sign-in"_s << u"token-1"_s;
+        QTest::newRow("sign-up") << u"sign-up"_s << u"token-1"_s;
+        QTest::newRow("redeem") << u"redeem"_s << u"token-1"_s;
+        QTest::newRow("sign-out") << u"sign-out"_s << QString();
+        QTest::newRow("stop") << u"stop"_s << u"token-0"_s;
+        QTest::newRow("restore") << u"restore"_s << u"token-0"_s;
+    }
+
+    void restoreInBackgroundOvertaken()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, storedToken);
+        Harness harness;
+        harness.addConversation(u"c"_s);
+        ChatState saved = stateWith(1, 3);
+        saved.organization = u"salvato"_s;
+        harness.store->credentials = SessionCredentials{serverURL, u"token-0"_s, meID};
+        harness.store->states.insert(meID, saved);
+        harness.store->holdsLoads = true;
+        harness.session->restoreInBackground();
+        QVERIFY(harness.session->isRestoring());
+
+        std::optional<ChatError> failure;
+        if (action == u"sign-in")
+            failure = failureOf(harness.session->signIn(u"anna@studio.example"_s, u"pw"_s, serverURL));
+        else if (action == u"sign-up")
+            failure = failureOf(harness.session->signUp(u"Anna"_s, u"anna@studio.example"_s, {}, u"pw"_s,
+                                                        u"Buongiorno"_s, serverURL));
+        else if (action == u"redeem")
+            failure = failureOf(harness.session->redeemInvite(u"K7QM-2XHB"_s, u"Anna"_s, u"pw"_s, serverURL));
+        else if (action == u"sign-out")
+            failure = failureOf(harness.session->signOut());
+        else if (action == u"stop")
+            harness.session->stop();
+        else
+            harness.session->restore();
+        QVERIFY2(!failure, failure ? failure->what() : "");
+        if (action == u"restore") {
+            QVERIFY(harness.onlineOnConnection(1));
+            QTest::qWait(50);
+        }
+        QVERIFY(!harness.session->isRestoring());
+        const ChatState before = harness.session->state();
+        const SessionPhase phase = harness.session->phase();
+        const auto connections = harness.transport->connections.size();
+
+        harness.store->releaseLoads();
+        QTest::qWait(50);
+        QVERIFY(!harness.session->isRestoring());
+        QCOMPARE(harness.session->phase(), phase);
+        QCOMPARE(harness.session->state(), before);
+        QCOMPARE(harness.transport->connections.size(), connections);
+        QCOMPARE(harness.store->credentials ? harness.store->credentials->token : QString(), storedToken);
+    }
+
+    // A read overtaken by a stop is not taken by the restore started after it.
+    void restoreInBackgroundAgainTakesTheNewerRead()
+    {
+        Harness harness;
+        harness.store->holdsLoads = true;
+        harness.store->credentials = SessionCredentials{serverURL, u"token-0"_s, meID};
+        harness.session->restoreInBackground();
+        harness.session->stop();
+        harness.store->credentials->token = u"token-9"_s;
+        harness.session->restoreInBackground();
+        harness.store->releaseLoads();
+        QTRY_VERIFY(!harness.session->isRestoring());
+        QVERIFY(harness.onlineOnConnection(1));
+        QCOMPARE(harness.connection()->sent.first().get<ResumeRequest>().token, u"token-9"_s);
+    }
+
+    void restoreInBackgroundOutlivedBySession()
+    {
+        Harness harness;
+        harness.store->credentials = SessionCredentials{serverURL, u"token-0"_s, meID};
+        harness.store->holdsLoads = true;
+        harness.session->restoreInBackground();
+        harness.session.reset();
+        harness.store->releaseLoads();
+        QTest::qWait(20);
+        QVERIFY(harness.transport->connections.isEmpty());
+
+        // Gone before the posted start of the wait ran.
+        Harness early;
+        early.store->credentials = SessionCredentials{serverURL, u"token-0"_s, meID};
+        early.session->restoreInBackground();
+        early.session.reset();
+        QTest::qWait(20);
+        QVERIFY(early.transport->connections.isEmpty());
+    }
+
     void signInAndFirstCatchUp()
     {
         Harness harness;

@@ -145,6 +145,7 @@ private Q_SLOTS:
     void sanitizedFileKey_data();
     void sanitizedFileKey();
     void stateLoadsRightAfterItsSave();
+    void sessionLoadsInTheBackground();
     void clearAfterPendingSavesLeavesNoFile();
     void destroyingTheStoreFinishesQueuedSaves();
     void unreadableStateIsKeptAside_data();
@@ -393,6 +394,23 @@ void TestFileSessionStore::stateLoadsRightAfterItsSave()
     files->flush();
     QCOMPARE(WireCoding::decode<ChatState>(contents(files->stateFileURL(u"u1"_s).toLocalFile())),
              sampleState(u"Ultimo"_s));
+}
+
+void TestFileSessionStore::sessionLoadsInTheBackground()
+{
+    auto files = store();
+    QCOMPARE(files->loadSessionInBackground().result(), std::nullopt);
+    const SessionCredentials credentials{Server, u"t"_s, u"u-1"_s};
+    QVERIFY(files->saveCredentials(credentials));
+    QCOMPARE(files->loadSessionInBackground().result(), std::optional(SavedSession{credentials, std::nullopt}));
+
+    // Read after the saves queued before it, and as loadSession() reads it.
+    for (int round = 0; round < 5; ++round)
+        files->saveState(sampleState(u"Studio %1"_s.arg(round)), u"u-1"_s);
+    const auto loading = files->loadSessionInBackground();
+    const SavedSession expected{credentials, sampleState(u"Studio 4"_s)};
+    QCOMPARE(loading.result(), std::optional(expected));
+    QCOMPARE(files->loadSession(), std::optional(expected));
 }
 
 void TestFileSessionStore::clearAfterPendingSavesLeavesNoFile()

@@ -1,3 +1,8 @@
+#include "ChatStateFixture.h"
+#include "FakePeer.h"
+#include "FakeTransport.h"
+
+#include "session/ChatSession.h"
 #include "store/FileSessionStore.h"
 #include "store/KeychainCredentialVault.h"
 
@@ -85,6 +90,7 @@ private Q_SLOTS:
     void withoutSecretServiceEveryCallFails();
     void tokenRoundTripsThroughTheKeyring();
     void storeKeepsTheTokenInTheKeyringOnly();
+    void sessionRestoresInTheBackground();
 };
 
 void TestKeychain::withoutSecretServiceEveryCallFails()
@@ -151,6 +157,46 @@ void TestKeychain::storeKeepsTheTokenInTheKeyringOnly()
     files.clearCredentials();
     QCOMPARE(outcomeName(KeychainCredentialVault(TestService, key).read().outcome), u"NotFound"_s);
     QVERIFY(!files.loadCredentials());
+}
+
+// Start-up as the desktop program does it: the saved sign-in and chat state are read
+// from the folder and the keyring on the store's thread, then taken on this one.
+void TestKeychain::sessionRestoresInTheBackground()
+{
+    if (qEnvironmentVariable("QUILLO_TEST_KEYRING") != u"private")
+        QSKIP("needs the private keyring of scripts/with-secret-service");
+
+    using namespace ChatStateFixture;
+    QTemporaryDir folder;
+    const QString key = freshKey();
+    const QUrl directory = QUrl::fromLocalFile(folder.path());
+    const ChatState saved = stateWith(1, 40);
+    {
+        FileSessionStore files(directory, std::make_shared<KeychainCredentialVault>(TestService, key));
+        QVERIFY(files.saveCredentials({Server, u"token-segreto"_s, meID}));
+        files.saveState(saved, meID);
+    }
+
+    const auto store =
+        std::make_shared<FileSessionStore>(directory, std::make_shared<KeychainCredentialVault>(TestService, key));
+    const auto transport = std::make_shared<FakeTransport>();
+    FakePeer peer(user(meID));
+    peer.silentFirstReply = true; // the saved state stays as read
+    peer.serve(*transport);
+    ChatSession session(transport, store, ClientInfo{3, u"1.0"_s, 7, u"PC"_s});
+
+    session.restoreInBackground();
+    QVERIFY(session.isRestoring());
+    QCOMPARE(session.phase(), SessionPhase::signedOut());
+    QTRY_VERIFY(!session.isRestoring());
+    QCOMPARE(session.phase(), SessionPhase::signedIn());
+    QCOMPARE(session.state(), saved);
+    QTRY_COMPARE(transport->connections.size(), 1);
+    QTRY_COMPARE(transport->last()->sentTypes(), QStringList{u"resume"_s});
+    QCOMPARE(transport->last()->sent.first().get<ResumeRequest>().token, u"token-segreto"_s);
+
+    session.stop();
+    store->clearCredentials();
 }
 
 int main(int argc, char **argv)

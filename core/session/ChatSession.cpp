@@ -95,6 +95,14 @@ void ChatSession::setLoadingHistory(QSet<QString> keys)
     Q_EMIT loadingHistoryChanged();
 }
 
+void ChatSession::setRestoring(bool restoring)
+{
+    if (m_restoring == restoring)
+        return;
+    m_restoring = restoring;
+    Q_EMIT restoringChanged();
+}
+
 void ChatSession::raise(SessionEvent event)
 {
     if (m_onEvent)

@@ -7,6 +7,7 @@
 #include "session/SessionPhase.h"
 #include "session/SignOutReason.h"
 #include "state/ChatState.h"
+#include "store/SavedSession.h"
 #include "store/SessionCredentials.h"
 #include "support/Backoff.h"
 #include "support/FrameQueue.h"
@@ -15,6 +16,7 @@
 #include "wire/ServerFrame.h"
 
 #include <QByteArray>
+#include <QFuture>
 #include <QHash>
 #include <QObject>
 #include <QSet>
@@ -47,6 +49,7 @@ class ChatSession : public QObject
     Q_PROPERTY(QUrl server READ server NOTIFY serverChanged)
     Q_PROPERTY(std::optional<SignOutReason> signOutReason READ signOutReason NOTIFY signOutReasonChanged)
     Q_PROPERTY(QSet<QString> loadingHistory READ loadingHistory NOTIFY loadingHistoryChanged)
+    Q_PROPERTY(bool restoring READ isRestoring NOTIFY restoringChanged)
 
 public:
     using Duration = std::chrono::milliseconds;
@@ -79,6 +82,9 @@ public:
     QUrl server() const { return m_server; }
     std::optional<SignOutReason> signOutReason() const { return m_signOutReason; }
     QSet<QString> loadingHistory() const { return m_loadingHistory; }
+    // From restoreInBackground() until the saved sign-in has been taken or found missing,
+    // or a sign-in, sign-out or stop has overtaken the restore.
+    bool isRestoring() const { return m_restoring; }
 
     bool isDemo() const { return m_isDemo; }
     const std::optional<User> &me() const { return m_state.me; }
@@ -87,6 +93,11 @@ public:
 
     // Sign-in, restore and session end.
     void restore();
+    // Like restore(), but the saved credentials and chat state are read and decoded off the
+    // UI thread; `restoring` is true from the call until the session has taken them (phase
+    // signedIn, loop started) or found none. No-op unless signed out with a store and not
+    // already restoring.
+    void restoreInBackground();
     QCoro::Task<> signIn(QString email, QString password, QUrl server);
     QCoro::Task<> signUp(QString name, QString email, QString companyName, QString password, QString text,
                          QUrl server);
@@ -138,6 +149,7 @@ Q_SIGNALS:
     void serverChanged();
     void signOutReasonChanged();
     void loadingHistoryChanged();
+    void restoringChanged();
 
 private:
     using Wait = Completion<std::monostate>;
@@ -151,6 +163,7 @@ private:
     void setServer(QUrl server);
     void setSignOutReason(std::optional<SignOutReason> reason);
     void setLoadingHistory(QSet<QString> keys);
+    void setRestoring(bool restoring);
     // A change in place through the state's own operations always notifies.
     template<typename Change>
     decltype(auto) changeState(Change &&change)
@@ -166,6 +179,11 @@ private:
     static std::shared_ptr<Wait> startWait(std::chrono::milliseconds length);
     std::chrono::milliseconds scaled(std::chrono::duration<double> delay) const;
     ChatState loadedState(const QString &userID) const;
+    static ChatState ownState(std::optional<ChatState> saved, const QString &userID);
+
+    // Restore.
+    void takeSavedSession(std::optional<SavedSession> saved);
+    QCoro::Task<> finishRestore(QFuture<std::optional<SavedSession>> loading, quint64 generation);
 
     // Sign-in.
     QCoro::Task<std::pair<Connection, ServerFrame>> openWith(ClientFrame frame, QUrl server, quint64 generation);
@@ -229,6 +247,7 @@ private:
     QUrl m_server;
     std::optional<SignOutReason> m_signOutReason;
     QSet<QString> m_loadingHistory;
+    bool m_restoring = false;
 
     std::function<void(const SessionEvent &)> m_onEvent;
     std::optional<SessionCredentials> m_credentials;

@@ -36,6 +36,7 @@ std::shared_ptr<ChatSession::Wait> ChatSession::startWait(std::chrono::milliseco
 void ChatSession::startLoop(Connection connection)
 {
     const quint64 generation = ++m_generation;
+    setRestoring(false);
     // Posted, so a second start before this one runs leaves this loop idle.
     QMetaObject::invokeMethod(
         this, [this, generation, connection] { run(generation, connection); }, Qt::QueuedConnection);
@@ -232,6 +233,7 @@ QCoro::Task<> ChatSession::serve(Connection connection, quint64 generation)
 void ChatSession::teardown()
 {
     ++m_generation;
+    setRestoring(false);
     if (const auto wait = std::exchange(m_retryWait, nullptr))
         wait->resolve({});
     cancelPing();

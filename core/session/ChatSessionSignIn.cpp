@@ -7,28 +7,61 @@
 #include "transport/ChatTransport.h"
 #include "transport/TransportConnection.h"
 
+#include <QCoro/QCoroFuture>
 #include <QPointer>
 
 void ChatSession::restore()
 {
     if (m_phase != SessionPhase::signedOut() || !m_store)
         return;
-    const std::optional<SessionCredentials> credentials = m_store->loadCredentials();
-    if (!credentials)
+    takeSavedSession(m_store->loadSession());
+}
+
+void ChatSession::restoreInBackground()
+{
+    if (m_phase != SessionPhase::signedOut() || !m_store || m_restoring)
         return;
-    m_credentials = credentials;
-    setServer(credentials->server);
-    setState(loadedState(credentials->userID));
+    setRestoring(true);
+    QFuture<std::optional<SavedSession>> loading = m_store->loadSessionInBackground();
+    // Posted, so the result is taken from the event loop even when the store had it at once.
+    QMetaObject::invokeMethod(
+        this, [this, loading, generation = m_generation] { finishRestore(loading, generation); },
+        Qt::QueuedConnection);
+}
+
+// A teardown or a started loop in the meantime raised the generation and ended `restoring`:
+// the sign-in, sign-out or stop that did it wins over the late result.
+QCoro::Task<> ChatSession::finishRestore(QFuture<std::optional<SavedSession>> loading, quint64 generation)
+{
+    QPointer<ChatSession> self(this);
+    std::optional<SavedSession> saved = co_await loading;
+    if (!self || m_generation != generation || !m_restoring)
+        co_return;
+    takeSavedSession(std::move(saved));
+}
+
+void ChatSession::takeSavedSession(std::optional<SavedSession> saved)
+{
+    if (!saved) {
+        setRestoring(false);
+        return;
+    }
+    const QString userID = saved->credentials.userID;
+    m_credentials = saved->credentials;
+    setServer(saved->credentials.server);
+    setState(ownState(std::move(saved->state), userID));
     setPhase(SessionPhase::signedIn());
     startLoop(nullptr);
 }
 
-// A saved state that names another user than its key is somebody else's: never shown.
 ChatState ChatSession::loadedState(const QString &userID) const
 {
-    if (!m_store)
-        return {};
-    std::optional<ChatState> saved = m_store->loadState(userID);
+    return m_store ? ownState(m_store->loadState(userID), userID) : ChatState();
+}
+
+// A saved state that names another user than its key is somebody else's: never shown.
+ChatState ChatSession::ownState(std::optional<ChatState> saved, const QString &userID)
+{
     if (!saved || (saved->me && saved->me->id != userID))
         return {};
     return std::move(*saved);

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPromise>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -178,6 +179,17 @@ void FileSessionStore::flush()
     runOnQueue([] {});
 }
 
+QFuture<std::optional<SavedSession>> FileSessionStore::loadSessionInBackground()
+{
+    auto promise = std::make_shared<QPromise<std::optional<SavedSession>>>();
+    promise->start();
+    m_queue.start([this, promise] {
+        promise->addResult(readSession());
+        promise->finish();
+    });
+    return promise->future();
+}
+
 std::optional<SessionCredentials> FileSessionStore::readCredentials()
 {
     const auto bytes = readWhole(m_credentialsPath);
@@ -236,6 +248,15 @@ std::optional<ChatState> FileSessionStore::readState(const QString &path)
     }
     moveAside(path);
     return std::nullopt;
+}
+
+std::optional<SavedSession> FileSessionStore::readSession()
+{
+    std::optional<SessionCredentials> credentials = readCredentials();
+    if (!credentials)
+        return std::nullopt;
+    std::optional<ChatState> state = readState(stateFileURL(credentials->userID).toLocalFile());
+    return SavedSession{std::move(*credentials), std::move(state)};
 }
 
 bool FileSessionStore::writeProtected(const QByteArray &bytes, const QString &path) const

@@ -43,6 +43,7 @@ public:
     void saveState(const ChatState &state, const QString &key) override;
     void clearState(const QString &key) override;
     void flush() override;
+    QFuture<std::optional<SavedSession>> loadSessionInBackground() override;
 
 private:
     template<class Work>
@@ -51,6 +52,7 @@ private:
     std::optional<SessionCredentials> readCredentials();
     bool writeCredentials(const SessionCredentials &credentials);
     std::optional<ChatState> readState(const QString &path);
+    std::optional<SavedSession> readSession();
     bool writeProtected(const QByteArray &bytes, const QString &path) const;
     bool makeDirectory() const;
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "state/ChatState.h"
+#include "store/SavedSession.h"
 #include "store/SessionCredentials.h"
 
+#include <QFuture>
 #include <QString>
 
 #include <optional>
@@ -28,4 +30,11 @@ public:
     virtual void clearState(const QString &key) = 0;
     // Returns when every write queued before it has finished.
     virtual void flush() = 0;
+
+    // The saved sign-in with the state saved under its user's ID; nothing without a
+    // saved sign-in. The default asks loadCredentials, then loadState.
+    virtual std::optional<SavedSession> loadSession();
+    // The same, read without blocking the caller: the future may finish on another
+    // thread. The default reads at once and hands back a finished future.
+    virtual QFuture<std::optional<SavedSession>> loadSessionInBackground();
 };
