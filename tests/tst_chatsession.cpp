@@ -5,11 +5,13 @@
 #include "ChatStateFixture.h"
 #include "FakePeer.h"
 #include "FakeTransport.h"
+#include "Finish.h"
 #include "ManualClock.h"
 #include "MemorySessionStore.h"
 
 #include "session/ChatSession.h"
 #include "support/ChatError.h"
+#include "support/PendingEvents.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -96,6 +98,9 @@ class TestChatSession : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // A destroyed session's loops end through queued events.
+    void cleanup() { runPendingEvents(); }
+
     void newSessionStartsSignedOut()
     {
         Harness harness;
@@ -871,12 +876,38 @@ private Q_SLOTS:
 
         QVERIFY(!failureOf(harness.session->edit(u"c"_s, 1, u" nuovo "_s)));
         QCOMPARE(harness.sentOf(ClientFrame::Kind::Edit).first().get<EditRequest>().text, u"nuovo"_s);
-        QCOMPARE(QCoro::waitFor(harness.session->createGroup(u" Gruppo "_s, {otherID})), u"g-new"_s);
+        QCOMPARE(finish(harness.session->createGroup(u" Gruppo "_s, {otherID})), u"g-new"_s);
         QVERIFY(!failureOf(harness.session->setAvatar(std::nullopt)));
         QVERIFY(!harness.sentOf(ClientFrame::Kind::SetAvatar).first().get<SetAvatarRequest>().image);
         QVERIFY(!failureOf(harness.session->leaveGroup(u"g-new"_s)));
         QCOMPARE(harness.sentOf(ClientFrame::Kind::UpdateGroup).first().get<UpdateGroupRequest>().remove,
                  QList<QString>{meID});
+    }
+
+    void destroyedSessionLeavesNoLoopBehind_data()
+    {
+        QTest::addColumn<bool>("online");
+        QTest::newRow("online") << true;
+        QTest::newRow("signing in") << false;
+    }
+
+    void destroyedSessionLeavesNoLoopBehind()
+    {
+        QFETCH(bool, online);
+        Harness harness;
+        harness.peer.silentFirstReply = !online;
+        auto signIn = harness.session->signIn(u"a@b.example"_s, u"password"_s, serverURL);
+        QTRY_COMPARE(harness.transport->connections.size(), 1);
+        if (online)
+            QTRY_COMPARE(harness.session->status(), ConnectionStatus::online());
+        const std::weak_ptr<FakeConnection> connection = harness.connection();
+        harness.transport->connections.clear();
+
+        harness.session.reset();
+        runPendingEvents();
+        // Reading, writing, pinging and signing in have all stopped: nothing holds the connection.
+        QVERIFY(connection.expired());
+        QVERIFY(signIn.isReady());
     }
 };
 

@@ -1,6 +1,7 @@
 // No message the user sends is lost or sent twice, while the peer drops the
 // connection at random points.
 
+#include "AwaitTask.h"
 #include "ChatStateFixture.h"
 #include "FakePeer.h"
 #include "FakeTransport.h"
@@ -8,6 +9,7 @@
 #include "MemorySessionStore.h"
 
 #include "session/ChatSession.h"
+#include "support/PendingEvents.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -21,6 +23,9 @@ class TestChatSessionChaos : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // Coroutines left by a case end through queued events.
+    void cleanup() { runPendingEvents(); }
+
     void everyMessageArrivesOnce()
     {
         constexpr int messageCount = 500;
@@ -50,7 +55,9 @@ private Q_SLOTS:
         ChatSession session(transport, store, ClientInfo{3, u"1.0"_s, 7, u"Linux"_s},
                             Backoff(Backoff::Seconds(0.001), Backoff::Seconds(0.005), 0), 20s, 15s, false,
                             std::make_shared<ManualClock>());
-        QCoro::waitFor(session.signIn(u"anna@studio.example"_s, u"password"_s, QUrl(u"ws://127.0.0.1:1/ws"_s)));
+        const auto failure = AwaitTask::failureOf(
+            session.signIn(u"anna@studio.example"_s, u"password"_s, QUrl(u"ws://127.0.0.1:1/ws"_s)));
+        QVERIFY2(!failure, failure ? failure->what() : "");
         chaos = true;
 
         for (int i = 0; i < messageCount; ++i) {

@@ -8,6 +8,7 @@
 #include "ScriptedServer.h"
 
 #include "session/ChatSession.h"
+#include "support/PendingEvents.h"
 #include "transport/WebSocketTransport.h"
 
 #include <QTest>
@@ -59,6 +60,9 @@ class TestChatSessionWire : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // Coroutines left by a case end through queued events.
+    void cleanup() { runPendingEvents(); }
+
     void signInCatchUpAndSend()
     {
         WireHarness harness;

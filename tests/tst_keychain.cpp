@@ -4,6 +4,7 @@
 
 #include "session/ChatSession.h"
 #include "store/FileSessionStore.h"
+#include "support/PendingEvents.h"
 #include "store/KeychainCredentialVault.h"
 
 #include <QDir>
@@ -87,6 +88,8 @@ class TestKeychain : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // A session's loops end through queued events after it is gone.
+    void cleanup() { runPendingEvents(); }
     void withoutSecretServiceEveryCallFails();
     void tokenRoundTripsThroughTheKeyring();
     void storeKeepsTheTokenInTheKeyringOnly();

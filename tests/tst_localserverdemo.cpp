@@ -1,15 +1,65 @@
 #include "LocalServerFixture.h"
 
+#include "support/PendingEvents.h"
+
+#include <QCoro/QCoroTask>
+#include <QElapsedTimer>
 #include <QTest>
+#include <QTestEventLoop>
+#include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
+using namespace std::chrono_literals;
 using namespace DemoPeople;
+
+namespace {
+
+// The frames a peer received, each with the moment it arrived on a monotonic clock, and
+// when a precise timer of the test's own, started as the reply's last pause began, fired.
+// A busy machine delays that timer just as much as the server's, so the two are compared.
+struct Arrivals {
+    QElapsedTimer clock;
+    std::chrono::milliseconds pause{};
+    QStringList kinds;
+    QList<std::chrono::nanoseconds> at;
+    std::optional<std::chrono::nanoseconds> referenceAt;
+
+    std::chrono::nanoseconds now() const { return std::chrono::nanoseconds(clock.nsecsElapsed()); }
+    // Ends the test's event loop once the reply and the reference are both in.
+    void check() const
+    {
+        if (referenceAt && kinds.contains(u"message"_s))
+            QTestEventLoop::instance().exitLoop();
+    }
+};
+
+// Takes the peer's frames as they arrive, until its queue ends.
+QCoro::Task<> record(std::shared_ptr<LocalServer::Queue> frames, std::shared_ptr<Arrivals> arrivals)
+{
+    while (const std::optional<ServerFrame> frame = co_await frames->next()) {
+        arrivals->kinds.append(frame->type());
+        arrivals->at.append(arrivals->now());
+        // The server starts the pause right after it sends typing.
+        if (frame->kind == ServerFrame::Kind::Typing) {
+            QTimer::singleShot(arrivals->pause, Qt::PreciseTimer, [arrivals] {
+                arrivals->referenceAt = arrivals->now();
+                arrivals->check();
+            });
+        }
+        arrivals->check();
+    }
+}
+
+} // namespace
 
 class TestLocalServerDemo : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
+    // Coroutines left by a case end through queued events.
+    void cleanup() { runPendingEvents(); }
+
     void seededOrganisation();
     void seededDates_data();
     void seededDates();
@@ -306,27 +356,41 @@ void TestLocalServerDemo::pendingReplyOutlivesTheDemonstration()
     QVERIFY(weak.expired());
 }
 
+// The answer's pause is the one long enough for a coarse timer, which may end it 5 % early
+// or late; the others are kept short.
 void TestLocalServerDemo::replyRunsOnTimers()
 {
     LocalServer::Options options;
     options.organization = u"Orvel"_s;
     options.autoReply = true;
-    options.replyDelays = {std::chrono::milliseconds(1), std::chrono::milliseconds(1), std::chrono::milliseconds(1)};
+    const std::chrono::milliseconds answer = LocalServer::ReplyDelays().answer;
+    options.replyDelays = {1ms, 1ms, answer};
     const std::shared_ptr<LocalServer> server = LocalServer::seeded(options);
-    auto [peer, queue] = server->connect();
+    const auto [peer, frames] = server->connect();
+    const auto arrivals = std::make_shared<Arrivals>();
+    arrivals->clock.start();
+    arrivals->pause = answer;
+    record(frames, arrivals);
     server->receive(ClientFrame::login(LoginRequest{paolo, DemoData::password(), LocalServerFixture::client()}), peer);
     const QString companyID = server->account(paolo)->user.clientID.value();
     server->receive(ClientFrame::send(SendRequest{u"m"_s, *server->directConversationID(companyID), u"Ciao"_s, {}}),
                     peer);
-    QStringList kinds;
-    QTRY_VERIFY_WITH_TIMEOUT(([&] {
-                                 while (std::optional<ServerFrame> frame = queue->poll())
-                                     kinds.append(frame->type());
-                                 return kinds.contains(u"message"_s);
-                             }()),
-                             10000);
-    QCOMPARE(kinds, (QStringList{u"welcome"_s, u"ack"_s, u"delivered"_s, u"read"_s, u"typing"_s, u"message"_s,
-                                 u"read"_s}));
+
+    // A plain event loop: QTRY's naps between its turns would hold the timers back.
+    QTestEventLoop::instance().enterLoop(10);
+    server->disconnect(peer);
+    QVERIFY(!QTestEventLoop::instance().timeout());
+    QCOMPARE(arrivals->kinds, (QStringList{u"welcome"_s, u"ack"_s, u"delivered"_s, u"read"_s, u"typing"_s,
+                                           u"message"_s, u"read"_s}));
+    const auto milliseconds = [](std::chrono::nanoseconds length) {
+        return QString::number(std::chrono::duration<double, std::milli>(length).count());
+    };
+    // Typing starts the pause, the message ends it.
+    const std::chrono::nanoseconds pause = arrivals->at.at(5) - arrivals->at.at(4);
+    const std::chrono::nanoseconds offReference = arrivals->at.at(5) - *arrivals->referenceAt;
+    QVERIFY2(std::chrono::abs(offReference) <= 10ms,
+             qPrintable(u"the pause lasted %1 ms, %2 ms off the reference"_s.arg(milliseconds(pause),
+                                                                              milliseconds(offReference))));
 }
 
 QTEST_GUILESS_MAIN(TestLocalServerDemo)

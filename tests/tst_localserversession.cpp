@@ -4,6 +4,7 @@
 #include "demo/LocalTransport.h"
 #include "session/ChatSession.h"
 #include "support/ChatError.h"
+#include "support/PendingEvents.h"
 
 #include "AwaitTask.h"
 
@@ -95,6 +96,9 @@ class TestLocalServerSession : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // Coroutines left by a case end through queued events.
+    void cleanup() { runPendingEvents(); }
+
     void staffDemonstration();
     void clientDemonstration();
     void demonstrationsAreSeparate();

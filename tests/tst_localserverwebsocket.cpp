@@ -5,6 +5,7 @@
 #include "demo/DemoData.h"
 #include "demo/DemoSessionFactory.h"
 #include "session/ChatSession.h"
+#include "support/PendingEvents.h"
 #include "transport/WebSocketTransport.h"
 #include "wire/WireCoding.h"
 
@@ -38,7 +39,8 @@ private:
     {
         while (QWebSocket *socket = m_socketServer.nextPendingConnection()) {
             socket->setParent(&m_socketServer);
-            auto [peerID, frames] = m_server->connect();
+            const auto [peer, frames] = m_server->connect();
+            const int peerID = peer;
             const std::shared_ptr<LocalServer> server = m_server;
             QObject::connect(socket, &QWebSocket::textMessageReceived, socket,
                              [server, peerID, socket](const QString &text) {
@@ -104,6 +106,9 @@ class TestLocalServerWebSocket : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // Coroutines left by a case end through queued events.
+    void cleanup() { runPendingEvents(); }
+
     void staffScenarioOverASocket();
 };
 

@@ -2,11 +2,13 @@
 #include "ScriptedServer.h"
 
 #include "support/ChatError.h"
+#include "support/PendingEvents.h"
 #include "transport/WebSocketConnection.h"
 #include "transport/WebSocketTransport.h"
 #include "wire/DecodingError.h"
 
 #include <QCoro/QCoroTask>
+#include <QDataStream>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -22,9 +24,9 @@ std::shared_ptr<TransportConnection> open(const QUrl &server)
 
 // Runs the event loop until the task has finished; false when it has not in time.
 template<class T>
-bool settles(const QCoro::Task<T> &task)
+bool settles(const QCoro::Task<T> &task, int timeoutMilliseconds = SettleMilliseconds)
 {
-    return QTest::qWaitFor([&] { return task.isReady(); }, SettleMilliseconds);
+    return QTest::qWaitFor([&] { return task.isReady(); }, timeoutMilliseconds);
 }
 
 using Failure = std::optional<ChatError::Kind>;
@@ -73,6 +75,9 @@ class TestWebSocketTransport : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // Coroutines left by a case end through queued events.
+    void cleanup() { runPendingEvents(); }
+
     void connectRefusesOtherSchemes_data();
     void connectRefusesOtherSchemes();
     void framesSentBeforeTheHandshakeArriveInOrder();
@@ -81,6 +86,7 @@ private Q_SLOTS:
     void unknownTypeReadsAsUnknownFrame();
     void messageSizeLimit_data();
     void messageSizeLimit();
+    void oversizedFrameEndsTheConnectionAtItsHeader();
     void pingIsAnswered();
     void pingFailsWhenThePeerHasClosed();
     void serverCloseFailsReceiveAfterWhatArrivedBefore();
@@ -198,6 +204,28 @@ void TestWebSocketTransport::messageSizeLimit()
         QCOMPARE(finish(std::move(received)), ServerFrame::unknown(u"riempitivo"_s));
     else
         QCOMPARE(failure(std::move(received)), Unreachable);
+}
+
+// Qt's own server splits long messages into small frames, so only a hand-made header
+// announces one frame over the limit. Nothing of its payload ever comes: the client must
+// not wait for it.
+void TestWebSocketTransport::oversizedFrameEndsTheConnectionAtItsHeader()
+{
+    ScriptedServer server(ScriptedServer::Mode::SilentAfterHandshake);
+    auto connection = open(server.url());
+    // A send completes only once the handshake has, so the header follows its reply.
+    QCOMPARE(failure(connection->send(ClientFrame::logout())), Succeeded);
+
+    QByteArray header;
+    QDataStream stream(&header, QIODevice::WriteOnly);
+    // FIN and text, no mask, then a 64-bit length.
+    stream << quint8(0x81) << quint8(127) << quint64(WebSocketConnection::maximumMessageBytes + 1);
+    server.sendRaw(header);
+
+    auto received = connection->receive();
+    QVERIFY(settles(received, 1000));
+    QCOMPARE(failure(std::move(received)), Unreachable);
+    QVERIFY(server.waitForDisconnect());
 }
 
 void TestWebSocketTransport::pingIsAnswered()

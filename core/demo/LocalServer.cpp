@@ -18,12 +18,14 @@ QDateTime LocalServer::now() const
     return QDateTime::fromMSecsSinceEpoch(current.toMSecsSinceEpoch(), Qt::UTC);
 }
 
+// Precise timers: the pauses are what the demonstration shows, and a coarse timer would
+// move them by up to 5 %.
 void LocalServer::schedule(std::chrono::milliseconds delay, std::function<void()> action)
 {
     if (m_options.scheduler)
         m_options.scheduler(delay, std::move(action));
     else
-        QTimer::singleShot(delay, std::move(action));
+        QTimer::singleShot(delay, Qt::PreciseTimer, std::move(action));
 }
 
 std::pair<int, std::shared_ptr<LocalServer::Queue>> LocalServer::connect()

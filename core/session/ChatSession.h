@@ -72,6 +72,10 @@ public:
                 Backoff backoff = Backoff(), Duration pingInterval = defaultPingInterval,
                 Duration replyTimeout = defaultReplyTimeout, bool isDemo = false,
                 std::shared_ptr<SessionClock> clock = {}, QObject *parent = nullptr);
+    // Its suspended loops end through queued events after the destructor, so the owner
+    // destroys it while the event loop still runs (by deleteLater() from a slot of one of its
+    // signals), or, when the loop is about to end for good, deletes it and then calls
+    // runPendingEvents().
     ~ChatSession() override;
 
     // Observable properties; only the session's operations write them.

@@ -26,7 +26,9 @@ struct ChatSession::PingLoop {
 std::shared_ptr<ChatSession::Wait> ChatSession::startWait(std::chrono::milliseconds length)
 {
     auto wait = std::make_shared<Wait>();
-    QTimer::singleShot(length, [weak = std::weak_ptr<Wait>(wait)] {
+    // Precise: the status shows when a retry comes, and a coarse timer may end a wait of
+    // two seconds or more 5 % early or late.
+    QTimer::singleShot(length, Qt::PreciseTimer, [weak = std::weak_ptr<Wait>(wait)] {
         if (const auto wait = weak.lock())
             wait->resolve({});
     });

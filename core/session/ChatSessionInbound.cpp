@@ -148,7 +148,8 @@ void ChatSession::handleHistory(const HistoryPage &page)
     const auto request = m_historyRequests.constFind(page.replyTo);
     if (request == m_historyRequests.constEnd())
         return;
-    const auto [conversationID, direction] = *request;
+    const QString conversationID = request->first;
+    const HistoryDirection direction = request->second;
     m_historyRequests.erase(request);
     QSet<QString> keys = m_loadingHistory;
     keys.remove(loadingKey(conversationID, direction));

@@ -23,7 +23,7 @@ QCoro::Task<ServerFrame> ChatSession::request(ClientFrame frame)
     auto slot = std::make_shared<Completion<ServerFrame>>();
     m_replies.insert(*requestID, slot);
     // Whoever resumes a slot takes it out first, so a late time-out finds nothing.
-    QTimer::singleShot(m_replyTimeout, this, [this, id = *requestID] {
+    QTimer::singleShot(m_replyTimeout, Qt::PreciseTimer, this, [this, id = *requestID] {
         if (const auto slot = m_replies.take(id))
             slot->fail(ChatError::timeout());
     });

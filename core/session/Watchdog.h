@@ -14,6 +14,7 @@ public:
         : m_timer(new QTimer)
     {
         m_timer->setSingleShot(true);
+        m_timer->setTimerType(Qt::PreciseTimer);
         QObject::connect(m_timer, &QTimer::timeout, m_timer, std::move(onExpiry));
         m_timer->start(length);
     }

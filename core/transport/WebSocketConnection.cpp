@@ -79,6 +79,9 @@ WebSocketLink::WebSocketLink()
         }
     });
     socket.setMaxAllowedIncomingMessageSize(WebSocketConnection::maximumMessageBytes);
+    // The message limit alone is checked only once a frame has arrived whole: a peer
+    // announcing a huge frame would have it buffered first. This one ends it at the header.
+    socket.setMaxAllowedIncomingFrameSize(WebSocketConnection::maximumMessageBytes);
 }
 
 WebSocketLink::~WebSocketLink()

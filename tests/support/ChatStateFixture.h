@@ -30,6 +30,14 @@ inline User user(const QString &id, const QString &name = {}, Role role = Role::
     return made;
 }
 
+// A client user of the company `clientID`.
+inline User clientUser(const QString &id, const QString &name, const QString &clientID)
+{
+    User made = user(id, name, Role::Client);
+    made.clientID = clientID;
+    return made;
+}
+
 inline ChatMessage message(const QString &conversationID, qint64 seq, const QString &authorID = otherID,
                            qint64 revision = 0)
 {

@@ -131,6 +131,12 @@ void ScriptedServer::sendBinary(const QByteArray &bytes, int index)
         socket->sendBinaryMessage(bytes);
 }
 
+void ScriptedServer::sendRaw(const QByteArray &bytes, int index)
+{
+    if (QTcpSocket *socket = client(index).raw)
+        socket->write(bytes);
+}
+
 void ScriptedServer::closeClient(QWebSocketProtocol::CloseCode code, int index)
 {
     Client &closing = client(index);

@@ -62,6 +62,8 @@ public:
     void sendBinary(const QByteArray &bytes, int client = -1);
     // Closing handshake with this code.
     void closeClient(QWebSocketProtocol::CloseCode code, int client = -1);
+    // Writes the bytes as they are to a client of a Silent mode, e.g. a hand-made frame.
+    void sendRaw(const QByteArray &bytes, int client = -1);
     // Drops the TCP connection with no closing handshake, in any mode.
     void abortClient(int client = -1);
     // The code of the client's close frame, once it has closed with one.

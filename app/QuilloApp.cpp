@@ -1,0 +1,150 @@
+#include "QuilloApp.h"
+
+#include "model/AppModel.h"
+#include "model/MenuBarItem.h"
+#include "model/Notifier.h"
+#include "model/Preferences.h"
+#include "model/ReplyPrompt.h"
+#include "platform/ColorSchemePortal.h"
+#include "platform/DesktopSystemEvents.h"
+#include "platform/FreedesktopNotifications.h"
+#include "platform/LauncherEntryBadge.h"
+#include "platform/QuickWindowHost.h"
+#include "platform/SingleInstance.h"
+#include "platform/TrayItem.h"
+#include "platform/XdgAutostart.h"
+#include "support/PendingEvents.h"
+#include "theme/Theme.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+#include <QDBusConnection>
+#include <QQmlEngine>
+#include <QQuickStyle>
+
+#include <cstdio>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+bool hasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+           || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+} // namespace
+
+QuilloApp::QuilloApp()
+    : QuilloApp(Options())
+{
+}
+
+QuilloApp::QuilloApp(Options options)
+    : m_options(std::move(options))
+{
+}
+
+QuilloApp::~QuilloApp()
+{
+    // Windows and the tray first: they read the model. Sessions end their loops through
+    // queued events, so the loop runs once more after the model is gone.
+    m_menuBarItem.reset();
+    m_tray.reset();
+    m_windows.reset();
+    m_model.reset();
+    runPendingEvents();
+}
+
+bool QuilloApp::start()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (m_options.singleInstance) {
+        m_instance = std::make_unique<SingleInstance>(bus);
+        if (!m_instance->claim() && m_instance->activateRunning())
+            return false;
+        connect(m_instance.get(), &SingleInstance::activationRequested, this, [this] { m_model->showMainWindow(); });
+    }
+
+    m_preferences = std::make_unique<Preferences>();
+    m_portal = std::make_unique<ColorSchemePortal>(bus);
+    m_theme = std::make_unique<Theme>(m_preferences.get(), m_portal.get());
+    Theme::setInstance(m_theme.get());
+
+    m_notifications = std::make_unique<FreedesktopNotifications>(bus);
+    m_notifier = std::make_unique<Notifier>(m_notifications.get(), m_preferences.get());
+    m_notifier->configure();
+    m_badge = std::make_unique<LauncherEntryBadge>(bus, QStringLiteral(QUILLO_APP_ID));
+    m_system = std::make_unique<DesktopSystemEvents>();
+    m_loginItem = m_options.loginItem ? m_options.loginItem() : std::make_unique<XdgAutostart>();
+
+    m_engine = std::make_unique<QQmlEngine>();
+    m_engine->addImportPath(u"qrc:/"_s);
+    m_windows = std::make_unique<QuickWindowHost>(m_engine.get());
+    AppModel::Services services;
+    services.windows = m_windows.get();
+    services.notifier = m_notifier.get();
+    services.badge = m_badge.get();
+    services.system = m_system.get();
+    services.preferences = m_preferences.get();
+    services.loginItem = m_loginItem.get();
+    if (m_options.liveSession) {
+        const ClientInfo clientInfo = AppModel::makeClientInfo();
+        m_model = std::make_unique<AppModel>(m_options.liveSession(clientInfo), clientInfo, std::move(services));
+    } else {
+        m_model = AppModel::live(std::move(services));
+    }
+    m_windows->setModel(m_model.get());
+
+    connect(m_notifier.get(), &Notifier::replyRequested, m_windows.get(), &QuickWindowHost::showReplyWindow);
+    connect(m_model.get(), &AppModel::settingsRequested, m_windows.get(), &QuickWindowHost::showSettingsWindow);
+    showTray();
+    m_model->showMainWindow();
+    return true;
+}
+
+void QuilloApp::showTray()
+{
+    // With an item in the notification area the program stays there, connected, when
+    // its windows are closed. Without one, closing the main window ends it, whatever
+    // other window is open: a second launch is the way back.
+    if (!TrayItem::isAvailable()) {
+        connect(m_windows.get(), &QuickWindowHost::mainWindowClosed, qApp, &QCoreApplication::quit,
+                Qt::QueuedConnection);
+        return;
+    }
+    QApplication::setQuitOnLastWindowClosed(false);
+    m_tray = std::make_unique<TrayItem>();
+    m_menuBarItem = std::make_unique<MenuBarItem>(m_model.get(), m_tray.get());
+    m_tray->show();
+}
+
+void QuilloApp::prepareApplication()
+{
+    QApplication::setApplicationName(u"Quillo"_s);
+    QApplication::setApplicationVersion(QStringLiteral(QUILLO_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral(QUILLO_APP_ID));
+    QQuickStyle::setStyle(u"Fusion"_s);
+}
+
+int QuilloApp::main(int argc, char *argv[])
+{
+    if (!hasDisplay()) {
+        std::fputs("Quillo non può partire: nessuno schermo disponibile (DISPLAY e WAYLAND_DISPLAY non sono "
+                   "impostati).\n",
+                   stderr);
+        return 1;
+    }
+    prepareApplication();
+    QApplication application(argc, argv);
+    // Qt's own words (file chooser, text menus) in the program's language.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Italian), u"qt"_s, u"_"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTexts);
+    QuilloApp app;
+    if (!app.start())
+        return 0;
+    return application.exec();
+}

@@ -1,0 +1,18 @@
+#include "model/ReplyPrompt.h"
+
+#include "model/Notifier.h"
+
+ReplyPrompt::ReplyPrompt(Notifier *notifier, QObject *owner, QString conversationID, QString title, QObject *parent)
+    : QObject(parent)
+    , m_notifier(notifier)
+    , m_owner(owner)
+    , m_conversationID(std::move(conversationID))
+    , m_title(std::move(title))
+{
+}
+
+void ReplyPrompt::send(const QString &text)
+{
+    if (m_notifier)
+        m_notifier->deliverReply(m_owner, m_conversationID, text);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/SystemEvents.h"
+
+#include <QSocketNotifier>
+
+#include <memory>
+
+// Network reachability from QNetworkInformation, wake-ups from logind's
+// PrepareForSleep(false), and the end of the program from aboutToQuit. SIGTERM and
+// SIGINT quit the event loop cleanly, so aboutToQuit runs and the state is saved.
+class DesktopSystemEvents final : public SystemEvents
+{
+    Q_OBJECT
+
+public:
+    explicit DesktopSystemEvents(QObject *parent = nullptr);
+    ~DesktopSystemEvents() override;
+
+private Q_SLOTS:
+    void onPrepareForSleep(bool sleeping);
+
+private:
+    void followNetwork();
+    void followSleep();
+    void catchTerminationSignals();
+
+    std::unique_ptr<QSocketNotifier> m_signalNotifier;
+};

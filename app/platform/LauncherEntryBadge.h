@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/UnreadBadge.h"
+
+#include <QDBusConnection>
+#include <QString>
+
+#include <optional>
+
+// The badge of the Unity launcher-entry protocol, which docks and panels of most Linux
+// desktops (Plasma, Dash to Dock, Budgie, elementary) read: an "Update" signal naming
+// the installed .desktop file.
+class LauncherEntryBadge final : public UnreadBadge
+{
+public:
+    LauncherEntryBadge(QDBusConnection bus, QString desktopFileName);
+
+    void setCount(qint64 count) override;
+
+private:
+    QDBusConnection m_bus;
+    QString m_appURI;
+    std::optional<qint64> m_shown;
+};

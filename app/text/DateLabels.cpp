@@ -1,0 +1,141 @@
+#include "text/DateLabels.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+#include <unicode/dtptngen.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+icu::UnicodeString toICU(const QString &text)
+{
+    return icu::UnicodeString(reinterpret_cast<const UChar *>(text.utf16()), int32_t(text.size()));
+}
+
+QString fromICU(const icu::UnicodeString &text)
+{
+    return QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());
+}
+
+icu::Locale icuLocale(const QLocale &locale)
+{
+    return icu::Locale(locale.name().toLatin1().constData());
+}
+
+// The locale's best pattern for a set of fields, e.g. "EEEEdMMMM" → "EEEE d MMMM".
+QString bestPattern(const QLocale &locale, const QString &skeleton)
+{
+    thread_local QHash<QString, QString> patterns;
+    const QString key = locale.name() + u'|' + skeleton;
+    if (const auto found = patterns.constFind(key); found != patterns.constEnd())
+        return *found;
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::DateTimePatternGenerator> generator(
+        icu::DateTimePatternGenerator::createInstance(icuLocale(locale), status));
+    QString pattern;
+    if (U_SUCCESS(status)) {
+        const icu::UnicodeString best = generator->getBestPattern(toICU(skeleton), status);
+        if (U_SUCCESS(status))
+            pattern = fromICU(best);
+    }
+    patterns.insert(key, pattern);
+    return pattern;
+}
+
+QString format(const QDateTime &date, const QString &skeleton, const QLocale &locale, const QTimeZone &zone)
+{
+    thread_local QHash<QString, std::shared_ptr<icu::SimpleDateFormat>> formats;
+    const QString key = locale.name() + u'|' + skeleton + u'|' + QString::fromLatin1(zone.id());
+    std::shared_ptr<icu::SimpleDateFormat> formatter = formats.value(key);
+    if (!formatter) {
+        UErrorCode status = U_ZERO_ERROR;
+        formatter = std::make_shared<icu::SimpleDateFormat>(toICU(bestPattern(locale, skeleton)), icuLocale(locale),
+                                                            status);
+        if (U_FAILURE(status))
+            return date.toTimeZone(zone).toString(Qt::ISODate);
+        formatter->adoptTimeZone(icu::TimeZone::createTimeZone(toICU(QString::fromLatin1(zone.id()))));
+        formats.insert(key, formatter);
+    }
+    icu::UnicodeString text;
+    formatter->format(UDate(date.toMSecsSinceEpoch()), text);
+    return fromICU(text);
+}
+
+// Whole days from the start of `date`'s day to the start of `now`'s, in the zone.
+qint64 daysBetween(const QDateTime &date, const QDateTime &now, const QTimeZone &zone)
+{
+    return date.toTimeZone(zone).date().daysTo(now.toTimeZone(zone).date());
+}
+
+} // namespace
+
+namespace DateLabels {
+
+QString dayLabel(const QDateTime &date, const QDateTime &now, const QLocale &locale, const QTimeZone &zone)
+{
+    const qint64 days = daysBetween(date, now, zone);
+    if (days == 0)
+        return u"Oggi"_s;
+    if (days == 1)
+        return u"Ieri"_s;
+    const bool sameYear = date.toTimeZone(zone).date().year() == now.toTimeZone(zone).date().year();
+    return format(date, sameYear ? u"EEEEdMMMM"_s : u"EEEEdMMMMy"_s, locale, zone);
+}
+
+QString timeLabel(const QDateTime &date, const QLocale &locale, const QTimeZone &zone)
+{
+    // The locale's own short time tells its hour cycle and its separator; the hour is
+    // written by hand, so no marker comes with it.
+    const QString pattern = bestPattern(locale, u"jmm"_s);
+    const bool twelveHours = pattern.contains(u'h') || pattern.contains(u'K');
+    const qsizetype hourAt = pattern.indexOf(QRegularExpression(u"[hHkK]"_s));
+    const qsizetype minuteAt = pattern.indexOf(u'm');
+    QString separator = u":"_s;
+    if (hourAt >= 0 && minuteAt > hourAt) {
+        qsizetype from = hourAt;
+        while (from < minuteAt && QStringLiteral("hHkK").contains(pattern.at(from)))
+            ++from;
+        separator = pattern.mid(from, minuteAt - from).remove(u'\'');
+    }
+    const QTime time = date.toTimeZone(zone).time();
+    int hour = time.hour();
+    if (twelveHours)
+        hour = hour % 12 == 0 ? 12 : hour % 12;
+    const auto twoDigits = [](int number) { return QString::number(number).rightJustified(2, u'0'); };
+    return twoDigits(hour) + separator + twoDigits(time.minute());
+}
+
+QString fullDateTimeLabel(const QDateTime &date, const QLocale &locale, const QTimeZone &zone)
+{
+    return format(date, u"EEEEdMMMMyjmm"_s, locale, zone);
+}
+
+QString dayTimeLabel(const QDateTime &date, const QDateTime &now, const QLocale &locale, const QTimeZone &zone)
+{
+    const qint64 days = daysBetween(date, now, zone);
+    if (days == 0)
+        return u"alle "_s + timeLabel(date, locale, zone);
+    if (days == 1)
+        return u"ieri alle "_s + timeLabel(date, locale, zone);
+    return u"il "_s + format(date, u"dMMMM"_s, locale, zone) + u" alle "_s + timeLabel(date, locale, zone);
+}
+
+QString listDateLabel(const QDateTime &date, const QDateTime &now, const QLocale &locale, const QTimeZone &zone)
+{
+    const qint64 days = daysBetween(date, now, zone);
+    if (days == 0)
+        return timeLabel(date, locale, zone);
+    if (days == 1)
+        return u"Ieri"_s;
+    if (days < 7)
+        return format(date, u"EEE"_s, locale, zone);
+    return format(date, u"yyMMdd"_s, locale, zone);
+}
+
+} // namespace DateLabels

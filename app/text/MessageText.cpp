@@ -1,0 +1,146 @@
+#include "text/MessageText.h"
+
+#include "text/TextFolding.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Characters that end a sentence rather than an address.
+bool isTrailingPunctuation(QChar c)
+{
+    return QStringView(u".,;:!?'\"»)]}>").contains(c);
+}
+
+// Drops trailing punctuation, keeping a closing parenthesis that closes one of the
+// address's own.
+qsizetype trimmedEnd(const QString &text, qsizetype start, qsizetype end)
+{
+    while (end > start && isTrailingPunctuation(text.at(end - 1))) {
+        const QChar last = text.at(end - 1);
+        if (last == u')') {
+            const QStringView inside = QStringView(text).mid(start, end - start);
+            if (inside.count(u'(') >= inside.count(u')'))
+                break;
+        }
+        --end;
+    }
+    return end;
+}
+
+std::optional<QUrl> linkTarget(const QString &address, const QString &prefix)
+{
+    const QUrl url(prefix + address, QUrl::StrictMode);
+    if (!url.isValid())
+        return std::nullopt;
+    const QString scheme = url.scheme().toLower();
+    if ((scheme == u"http"_s || scheme == u"https"_s) && !url.host().isEmpty())
+        return url;
+    if (scheme == u"mailto"_s && url.path().contains(u'@'))
+        return url;
+    return std::nullopt;
+}
+
+QString escaped(QStringView text)
+{
+    QString out = text.toString().toHtmlEscaped();
+    out.replace(u"\r\n"_s, u"<br>"_s);
+    out.replace(u'\n', u"<br>"_s);
+    out.replace(u'\r', u"<br>"_s);
+    out.replace(QChar(0x2028), u"<br>"_s);
+    return out;
+}
+
+} // namespace
+
+QList<TextLink> findLinks(const QString &text)
+{
+    // One pass over three kinds: addresses with a scheme, "www." hosts, e-mail addresses.
+    static const QRegularExpression pattern(
+        uR"((?<scheme>\b(?:https?://|mailto:)[^\s<>"]+)|(?<www>\bwww\.[\w-]+(?:\.[\w-]+)+(?:[/?#][^\s<>"]*)?)|(?<mail>\b[\w.+%-]+@[\w-]+(?:\.[\w-]+)*\.\w{2,}\b))"_s,
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    QList<TextLink> links;
+    for (auto it = pattern.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const qsizetype start = match.capturedStart();
+        const qsizetype end = trimmedEnd(text, start, match.capturedEnd());
+        if (end <= start)
+            continue;
+        const QString address = text.mid(start, end - start);
+        std::optional<QUrl> target;
+        if (match.capturedLength(u"scheme"_s) > 0)
+            target = linkTarget(address, {});
+        else if (match.capturedLength(u"www"_s) > 0)
+            target = linkTarget(address, u"http://"_s);
+        else
+            target = linkTarget(address, u"mailto:"_s);
+        if (target)
+            links.append(TextLink{start, end, *target});
+    }
+    return links;
+}
+
+QString annotatedMessageText(const QString &text, const MessageTextStyle &style)
+{
+    const QList<TextLink> links = findLinks(text);
+    const QList<std::pair<qsizetype, qsizetype>> marks =
+        style.highlight.isEmpty() ? QList<std::pair<qsizetype, qsizetype>>{}
+                                  : TextFolding::occurrences(text, style.highlight);
+
+    QList<qsizetype> cuts{0, text.size()};
+    for (const TextLink &link : links)
+        cuts << link.start << link.end;
+    for (const auto &mark : marks)
+        cuts << mark.first << mark.second;
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+
+    const QString linkOpen = u"<a href=\"%1\" style=\"color:"_s + style.link.name(QColor::HexRgb)
+                             + u";text-decoration:underline\">"_s;
+    const QString markOpen = u"<span style=\"background-color:"_s + style.highlightColor.name(QColor::HexArgb)
+                             + u"\">"_s;
+    QString html = u"<span style=\"white-space:pre-wrap\">"_s;
+    html.reserve(text.size() * 2 + 160);
+    auto link = links.cbegin();
+    auto mark = marks.cbegin();
+    for (qsizetype i = 0; i + 1 < cuts.size(); ++i) {
+        const qsizetype from = cuts.at(i);
+        const qsizetype to = cuts.at(i + 1);
+        while (link != links.cend() && link->end <= from)
+            ++link;
+        while (mark != marks.cend() && mark->second <= from)
+            ++mark;
+        const bool inLink = link != links.cend() && link->start <= from;
+        const bool inMark = mark != marks.cend() && mark->first <= from;
+        if (inLink)
+            html += linkOpen.arg(QString::fromUtf8(link->target.toEncoded()).toHtmlEscaped());
+        if (inMark)
+            html += markOpen;
+        html += escaped(QStringView(text).mid(from, to - from));
+        if (inMark)
+            html += u"</span>"_s;
+        if (inLink)
+            html += u"</a>"_s;
+    }
+    if (!style.placeholder.isEmpty())
+        html += u"<span style=\"font-size:%1px;color:transparent\">"_s.arg(style.placeholderPixelSize)
+                + style.placeholder.toHtmlEscaped() + u"</span>"_s;
+    html += u"</span>"_s;
+    return html;
+}
+
+QString footerPlaceholder(bool isEdited, const QString &time, bool showsTicks)
+{
+    const QChar nbsp(0x00A0);
+    QString placeholder = QString(3, nbsp);
+    if (isEdited)
+        placeholder += u"modificato"_s + nbsp;
+    placeholder += time;
+    if (showsTicks)
+        placeholder += QString(2, nbsp) + u"\u2713\u2713"_s;
+    return placeholder;
+}

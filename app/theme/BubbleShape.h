@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QColor>
+#include <QPainterPath>
+#include <QQuickPaintedItem>
+#include <QRectF>
+#include <QtQml/qqmlregistration.h>
+
+// The outline of a message bubble: a rounded rectangle whose bottom corner on the
+// author's side (right for one's own) can be cut off straight, marking the last bubble
+// of a run. The radius is limited to half the shorter side; the cut is unclamped.
+struct BubbleShape {
+    bool isMine = false;
+    bool cutsCorner = false;
+    double radius = 0.0;
+    double cut = 0.0;
+
+    QPainterPath path(const QRectF &rect) const;
+};
+
+// A bubble filled with one colour, optionally outlined along its inner edge.
+class BubbleBackground : public QQuickPaintedItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool isMine READ isMine WRITE setIsMine NOTIFY shapeChanged)
+    Q_PROPERTY(bool cutsCorner READ cutsCorner WRITE setCutsCorner NOTIFY shapeChanged)
+    Q_PROPERTY(double radius READ radius WRITE setRadius NOTIFY shapeChanged)
+    Q_PROPERTY(double cut READ cut WRITE setCut NOTIFY shapeChanged)
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY shapeChanged)
+    Q_PROPERTY(QColor borderColor READ borderColor WRITE setBorderColor NOTIFY shapeChanged)
+    Q_PROPERTY(double borderWidth READ borderWidth WRITE setBorderWidth NOTIFY shapeChanged)
+
+public:
+    explicit BubbleBackground(QQuickItem *parent = nullptr);
+
+    bool isMine() const { return m_shape.isMine; }
+    void setIsMine(bool isMine);
+    bool cutsCorner() const { return m_shape.cutsCorner; }
+    void setCutsCorner(bool cutsCorner);
+    double radius() const { return m_shape.radius; }
+    void setRadius(double radius);
+    double cut() const { return m_shape.cut; }
+    void setCut(double cut);
+    QColor color() const { return m_color; }
+    void setColor(const QColor &color);
+    QColor borderColor() const { return m_borderColor; }
+    void setBorderColor(const QColor &color);
+    double borderWidth() const { return m_borderWidth; }
+    void setBorderWidth(double width);
+
+    void paint(QPainter *painter) override;
+
+Q_SIGNALS:
+    void shapeChanged();
+
+private:
+    template<typename T>
+    void change(T &field, const T &value);
+
+    BubbleShape m_shape;
+    QColor m_color = Qt::white;
+    QColor m_borderColor = Qt::transparent;
+    double m_borderWidth = 0.0;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "state/Delivery.h"
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+// How far one's own message has got, as the delivery ticks draw it.
+namespace DeliveryState {
+Q_NAMESPACE
+QML_ELEMENT
+
+enum State { Sending, Failed, Sent, Delivered, Read };
+Q_ENUM_NS(State)
+
+State of(const Delivery &delivery);
+
+} // namespace DeliveryState

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+class QJSEngine;
+class QQmlEngine;
+
+// The program's colours, each with a light and a dark value; the properties follow
+// the theme's current appearance. The desktop's system colours of the other platform
+// are here too (window, text, separator…), so both appearances are ours alone.
+//
+// QML knows it as "Colors": Qt Quick has a type of its own named Palette.
+class Palette : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(Colors)
+    QML_SINGLETON
+    Q_PROPERTY(QColor accent READ accent NOTIFY changed)
+    Q_PROPERTY(QColor accentText READ accentText NOTIFY changed)
+    Q_PROPERTY(QColor link READ link NOTIFY changed)
+    Q_PROPERTY(QColor accentSoft READ accentSoft NOTIFY changed)
+    Q_PROPERTY(QColor myBubble READ myBubble NOTIFY changed)
+    Q_PROPERTY(QColor surface READ surface NOTIFY changed)
+    Q_PROPERTY(QColor mySecondary READ mySecondary NOTIFY changed)
+    Q_PROPERTY(QColor backdrop READ backdrop NOTIFY changed)
+    Q_PROPERTY(QColor readTick READ readTick NOTIFY changed)
+    Q_PROPERTY(QColor highlight READ highlight NOTIFY changed)
+    Q_PROPERTY(QColor online READ online NOTIFY changed)
+    Q_PROPERTY(QColor banner READ banner NOTIFY changed)
+    Q_PROPERTY(QColor window READ window NOTIFY changed)
+    Q_PROPERTY(QColor text READ text NOTIFY changed)
+    Q_PROPERTY(QColor secondaryText READ secondaryText NOTIFY changed)
+    Q_PROPERTY(QColor separator READ separator NOTIFY changed)
+    Q_PROPERTY(QColor controlBackground READ controlBackground NOTIFY changed)
+    Q_PROPERTY(QColor textBackground READ textBackground NOTIFY changed)
+    Q_PROPERTY(QColor sidebar READ sidebar NOTIFY changed)
+    Q_PROPERTY(QColor orange READ orange NOTIFY changed)
+    Q_PROPERTY(QColor red READ red NOTIFY changed)
+    Q_PROPERTY(QColor gray READ gray NOTIFY changed)
+    Q_PROPERTY(QList<QColor> avatarColors READ avatarColors CONSTANT)
+
+public:
+    enum Role {
+        Accent,
+        AccentText,
+        Link,
+        AccentSoft,
+        MyBubble,
+        Surface,
+        MySecondary,
+        Backdrop,
+        ReadTick,
+        Highlight,
+        Online,
+        Banner,
+        Window,
+        Text,
+        SecondaryText,
+        Separator,
+        ControlBackground,
+        TextBackground,
+        Sidebar,
+        Orange,
+        Red,
+        Gray,
+    };
+    Q_ENUM(Role)
+
+    explicit Palette(QObject *parent = nullptr);
+    static Palette *create(QQmlEngine *, QJSEngine *);
+
+    static QColor color(Role role, bool dark);
+    static const QList<QColor> &avatarPalette();
+
+    QColor accent() const { return current(Accent); }
+    QColor accentText() const { return current(AccentText); }
+    QColor link() const { return current(Link); }
+    QColor accentSoft() const { return current(AccentSoft); }
+    QColor myBubble() const { return current(MyBubble); }
+    QColor surface() const { return current(Surface); }
+    QColor mySecondary() const { return current(MySecondary); }
+    QColor backdrop() const { return current(Backdrop); }
+    QColor readTick() const { return current(ReadTick); }
+    QColor highlight() const { return current(Highlight); }
+    QColor online() const { return current(Online); }
+    QColor banner() const { return current(Banner); }
+    QColor window() const { return current(Window); }
+    QColor text() const { return current(Text); }
+    QColor secondaryText() const { return current(SecondaryText); }
+    QColor separator() const { return current(Separator); }
+    QColor controlBackground() const { return current(ControlBackground); }
+    QColor textBackground() const { return current(TextBackground); }
+    QColor sidebar() const { return current(Sidebar); }
+    QColor orange() const { return current(Orange); }
+    QColor red() const { return current(Red); }
+    QColor gray() const { return current(Gray); }
+    QList<QColor> avatarColors() const { return avatarPalette(); }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    QColor current(Role role) const;
+};

@@ -1,0 +1,107 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Quillo
+
+// One conversation's screen: the connection banner, the search bar while searching,
+// the message list with the composer along its bottom, over the chat backdrop. It owns
+// what its children share: the timeline, the search and the composer.
+Item {
+    id: body
+    objectName: "chatBody"
+
+    required property AppModel model
+    required property string conversationID
+
+    readonly property alias timeline: timeline
+    readonly property alias search: search
+    readonly property alias composer: composer
+    readonly property alias list: list
+    readonly property alias composerView: composerView
+
+    TimelineModel {
+        id: timeline
+        model: body.model
+        conversationID: body.conversationID
+        highlight: search.trimmedQuery
+        linkColor: Colors.link
+        highlightColor: Colors.highlight
+        // Whenever the conversation grows while on screen, it is read.
+        onLastSeqChanged: body.model.markVisibleConversationRead()
+    }
+    SearchController {
+        id: search
+        model: body.model
+        conversationID: body.conversationID
+    }
+    ComposerController {
+        id: composer
+        model: body.model
+        conversationID: body.conversationID
+        onSent: timeline.clearUnreadMarker()
+    }
+
+    ChatBackdrop {
+        anchors.fill: parent
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        ConnectionBanner {
+            Layout.fillWidth: true
+            session: body.model ? body.model.session : null
+        }
+        Loader {
+            Layout.fillWidth: true
+            active: search.searching
+            visible: active
+            sourceComponent: SearchBar {
+                controller: search
+            }
+        }
+        MessageList {
+            id: list
+            objectName: "chatList"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            model: body.model
+            conversationID: body.conversationID
+            timeline: timeline
+            activeKey: search.activeKey
+            bottomInset: composerView.height
+            onReplyRequested: (key) => composer.reply(key)
+            onEditRequested: (key) => composer.edit(key)
+
+            Composer {
+                id: composerView
+                anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                controller: composer
+            }
+            IconButton {
+                objectName: "searchToggle"
+                anchors { top: parent.top; right: parent.right; topMargin: 8; rightMargin: 12 }
+                symbol: "magnifyingglass"
+                label: "Cerca nella chat"
+                help: "Cerca nella chat (Ctrl+F)"
+                color: search.searching ? Colors.accentText : Colors.secondaryText
+                onClicked: search.toggle()
+                background: Rectangle {
+                    radius: height / 2
+                    color: search.searching ? Colors.accentSoft : Colors.controlBackground
+                    border.width: 1
+                    border.color: Qt.rgba(Colors.text.r, Colors.text.g, Colors.text.b, 0.1)
+                }
+            }
+        }
+    }
+
+    Shortcut {
+        sequence: "Ctrl+F"
+        context: Qt.WindowShortcut
+        onActivated: search.toggle()
+    }
+
+    Component.onCompleted: body.model.markVisibleConversationRead()
+}

@@ -1,0 +1,58 @@
+import QtQuick
+import QtQuick.Controls
+import Quillo
+
+// The quick reactions; one's own is on a soft accent circle, and choosing it takes it away.
+Popup {
+    id: picker
+
+    property var emojis: []
+    property string myReaction
+
+    signal chosen(string emoji)
+
+    padding: 6
+    background: Rectangle {
+        radius: 12
+        color: Colors.controlBackground
+        border.width: 1
+        border.color: Colors.separator
+    }
+    contentItem: Row {
+        spacing: 2
+
+        Repeater {
+            model: picker.emojis
+
+            AbstractButton {
+                id: button
+
+                required property string modelData
+                readonly property bool isMine: modelData === picker.myReaction
+
+                width: 36
+                height: 36
+                hoverEnabled: true
+                background: Rectangle {
+                    radius: width / 2
+                    color: button.isMine ? Colors.accentSoft
+                         : button.hovered ? Qt.rgba(Colors.text.r, Colors.text.g, Colors.text.b, 0.06) : "transparent"
+                }
+                contentItem: Text {
+                    text: button.modelData
+                    textFormat: Text.PlainText
+                    font.pixelSize: 22
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
+                onClicked: picker.chosen(modelData)
+                ToolTip.visible: hovered
+                ToolTip.text: isMine ? "Togli la reazione" : "Reagisci con " + modelData
+                ToolTip.delay: 600
+                Accessible.role: Accessible.Button
+                Accessible.name: isMine ? "Togli la reazione" : "Reagisci con " + modelData
+                Accessible.onPressAction: clicked()
+            }
+        }
+    }
+}

@@ -1,0 +1,46 @@
+import QtQuick
+import QtQuick.Controls
+import Quillo
+
+// A small round button beside a bubble (react, reply).
+AbstractButton {
+    id: control
+
+    property string symbol
+    property string label
+
+    implicitWidth: 26
+    implicitHeight: 26
+    hoverEnabled: true
+
+    background: Item {
+        Rectangle {
+            anchors.fill: parent
+            anchors.topMargin: 1
+            anchors.bottomMargin: -1
+            radius: width / 2
+            color: Qt.rgba(0, 0, 0, 0.12)
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: width / 2
+            color: control.hovered ? Qt.tint(Colors.controlBackground, Qt.rgba(Colors.text.r, Colors.text.g, Colors.text.b, 0.06))
+                                   : Colors.controlBackground
+        }
+    }
+    contentItem: Item {
+        Symbol {
+            anchors.centerIn: parent
+            name: control.symbol
+            size: 14
+            color: Colors.secondaryText
+        }
+    }
+
+    ToolTip.visible: hovered
+    ToolTip.text: label
+    ToolTip.delay: 600
+    Accessible.role: Accessible.Button
+    Accessible.name: label
+    Accessible.onPressAction: clicked()
+}

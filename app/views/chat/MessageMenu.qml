@@ -1,0 +1,94 @@
+import QtQuick
+import QtQuick.Controls
+import Quillo
+
+// A message's context menu, made for one opening: only the items its state allows,
+// in their fixed order (`entries`, from MessageActions.menuFor).
+Menu {
+    id: root
+
+    property var entries: []
+    property var emojis: []
+    property string myReaction
+
+    signal react(string emoji)
+    signal reply()
+    signal copy()
+    signal edit()
+    signal info()
+    signal deleteForEveryone()
+    signal retry()
+    signal discard()
+
+    function has(entry) {
+        return entries ? entries.indexOf(entry) >= 0 : false
+    }
+
+    Menu {
+        id: reactions
+        title: "Reagisci"
+
+        Repeater {
+            model: root.emojis
+
+            MenuItem {
+                required property string modelData
+                text: modelData === root.myReaction ? modelData + "  (togli)" : modelData
+                onTriggered: root.react(modelData)
+            }
+        }
+    }
+    MenuItem {
+        visible: root.has("reply")
+        height: visible ? implicitHeight : 0
+        text: "Rispondi"
+        onTriggered: root.reply()
+    }
+    MenuItem {
+        visible: root.has("copy")
+        height: visible ? implicitHeight : 0
+        text: "Copia il testo"
+        onTriggered: root.copy()
+    }
+    MenuItem {
+        visible: root.has("edit")
+        height: visible ? implicitHeight : 0
+        text: "Modifica"
+        onTriggered: root.edit()
+    }
+    MenuItem {
+        visible: root.has("info")
+        height: visible ? implicitHeight : 0
+        text: "Info messaggio…"
+        onTriggered: root.info()
+    }
+    MenuSeparator {
+        visible: root.has("delete")
+        height: visible ? implicitHeight : 0
+    }
+    MenuItem {
+        visible: root.has("delete")
+        height: visible ? implicitHeight : 0
+        text: "Elimina per tutti…"
+        onTriggered: root.deleteForEveryone()
+    }
+    MenuSeparator {
+        visible: root.has("retry")
+        height: visible ? implicitHeight : 0
+    }
+    MenuItem {
+        visible: root.has("retry")
+        height: visible ? implicitHeight : 0
+        text: "Riprova a inviare"
+        onTriggered: root.retry()
+    }
+    MenuItem {
+        visible: root.has("discard")
+        height: visible ? implicitHeight : 0
+        text: "Elimina"
+        onTriggered: root.discard()
+    }
+
+    // The submenu exists only for a stored message that is not deleted.
+    Component.onCompleted: if (!has("react")) removeMenu(reactions)
+}

@@ -1,0 +1,54 @@
+import QtQuick
+import QtQuick.Controls
+import Quillo
+
+// A push button that assistive technology can press like a click, with an optional
+// help text shown as a tooltip. `highlighted` makes it the accent-filled primary one,
+// `destructive` writes it in red.
+Button {
+    id: control
+
+    property string help
+    // Red text: the button ends or removes something.
+    property bool destructive: false
+
+    leftPadding: 14
+    rightPadding: 14
+    topPadding: 6
+    bottomPadding: 6
+    font.pixelSize: Typography.body
+
+    contentItem: Text {
+        text: control.text
+        textFormat: Text.PlainText
+        font: control.font
+        color: control.highlighted ? "white" : (control.destructive ? Colors.red : Colors.text)
+        opacity: control.enabled ? 1.0 : 0.45
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+    }
+    background: Rectangle {
+        implicitWidth: 64
+        implicitHeight: 28
+        radius: 7
+        color: control.highlighted ? Colors.accent : Colors.controlBackground
+        border.width: control.highlighted ? 0 : 1
+        border.color: control.visualFocus ? Colors.accent : Colors.separator
+        opacity: control.enabled ? 1.0 : 0.6
+
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: control.highlighted ? "black" : Colors.text
+            opacity: control.down ? 0.14 : (control.hovered ? 0.05 : 0)
+        }
+    }
+
+    ToolTip.visible: help.length > 0 && hovered
+    ToolTip.text: help
+    ToolTip.delay: 600
+    Accessible.name: text
+    Accessible.description: help
+    Accessible.onPressAction: if (enabled) clicked()
+}

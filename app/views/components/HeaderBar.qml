@@ -1,0 +1,59 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Quillo
+
+// The bar at the top of a screen: its title, an optional subtitle and the screen's
+// own controls at the trailing end.
+ToolBar {
+    id: bar
+
+    property string title
+    property string subtitle
+    default property alias trailing: trailingRow.data
+
+    implicitHeight: 52
+    background: Rectangle {
+        color: Colors.window
+        Rectangle {
+            anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+            height: 1
+            color: Colors.separator
+        }
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 16
+        anchors.rightMargin: 10
+        spacing: 12
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 1
+
+            Label {
+                Layout.fillWidth: true
+                text: bar.title
+                textFormat: Text.PlainText
+                font.pixelSize: Typography.headline
+                font.weight: Font.DemiBold
+                elide: Text.ElideRight
+                Accessible.role: Accessible.Heading
+            }
+            Label {
+                Layout.fillWidth: true
+                visible: bar.subtitle.length > 0
+                text: bar.subtitle
+                textFormat: Text.PlainText
+                font.pixelSize: Typography.caption
+                color: Colors.secondaryText
+                elide: Text.ElideRight
+            }
+        }
+        RowLayout {
+            id: trailingRow
+            spacing: 6
+        }
+    }
+}

@@ -1,0 +1,42 @@
+import QtQuick
+import QtQuick.Controls
+import Quillo
+
+// A borderless button showing only a symbol; `label` names it for assistive
+// technology and, with the shortcut when there is one, in its tooltip.
+AbstractButton {
+    id: control
+
+    property string symbol
+    property string label
+    property string help: label
+    property real symbolSize: 16
+    property color color: Colors.secondaryText
+
+    implicitWidth: symbolSize + 12
+    implicitHeight: symbolSize + 12
+    hoverEnabled: true
+    focusPolicy: Qt.StrongFocus
+
+    background: Rectangle {
+        radius: 6
+        color: Colors.text
+        opacity: control.pressed ? 0.14 : (control.hovered || control.visualFocus ? 0.07 : 0)
+    }
+    contentItem: Item {
+        Symbol {
+            anchors.centerIn: parent
+            name: control.symbol
+            size: control.symbolSize
+            color: control.enabled ? control.color : Colors.gray
+        }
+    }
+
+    ToolTip.visible: help.length > 0 && hovered
+    ToolTip.text: help
+    ToolTip.delay: 600
+    Accessible.role: Accessible.Button
+    Accessible.name: label
+    Accessible.description: help === label ? "" : help
+    Accessible.onPressAction: if (enabled) clicked()
+}

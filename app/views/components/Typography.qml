@@ -1,0 +1,14 @@
+pragma Singleton
+import QtQuick
+
+// Text sizes by role, in pixels.
+QtObject {
+    readonly property int caption2: 10
+    readonly property int caption: 11
+    readonly property int callout: 12
+    readonly property int body: 13
+    readonly property int headline: 13
+    readonly property int title3: 16
+    readonly property int title2: 19
+    readonly property int title: 24
+}

@@ -1,0 +1,272 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Quillo
+
+// The screen while nobody is signed in: one form to sign in, to request a client
+// account or to redeem an invitation, with the server address and the demonstrations
+// folded away below it. Made anew, empty, each time it is shown.
+Item {
+    id: root
+
+    required property AppModel model
+    // The width of every block of the form.
+    property real formWidth: 340
+
+    LoginController {
+        id: form
+        model: root.model
+    }
+
+    // A field that takes the focus below or above what the window shows scrolls into view.
+    Connections {
+        target: root.Window.window
+        function onActiveFocusItemChanged() {
+            const item = root.Window.activeFocusItem
+            let ancestor = item
+            while (ancestor && ancestor !== page)
+                ancestor = ancestor.parent
+            if (!ancestor)
+                return
+            const top = item.mapToItem(page, 0, 0).y - 16
+            const bottom = top + item.height + 32
+            if (top < scroller.contentY)
+                scroller.contentY = Math.max(0, top)
+            else if (bottom > scroller.contentY + scroller.height)
+                scroller.contentY = Math.min(page.height - scroller.height, bottom - scroller.height)
+        }
+    }
+
+    Flickable {
+        id: scroller
+
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: page.height
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollBar.vertical: ScrollBar {}
+
+        Item {
+            id: page
+
+            width: scroller.width
+            height: Math.max(scroller.height, column.implicitHeight + 80)
+
+            ColumnLayout {
+                id: column
+
+                anchors.centerIn: parent
+                width: root.formWidth
+                spacing: 22
+
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 10
+
+                    AppMark {
+                        Layout.alignment: Qt.AlignHCenter
+                        implicitWidth: 96
+                        implicitHeight: 96
+                        Accessible.ignored: true
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignHCenter
+                        text: "Quillo"
+                        font.pixelSize: 26
+                        font.weight: Font.Bold
+                        Accessible.role: Accessible.Heading
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        visible: text.length > 0
+                        text: form.explanation
+                        textFormat: Text.PlainText
+                        color: Colors.secondaryText
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                    }
+                }
+
+                RowLayout {
+                    objectName: "sessionExpiredNotice"
+                    Layout.alignment: Qt.AlignHCenter
+                    visible: form.showsSessionExpired
+                    spacing: 6
+
+                    Symbol {
+                        name: "clock.badge.exclamationmark"
+                        size: 16
+                        color: Colors.orange
+                    }
+                    Label {
+                        Layout.maximumWidth: root.formWidth - 22
+                        text: "La sessione è scaduta: accedi di nuovo."
+                        textFormat: Text.PlainText
+                        color: Colors.orange
+                        wrapMode: Text.Wrap
+                    }
+                }
+
+                ModePicker {
+                    Layout.fillWidth: true
+                    login: form
+                }
+
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 10
+
+                    LoginTextField {
+                        Layout.fillWidth: true
+                        visible: form.mode === LoginController.Invite
+                        login: form
+                        field: LoginController.Code
+                        placeholderText: "Codice di invito, per esempio ABCD-EFGH"
+                        font.family: "monospace"
+                        text: form.code
+                        onTextEdited: form.code = text
+                        inputMethodHints: Qt.ImhPreferUppercase | Qt.ImhNoPredictiveText
+                    }
+                    LoginTextField {
+                        Layout.fillWidth: true
+                        visible: form.mode !== LoginController.SignIn
+                        login: form
+                        field: LoginController.Name
+                        placeholderText: "Nome e cognome"
+                        text: form.name
+                        onTextEdited: form.name = text
+                    }
+                    LoginTextField {
+                        Layout.fillWidth: true
+                        visible: form.mode !== LoginController.Invite
+                        login: form
+                        field: LoginController.Email
+                        placeholderText: "Email"
+                        text: form.email
+                        onTextEdited: form.email = text
+                        inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+                    }
+                    LoginTextField {
+                        Layout.fillWidth: true
+                        visible: form.mode === LoginController.SignIn
+                        login: form
+                        field: LoginController.Password
+                        secure: true
+                        placeholderText: "Password"
+                        text: form.password
+                        onTextEdited: form.password = text
+                    }
+                    LoginTextField {
+                        Layout.fillWidth: true
+                        visible: form.mode === LoginController.Request
+                        login: form
+                        field: LoginController.Company
+                        placeholderText: "Azienda (facoltativa)"
+                        text: form.company
+                        onTextEdited: form.company = text
+                    }
+                    MessageEditor {
+                        Layout.fillWidth: true
+                        visible: form.mode === LoginController.Request
+                        login: form
+                    }
+                    LoginTextField {
+                        Layout.fillWidth: true
+                        visible: form.mode !== LoginController.SignIn
+                        login: form
+                        field: LoginController.NewPassword
+                        secure: true
+                        placeholderText: "Scegli una password (almeno 8 caratteri)"
+                        text: form.newPassword
+                        onTextEdited: form.newPassword = text
+                    }
+                    LoginTextField {
+                        Layout.fillWidth: true
+                        visible: form.mode !== LoginController.SignIn
+                        login: form
+                        field: LoginController.Confirmation
+                        secure: true
+                        placeholderText: "Ripeti la password"
+                        text: form.confirmation
+                        onTextEdited: form.confirmation = text
+                    }
+                }
+
+                Label {
+                    objectName: "errorText"
+                    Layout.fillWidth: true
+                    visible: form.errorMessage.length > 0
+                    text: form.errorMessage
+                    textFormat: Text.PlainText
+                    color: Colors.red
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                }
+
+                AppButton {
+                    id: submit
+
+                    objectName: "submitButton"
+                    Layout.fillWidth: true
+                    implicitHeight: 34
+                    highlighted: true
+                    enabled: form.canSubmit && !form.isWorking
+                    text: form.submitTitle
+                    font.pixelSize: Typography.body
+                    font.weight: Font.DemiBold
+                    onClicked: form.submit()
+
+                    contentItem: Item {
+                        implicitHeight: label.implicitHeight
+                        Text {
+                            id: label
+                            anchors.fill: parent
+                            visible: !form.isWorking
+                            text: submit.text
+                            textFormat: Text.PlainText
+                            font: submit.font
+                            color: "white"
+                            opacity: submit.enabled ? 1.0 : 0.7
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            elide: Text.ElideRight
+                        }
+                        BusyIndicator {
+                            anchors.centerIn: parent
+                            width: 18
+                            height: 18
+                            visible: form.isWorking
+                            running: visible
+                            palette.dark: "white"
+                        }
+                    }
+                }
+
+                Text {
+                    Layout.fillWidth: true
+                    visible: form.mode === LoginController.Request
+                    text: "Inviando la richiesta crei un account cliente. <a href=\"" + form.privacyURL
+                          + "\">Informativa sulla privacy</a>"
+                    textFormat: Text.StyledText
+                    font.pixelSize: Typography.caption
+                    color: Colors.secondaryText
+                    linkColor: Colors.link
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    onLinkActivated: link => Links.open(link)
+
+                    HoverHandler {
+                        cursorShape: parent.hoveredLink.length > 0 ? Qt.PointingHandCursor : Qt.ArrowCursor
+                    }
+                }
+
+                AdvancedOptions {
+                    Layout.fillWidth: true
+                    login: form
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,73 @@
+import QtQuick
+import QtQuick.Controls
+import Quillo
+
+// The first message of an account request: several lines, Return starts a new one. A
+// placeholder shows while it holds no character at all.
+Item {
+    id: editor
+
+    required property LoginController login
+
+    implicitHeight: 120
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 7
+        color: Colors.textBackground
+        border.width: area.activeFocus ? 2 : 1
+        border.color: area.activeFocus ? Colors.accent : Colors.separator
+    }
+
+    ScrollView {
+        id: scroller
+        anchors.fill: parent
+        anchors.leftMargin: 3
+        anchors.rightMargin: 3
+        anchors.topMargin: 5
+        anchors.bottomMargin: 5
+
+        TextArea {
+            id: area
+            text: editor.login.text
+            onTextChanged: if (text !== editor.login.text) editor.login.text = text
+            font.pixelSize: Typography.body
+            color: Colors.text
+            wrapMode: TextEdit.Wrap
+            textFormat: TextEdit.PlainText
+            selectByMouse: true
+            leftPadding: 5
+            rightPadding: 5
+            topPadding: 0
+            bottomPadding: 0
+            background: null
+            Accessible.name: "Messaggio"
+            // Tab leaves the editor like any other field.
+            Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+            Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
+            onActiveFocusChanged: if (activeFocus) editor.login.focus = LoginController.Text
+        }
+    }
+
+    Text {
+        anchors.left: parent.left
+        anchors.top: parent.top
+        anchors.leftMargin: 8
+        anchors.topMargin: 5
+        visible: area.length === 0
+        text: "Di cosa hai bisogno?"
+        textFormat: Text.PlainText
+        font.pixelSize: Typography.body
+        color: Colors.secondaryText
+        opacity: 0.75
+        Accessible.ignored: true
+    }
+
+    Connections {
+        target: editor.login
+        function onFocusRequested(requested) {
+            if (requested === LoginController.Text && editor.visible)
+                area.forceActiveFocus()
+        }
+    }
+}

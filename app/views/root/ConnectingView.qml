@@ -1,0 +1,39 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Quillo
+
+// Shown while signed in until the session knows its user.
+Item {
+    id: root
+
+    required property AppModel model
+
+    ColumnLayout {
+        anchors.centerIn: parent
+        width: Math.min(implicitWidth, parent.width - 80)
+        spacing: 16
+
+        BusyIndicator {
+            Layout.alignment: Qt.AlignHCenter
+            running: true
+        }
+        Label {
+            Layout.alignment: Qt.AlignHCenter
+            text: "Collegamento a Quillo…"
+            font.pixelSize: Typography.title3
+        }
+        // Nothing to say of the connection while the saved sign-in is still being read.
+        ConnectionBanner {
+            Layout.alignment: Qt.AlignHCenter
+            opacity: root.model.isRestoring ? 0 : 1
+            session: root.model.session
+            style: ConnectionBanner.Inline
+        }
+        LinkButton {
+            Layout.alignment: Qt.AlignHCenter
+            text: "Esci dall'account"
+            onClicked: root.model.requestSignOut()
+        }
+    }
+}

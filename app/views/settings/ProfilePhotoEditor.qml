@@ -1,0 +1,66 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Quillo
+
+// The signed-in user's own photo: shown, replaced by a picked image or removed.
+// Nothing at all while the session does not know its user.
+RowLayout {
+    id: editor
+
+    required property AppModel model
+
+    visible: model.me.valid
+    spacing: 14
+
+    ProfilePhotoController {
+        id: photo
+        model: editor.model
+    }
+
+    AvatarView {
+        size: 64
+        name: editor.model.me.name
+        seed: editor.model.me.id
+        photo: editor.model.me.avatar
+        origin: editor.model.server
+    }
+
+    ColumnLayout {
+        Layout.fillWidth: true
+        spacing: 6
+
+        RowLayout {
+            spacing: 8
+            enabled: !photo.working
+
+            AppButton {
+                objectName: "changePhoto"
+                text: "Cambia foto…"
+                onClicked: photo.pick()
+            }
+            AppButton {
+                objectName: "removePhoto"
+                visible: editor.model.me.hasAvatar
+                text: "Rimuovi"
+                destructive: true
+                onClicked: photo.remove()
+            }
+            BusyIndicator {
+                Layout.preferredWidth: 18
+                Layout.preferredHeight: 18
+                visible: photo.working
+                running: visible
+            }
+        }
+        Label {
+            objectName: "photoCaption"
+            Layout.fillWidth: true
+            text: photo.error.length > 0 ? photo.error : "La vedono tutte le persone con cui chatti."
+            textFormat: Text.PlainText
+            font.pixelSize: Typography.caption
+            color: photo.error.length > 0 ? Colors.red : Colors.secondaryText
+            wrapMode: Text.Wrap
+        }
+    }
+}

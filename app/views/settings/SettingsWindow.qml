@@ -1,0 +1,26 @@
+import QtQuick
+import QtQuick.Controls
+import Quillo
+
+// The settings window, one for the whole program, fixed in width and as tall as its
+// tab needs.
+ThemedWindow {
+    id: window
+
+    required property AppModel model
+
+    objectName: "settings"
+    title: "Impostazioni di Quillo"
+    width: 480
+    height: view.implicitHeight
+    minimumWidth: 480
+    maximumWidth: 480
+    minimumHeight: height
+    maximumHeight: height
+
+    SettingsView {
+        id: view
+        anchors.fill: parent
+        model: window.model
+    }
+}

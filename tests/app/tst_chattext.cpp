@@ -1,0 +1,205 @@
+// The bubble's text: links found and made safe, search folding and its marks placed
+// on the original characters, the footer's invisible placeholder.
+
+#include "text/MessageText.h"
+#include "text/TextFolding.h"
+
+#include <QTest>
+#include <QTextDocument>
+#include <QTextBlock>
+#include <QTextFragment>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+using Ranges = QList<std::pair<qsizetype, qsizetype>>;
+
+// The pieces of the rich text as a reader sees them: text, link target, marked.
+struct Piece {
+    QString text;
+    QString href;
+    bool marked = false;
+};
+
+QList<Piece> piecesOf(const QString &html)
+{
+    QTextDocument document;
+    document.setHtml(html);
+    QList<Piece> pieces;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            const QTextCharFormat format = fragment.fragment().charFormat();
+            if (format.foreground().color().alpha() == 0)
+                continue; // the placeholder
+            pieces.append({fragment.fragment().text(), format.anchorHref(),
+                           format.background().style() != Qt::NoBrush});
+        }
+    }
+    return pieces;
+}
+
+} // namespace
+
+class TestChatText : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void links_data();
+    void links();
+    void folding_data();
+    void folding();
+    void marks_data();
+    void marks();
+    void escapesMarkup();
+    void placeholder_data();
+    void placeholder();
+};
+
+void TestChatText::links_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("found");   // the linked characters
+    QTest::addColumn<QStringList>("targets"); // what they open
+
+    QTest::newRow("none") << u"nessun indirizzo qui"_s << QStringList{} << QStringList{};
+    QTest::newRow("two addresses") << u"vedi https://a.it/x e http://b.com."_s
+                                   << QStringList{u"https://a.it/x"_s, u"http://b.com"_s}
+                                   << QStringList{u"https://a.it/x"_s, u"http://b.com"_s};
+    QTest::newRow("www host gets a scheme") << u"(su www.orvel.it/prezzi)"_s << QStringList{u"www.orvel.it/prezzi"_s}
+                                            << QStringList{u"http://www.orvel.it/prezzi"_s};
+    QTest::newRow("e-mail address") << u"scrivi a anna.b@orvel.it!"_s << QStringList{u"anna.b@orvel.it"_s}
+                                    << QStringList{u"mailto:anna.b@orvel.it"_s};
+    QTest::newRow("parenthesis of its own kept") << u"https://it.wikipedia.org/wiki/Roma_(città)"_s
+                                                 << QStringList{u"https://it.wikipedia.org/wiki/Roma_(città)"_s}
+                                                 << QStringList{u"https://it.wikipedia.org/wiki/Roma_(citt%C3%A0)"_s};
+    QTest::newRow("script scheme is no link") << u"javascript:alert(1) data:text/html,x file:///etc/passwd"_s
+                                              << QStringList{} << QStringList{};
+    QTest::newRow("scheme without host") << u"http:// e https://"_s << QStringList{} << QStringList{};
+    QTest::newRow("quote in address ends it") << u"https://a.it/\"onclick=x"_s << QStringList{u"https://a.it/"_s}
+                                              << QStringList{u"https://a.it/"_s};
+}
+
+void TestChatText::links()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, found);
+    QFETCH(QStringList, targets);
+    QStringList linked;
+    QStringList opened;
+    for (const TextLink &link : findLinks(text)) {
+        linked.append(text.mid(link.start, link.end - link.start));
+        opened.append(QString::fromUtf8(link.target.toEncoded()));
+    }
+    QCOMPARE(linked, found);
+    QCOMPARE(opened, targets);
+}
+
+void TestChatText::folding_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<Ranges>("ranges");
+
+    QTest::newRow("case and accents") << u"Città, CITTA e città"_s << u"citta"_s << Ranges{{0, 5}, {7, 12}, {15, 20}};
+    QTest::newRow("accented query") << u"perche PERCHÉ"_s << u"perché"_s << Ranges{{0, 6}, {7, 13}};
+    QTest::newRow("never overlapping") << u"aaaa"_s << u"aa"_s << Ranges{{0, 2}, {2, 4}};
+    // A decomposed accent belongs to its letter, so the mark covers both.
+    QTest::newRow("combining mark kept with its letter") << u"cafe\u0301!"_s << u"cafe"_s << Ranges{{0, 5}};
+    QTest::newRow("sharp s folds to ss") << u"Straße"_s << u"strasse"_s << Ranges{{0, 6}};
+    // "ß" folds to two letters: two hits inside one character make one mark.
+    QTest::newRow("one character marked once") << u"ß"_s << u"s"_s << Ranges{{0, 1}};
+    QTest::newRow("astral characters keep their place") << u"😀 ciao"_s << u"CIAO"_s << Ranges{{3, 7}};
+    QTest::newRow("query of marks only") << u"a\u0301"_s << u"\u0301"_s << Ranges{};
+    QTest::newRow("no hit") << u"buongiorno"_s << u"sera"_s << Ranges{};
+}
+
+void TestChatText::folding()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, query);
+    QFETCH(Ranges, ranges);
+    QCOMPARE(TextFolding::occurrences(text, query), ranges);
+}
+
+void TestChatText::marks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("highlight");
+    QTest::addColumn<QStringList>("marked");
+    QTest::addColumn<QStringList>("linked");
+
+    QTest::newRow("nothing to mark") << u"Ciao Città"_s << QString() << QStringList{} << QStringList{};
+    QTest::newRow("accents ignored") << u"Ciao Città e città"_s << u"citta"_s
+                                     << QStringList{u"Città"_s, u"città"_s} << QStringList{};
+    // A mark inside a link splits neither: both show on the same characters.
+    QTest::newRow("mark inside a link") << u"vai su https://orvel.it/città ora"_s << u"CITTA"_s
+                                        << QStringList{u"città"_s}
+                                        << QStringList{u"https://orvel.it/"_s, u"città"_s};
+    QTest::newRow("mark across a link's end") << u"www.orvel.it fine"_s << u"it fi"_s
+                                              << QStringList{u"it"_s, u" fi"_s} << QStringList{u"www.orvel."_s, u"it"_s};
+}
+
+void TestChatText::marks()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, highlight);
+    QFETCH(QStringList, marked);
+    QFETCH(QStringList, linked);
+    MessageTextStyle style;
+    style.link = QColor(0x0a6cd8);
+    style.highlight = highlight;
+    style.highlightColor = QColor(0xffd60a);
+    style.placeholder = footerPlaceholder(false, u"09:05"_s, true);
+
+    QStringList shownMarked;
+    QStringList shownLinked;
+    QString shown;
+    for (const Piece &piece : piecesOf(annotatedMessageText(text, style))) {
+        shown += piece.text;
+        if (piece.marked)
+            shownMarked.append(piece.text);
+        if (!piece.href.isEmpty())
+            shownLinked.append(piece.text);
+    }
+    QCOMPARE(shown, text);
+    QCOMPARE(shownMarked, marked);
+    QCOMPARE(shownLinked, linked);
+}
+
+void TestChatText::escapesMarkup()
+{
+    const QString text = u"<b>no</b> & <a href=\"javascript:x\">qui</a>\n<img src=x>  due  spazi"_s;
+    MessageTextStyle style;
+    style.link = Qt::blue;
+    QTextDocument document;
+    document.setHtml(annotatedMessageText(text, style));
+    QCOMPARE(document.toPlainText(), text);
+    for (const Piece &piece : piecesOf(annotatedMessageText(text, style)))
+        QVERIFY2(piece.href.isEmpty(), qPrintable(piece.href));
+}
+
+void TestChatText::placeholder_data()
+{
+    QTest::addColumn<bool>("isEdited");
+    QTest::addColumn<bool>("showsTicks");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("someone else's") << false << false << u"\u00a0\u00a0\u00a009:05"_s;
+    QTest::newRow("own, edited") << true << true << u"\u00a0\u00a0\u00a0modificato\u00a009:05\u00a0\u00a0✓✓"_s;
+}
+
+void TestChatText::placeholder()
+{
+    QFETCH(bool, isEdited);
+    QFETCH(bool, showsTicks);
+    QFETCH(QString, expected);
+    const QString placeholder = footerPlaceholder(isEdited, u"09:05"_s, showsTicks);
+    QCOMPARE(placeholder, expected);
+    QVERIFY(!placeholder.contains(u' '));
+}
+
+QTEST_MAIN(TestChatText)
+
+#include "tst_chattext.moc"

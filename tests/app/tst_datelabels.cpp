@@ -1,0 +1,128 @@
+// Dates and names as the chat screens and the sidebar show them, in Italian and in a
+// 12-hour locale.
+
+#include "text/DateLabels.h"
+#include "text/PersonName.h"
+
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace DateLabels;
+
+namespace {
+
+const QTimeZone rome("Europe/Rome");
+const QLocale italian(QLocale::Italian, QLocale::Italy);
+const QLocale american(QLocale::English, QLocale::UnitedStates);
+
+QDateTime local(int year, int month, int day, int hour, int minute)
+{
+    return QDateTime(QDate(year, month, day), QTime(hour, minute), rome);
+}
+
+} // namespace
+
+class TestDateLabels : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void labels_data();
+    void labels();
+    void timeInBothHourCycles_data();
+    void timeInBothHourCycles();
+    void firstNames_data();
+    void firstNames();
+};
+
+void TestDateLabels::labels_data()
+{
+    QTest::addColumn<QDateTime>("date");
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QString>("day");
+    QTest::addColumn<QString>("dayTime");
+    QTest::addColumn<QString>("list");
+
+    const QDateTime now = local(2026, 3, 10, 15, 30); // a Tuesday
+    QTest::newRow("today at midnight") << local(2026, 3, 10, 0, 0) << now << u"Oggi"_s << u"alle 00:00"_s
+                                       << u"00:00"_s;
+    QTest::newRow("yesterday, late") << local(2026, 3, 9, 23, 59) << now << u"Ieri"_s << u"ieri alle 23:59"_s
+                                     << u"Ieri"_s;
+    QTest::newRow("six days back") << local(2026, 3, 4, 23, 0) << now << u"mercoledì 4 marzo"_s
+                                   << u"il 4 marzo alle 23:00"_s << u"mer"_s;
+    QTest::newRow("seven days back") << local(2026, 3, 3, 23, 59) << now << u"martedì 3 marzo"_s
+                                     << u"il 3 marzo alle 23:59"_s << u"03/03/26"_s;
+    QTest::newRow("another year") << local(2025, 12, 30, 9, 5) << local(2026, 1, 1, 10, 0)
+                                  << u"martedì 30 dicembre 2025"_s << u"il 30 dicembre alle 09:05"_s << u"mar"_s;
+    QTest::newRow("same year, weeks back") << local(2026, 1, 5, 9, 5) << local(2026, 1, 20, 10, 0)
+                                           << u"lunedì 5 gennaio"_s << u"il 5 gennaio alle 09:05"_s << u"05/01/26"_s;
+    // Midnight in Rome is still the evening before in UTC: the day is the user's.
+    QTest::newRow("day of the zone") << QDateTime(QDate(2026, 3, 9), QTime(23, 30), Qt::UTC) << now << u"Oggi"_s
+                                     << u"alle 00:30"_s << u"00:30"_s;
+}
+
+void TestDateLabels::labels()
+{
+    QFETCH(QDateTime, date);
+    QFETCH(QDateTime, now);
+    QFETCH(QString, day);
+    QFETCH(QString, dayTime);
+    QFETCH(QString, list);
+
+    QCOMPARE(dayLabel(date, now, italian, rome), day);
+    QCOMPARE(dayTimeLabel(date, now, italian, rome), dayTime);
+    QCOMPARE(listDateLabel(date, now, italian, rome), list);
+}
+
+void TestDateLabels::timeInBothHourCycles_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QDateTime>("date");
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QString>("full");
+
+    QTest::newRow("it, evening") << italian << local(2026, 3, 10, 21, 5) << u"21:05"_s
+                                 << u"martedì 10 marzo 2026 alle ore 21:05"_s;
+    QTest::newRow("it, morning") << italian << local(2026, 3, 10, 9, 5) << u"09:05"_s
+                                 << u"martedì 10 marzo 2026 alle ore 09:05"_s;
+    QTest::newRow("us, evening") << american << local(2026, 3, 10, 21, 5) << u"09:05"_s
+                                 << u"Tuesday, March 10, 2026 at 9:05 PM"_s;
+    QTest::newRow("us, noon") << american << local(2026, 3, 10, 12, 0) << u"12:00"_s
+                              << u"Tuesday, March 10, 2026 at 12:00 PM"_s;
+    QTest::newRow("us, midnight") << american << local(2026, 3, 10, 0, 7) << u"12:07"_s
+                                  << u"Tuesday, March 10, 2026 at 12:07 AM"_s;
+}
+
+void TestDateLabels::timeInBothHourCycles()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QDateTime, date);
+    QFETCH(QString, time);
+    QFETCH(QString, full);
+
+    QCOMPARE(timeLabel(date, locale, rome), time);
+    // ICU may join the time with a narrow no-break space before the marker.
+    QCOMPARE(fullDateTimeLabel(date, locale, rome).replace(QChar(0x202F), u' '), full);
+}
+
+void TestDateLabels::firstNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("first");
+
+    QTest::newRow("two words") << u"Anna Bianchi"_s << u"Anna"_s;
+    QTest::newRow("leading blanks") << u"   Anna Bianchi"_s << u"Anna"_s;
+    QTest::newRow("tab joins") << u"Anna\tBianchi"_s << u"Anna\tBianchi"_s;
+    QTest::newRow("blanks only") << u"   "_s << u"   "_s;
+    QTest::newRow("empty") << u""_s << u""_s;
+}
+
+void TestDateLabels::firstNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, first);
+    QCOMPARE(firstName(name), first);
+}
+
+QTEST_GUILESS_MAIN(TestDateLabels)
+#include "tst_datelabels.moc"

@@ -1,0 +1,105 @@
+// The real program in this process: its main window, driven as a user drives it, with
+// the mouse and through assistive technology.
+
+#include "QuickFinder.h"
+#include "QuilloApp.h"
+#include "model/AppModel.h"
+#include "platform/QuickWindowHost.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QQuickWindow>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void staffDemonstrationWithTheMouse();
+    void demonstrationThroughAssistiveTechnology();
+    void closingAndReopening();
+};
+
+void TestMainWindow::initTestCase()
+{
+    QAccessible::setActive(true);
+}
+
+void TestMainWindow::staffDemonstrationWithTheMouse()
+{
+    QuilloApp app({{}, false});
+    QVERIFY(app.start());
+    QQuickWindow *window = app.windows()->mainWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->objectName(), u"main"_s);
+    QCOMPARE(app.model()->screen(), AppModel::Screen::SignIn);
+
+    // The demonstrations wait among the advanced options.
+    QQuickItem *advanced = QuickFinder::byName(window->contentItem(), u"Opzioni avanzate"_s);
+    QVERIFY(advanced);
+    QTest::mouseClick(window, Qt::LeftButton, {}, QuickFinder::centre(advanced));
+    QQuickItem *button = QuickFinder::byName(window->contentItem(), u"Demo come staff"_s);
+    QVERIFY(button);
+    QTest::mouseClick(window, Qt::LeftButton, {}, QuickFinder::centre(button));
+    QTRY_COMPARE(app.model()->screen(), AppModel::Screen::Workspace);
+    QVERIFY(app.model()->isDemo());
+    QVERIFY(app.model()->isStaff());
+    QTRY_VERIFY(QuickFinder::byName(window->contentItem(), u"Esci dall'account"_s));
+}
+
+void TestMainWindow::demonstrationThroughAssistiveTechnology()
+{
+    QuilloApp app({{}, false});
+    QVERIFY(app.start());
+    QQuickWindow *window = app.windows()->mainWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+
+    QQuickItem *advanced = QuickFinder::byName(window->contentItem(), u"Opzioni avanzate"_s);
+    QVERIFY(advanced);
+    QAccessible::queryAccessibleInterface(advanced)->actionInterface()->doAction(
+        QAccessibleActionInterface::pressAction());
+    QQuickItem *button = QuickFinder::byName(window->contentItem(), u"Demo come cliente"_s);
+    QVERIFY(button);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(button);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::Button);
+    QCOMPARE(accessible->text(QAccessible::Name), u"Demo come cliente"_s);
+    QVERIFY(accessible->actionInterface());
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_VERIFY(app.model()->isDemo());
+    QTRY_VERIFY(app.model()->me().valid);
+    QVERIFY(!app.model()->isStaff());
+}
+
+void TestMainWindow::closingAndReopening()
+{
+    QuilloApp app({{}, false});
+    QVERIFY(app.start());
+    QPointer<QQuickWindow> first = app.windows()->mainWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(first));
+    first->close();
+    QTRY_VERIFY(!first);
+    QCOMPARE(app.windows()->mainWindowState(), MainWindowHost::WindowState::Absent);
+
+    app.model()->showMainWindow();
+    QQuickWindow *second = app.windows()->mainWindow();
+    QVERIFY(second);
+    QVERIFY(QTest::qWaitForWindowExposed(second));
+    app.model()->showMainWindow();
+    QCOMPARE(app.windows()->mainWindow(), second); // one main window only
+}
+
+int main(int argc, char *argv[])
+{
+    QuilloApp::prepareApplication();
+    QApplication application(argc, argv);
+    application.setQuitOnLastWindowClosed(false);
+    TestMainWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_mainwindow.moc"

@@ -1,0 +1,367 @@
+// The theme's rules: the appearance choice, the outlines of the shapes, the backdrop's
+// dot grid, the avatar placeholder and where photos may come from.
+
+#include "model/Preferences.h"
+#include "theme/AppTheme.h"
+#include "theme/AvatarPicture.h"
+#include "theme/BubbleShape.h"
+#include "theme/Chamfered.h"
+#include "theme/ChatBackdrop.h"
+#include "theme/Palette.h"
+#include "theme/PhotoCache.h"
+#include "theme/SvgPath.h"
+#include "theme/Theme.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QList<QPointF> corners(const QPainterPath &path)
+{
+    QList<QPointF> points;
+    for (int i = 0; i < path.elementCount(); ++i)
+        points.append(path.elementAt(i));
+    return points;
+}
+
+QString dataPhoto(int side)
+{
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return u"data:image/png;base64,"_s + QString::fromLatin1(bytes.toBase64());
+}
+
+} // namespace
+
+class TestTheme : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void rawValues_data();
+    void rawValues();
+    void appearance_data();
+    void appearance();
+    void switches_data();
+    void switches();
+    void chamferedCutsTheShorterSide();
+    void bubbleCorners_data();
+    void bubbleCorners();
+    void backdropDots_data();
+    void backdropDots();
+    void initials_data();
+    void initials();
+    void avatarColor_data();
+    void avatarColor();
+    void photoAddress_data();
+    void photoAddress();
+    void dataPhotos();
+    void svgPaths_data();
+    void svgPaths();
+    void arcStartsItsOwnSubpath();
+};
+
+void TestTheme::rawValues_data()
+{
+    QTest::addColumn<QString>("raw");
+    QTest::addColumn<AppTheme::Choice>("choice");
+
+    QTest::newRow("system") << u"system"_s << AppTheme::System;
+    QTest::newRow("light") << u"light"_s << AppTheme::Light;
+    QTest::newRow("dark") << u"dark"_s << AppTheme::Dark;
+    QTest::newRow("other case") << u"Dark"_s << AppTheme::System;
+    QTest::newRow("empty") << u""_s << AppTheme::System;
+    QTest::newRow("unknown") << u"sepia"_s << AppTheme::System;
+}
+
+void TestTheme::rawValues()
+{
+    QFETCH(QString, raw);
+    QFETCH(AppTheme::Choice, choice);
+
+    QTemporaryDir folder;
+    auto settings = std::make_unique<QSettings>(folder.filePath(u"settings.ini"_s), QSettings::IniFormat);
+    settings->setValue(u"appTheme"_s, raw);
+    Preferences preferences(std::move(settings));
+    QCOMPARE(preferences.appTheme(), choice);
+}
+
+void TestTheme::appearance_data()
+{
+    QTest::addColumn<AppTheme::Choice>("choice");
+    QTest::addColumn<bool>("systemDark");
+    QTest::addColumn<bool>("dark");
+
+    QTest::newRow("system, light desktop") << AppTheme::System << false << false;
+    QTest::newRow("system, dark desktop") << AppTheme::System << true << true;
+    QTest::newRow("light on a dark desktop") << AppTheme::Light << true << false;
+    QTest::newRow("dark on a light desktop") << AppTheme::Dark << false << true;
+}
+
+void TestTheme::appearance()
+{
+    QFETCH(AppTheme::Choice, choice);
+    QFETCH(bool, systemDark);
+    QFETCH(bool, dark);
+    QCOMPARE(Theme::isDark(choice, systemDark), dark);
+}
+
+void TestTheme::switches_data()
+{
+    QTest::addColumn<QString>("stored"); // "-" for absent
+    QTest::addColumn<bool>("on");
+
+    QTest::newRow("absent") << u"-"_s << true;
+    QTest::newRow("true") << u"true"_s << true;
+    // The INI format hands a stored Boolean back as text.
+    QTest::newRow("false") << u"false"_s << false;
+    QTest::newRow("not a Boolean") << u"forse"_s << true;
+}
+
+void TestTheme::switches()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, on);
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"settings.ini"_s);
+    if (stored != u"-") {
+        QSettings writer(path, QSettings::IniFormat);
+        for (const QString &key : {u"notificationsEnabled"_s, u"notificationPreview"_s, u"notificationSound"_s})
+            writer.setValue(key, stored);
+    }
+    Preferences preferences(std::make_unique<QSettings>(path, QSettings::IniFormat));
+    QCOMPARE(preferences.notificationsEnabled(), on);
+    QCOMPARE(preferences.notificationPreview(), on);
+    QCOMPARE(preferences.notificationSound(), on);
+
+    // A switch written by the settings reads back the same after a restart.
+    QSignalSpy changed(&preferences, &Preferences::notificationSoundChanged);
+    preferences.setNotificationSound(!on);
+    QCOMPARE(changed.size(), 1);
+    preferences.setNotificationSound(!on);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(Preferences(std::make_unique<QSettings>(path, QSettings::IniFormat)).notificationSound(), !on);
+}
+
+void TestTheme::chamferedCutsTheShorterSide()
+{
+    const QList<QPointF> square = corners(Chamfered{0.26}.path(QRectF(0, 0, 40, 40)));
+    QCOMPARE(square.at(0), QPointF(10.4, 0));
+    QCOMPARE(square.at(1), QPointF(29.6, 0));
+    QCOMPARE(square.at(2), QPointF(40, 10.4));
+    const QList<QPointF> wide = corners(Chamfered{0.26}.path(QRectF(0, 0, 100, 40)));
+    QCOMPARE(wide.at(1), QPointF(89.6, 0));
+    QCOMPARE(wide.at(7), QPointF(0, 10.4));
+}
+
+void TestTheme::bubbleCorners_data()
+{
+    QTest::addColumn<bool>("isMine");
+    QTest::addColumn<bool>("cutsCorner");
+    QTest::addColumn<bool>("bottomRightCut");
+    QTest::addColumn<bool>("bottomLeftCut");
+
+    QTest::newRow("mine, last of a run") << true << true << true << false;
+    QTest::newRow("theirs, last of a run") << false << true << false << true;
+    QTest::newRow("mine, inside a run") << true << false << false << false;
+    QTest::newRow("theirs, inside a run") << false << false << false << false;
+}
+
+void TestTheme::bubbleCorners()
+{
+    QFETCH(bool, isMine);
+    QFETCH(bool, cutsCorner);
+    QFETCH(bool, bottomRightCut);
+    QFETCH(bool, bottomLeftCut);
+
+    // 30 high: the radius of 17 shrinks to 15; the cut of 9 stays.
+    const QRectF frame(0, 0, 200, 30);
+    const QPainterPath path = BubbleShape{isMine, cutsCorner, 17, 9}.path(frame);
+    // A point that the straight cut keeps and a rounded corner of radius 15 leaves out.
+    QCOMPARE(path.contains(QPointF(199, 21.5)), bottomRightCut);
+    QCOMPARE(path.contains(QPointF(1, 21.5)), bottomLeftCut);
+    // The top corners are always rounded.
+    QVERIFY(!path.contains(QPointF(1, 8.5)));
+    QVERIFY(!path.contains(QPointF(199, 8.5)));
+    // The cut runs exactly 9 along each edge.
+    if (bottomRightCut)
+        QVERIFY(corners(path).contains(QPointF(191, 30)));
+    if (bottomLeftCut)
+        QVERIFY(corners(path).contains(QPointF(9, 30)));
+}
+
+void TestTheme::backdropDots_data()
+{
+    QTest::addColumn<double>("length");
+    QTest::addColumn<QList<double>>("centres");
+
+    QTest::newRow("37") << 37.0 << QList<double>{1, 19};
+    QTest::newRow("38") << 38.0 << QList<double>{1, 19, 37};
+    QTest::newRow("1") << 1.0 << QList<double>{};
+    QTest::newRow("1.5") << 1.5 << QList<double>{1};
+}
+
+void TestTheme::backdropDots()
+{
+    QFETCH(double, length);
+    QFETCH(QList<double>, centres);
+    QCOMPARE(ChatBackdrop::dotCentres(length), centres);
+}
+
+void TestTheme::initials_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("initials");
+
+    QTest::newRow("three words") << u"alpha beta gamma"_s << u"AB"_s;
+    QTest::newRow("one word in blanks") << u"  Marco  "_s << u"M"_s;
+    QTest::newRow("ampersand between") << u"Ferri & Figli"_s << u"FF"_s;
+    QTest::newRow("ampersand joined") << u"Ferri&Figli"_s << u"FF"_s;
+    QTest::newRow("empty") << u""_s << u"?"_s;
+    QTest::newRow("blanks and ampersands") << u" & & "_s << u"?"_s;
+    QTest::newRow("accent") << u"élise dubois"_s << u"ÉD"_s;
+    QTest::newRow("tab separates") << u"Anna\tBianchi"_s << u"AB"_s;
+}
+
+void TestTheme::initials()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, initials);
+    QCOMPARE(AvatarPicture::initials(name), initials);
+}
+
+void TestTheme::avatarColor_data()
+{
+    QTest::addColumn<QString>("seed");
+    QTest::addColumn<QColor>("color");
+
+    QTest::newRow("empty") << u""_s << QColor(0x2F7F86);
+    QTest::newRow("a") << u"a"_s << QColor(0x8A6D1F);
+    QTest::newRow("abc") << u"abc"_s << QColor(0x7A4FA0);
+}
+
+void TestTheme::avatarColor()
+{
+    QFETCH(QString, seed);
+    QFETCH(QColor, color);
+    QCOMPARE(AvatarPicture::color(seed), color);
+    // The same in both appearances.
+    QCOMPARE(Palette::avatarPalette().at(3), QColor(0x7A4FA0));
+}
+
+void TestTheme::photoAddress_data()
+{
+    QTest::addColumn<QString>("photo");
+    QTest::addColumn<QString>("origin");
+    QTest::addColumn<QString>("address");
+
+    const QString path = u"/avatars/u1.jpg"_s;
+    QTest::newRow("wss server path") << path << u"wss://chat.example:8443/ws"_s
+                                     << u"https://chat.example:8443/avatars/u1.jpg"_s;
+    QTest::newRow("ws server path") << path << u"ws://chat.example/ws"_s << u"http://chat.example/avatars/u1.jpg"_s;
+    QTest::newRow("path without slash") << u"avatars/u1.jpg"_s << u"wss://chat.example/ws"_s << u""_s;
+    QTest::newRow("no server") << path << u""_s << u""_s;
+    QTest::newRow("demonstration server") << path << u"local://demo/ws"_s << u""_s;
+    QTest::newRow("https address") << u"https://cdn.example/a.png"_s << u"wss://chat.example/ws"_s
+                                   << u"https://cdn.example/a.png"_s;
+    QTest::newRow("http elsewhere") << u"http://cdn.example/a.png"_s << u"ws://chat.example/ws"_s << u""_s;
+    QTest::newRow("http from a wss server") << u"http://chat.example/a.png"_s << u"wss://chat.example/ws"_s << u""_s;
+    QTest::newRow("http from the ws server") << u"http://chat.example/a.png"_s << u"ws://chat.example/ws"_s
+                                             << u"http://chat.example/a.png"_s;
+    // The prefix test is exact: this is taken as a server path and has no slash.
+    QTest::newRow("capital scheme") << u"HTTPS://cdn.example/a.png"_s << u"wss://chat.example/ws"_s << u""_s;
+    QTest::newRow("other scheme") << u"file:///etc/passwd"_s << u"wss://chat.example/ws"_s << u""_s;
+    QTest::newRow("undecodable data") << u"data:image/png;base64,@@"_s << u"wss://chat.example/ws"_s << u""_s;
+    QTest::newRow("no photo") << u""_s << u"wss://chat.example/ws"_s << u""_s;
+}
+
+void TestTheme::photoAddress()
+{
+    QFETCH(QString, photo);
+    QFETCH(QString, origin);
+    QFETCH(QString, address);
+    QCOMPARE(PhotoCache::resolvePhotoURL(photo, QUrl(origin)).toString(), address);
+}
+
+void TestTheme::dataPhotos()
+{
+    PhotoCache cache;
+    QSignalSpy loaded(&cache, &PhotoCache::loaded);
+    const QString photo = dataPhoto(600);
+    QVERIFY(cache.image(photo, {}).isNull()); // decoded off the UI thread
+    QVERIFY(loaded.wait());
+    const QImage image = cache.image(photo, {});
+    QCOMPARE(image.size(), QSize(PhotoCache::largestSide, PhotoCache::largestSide));
+
+    // A line break makes the Base64 invalid; too many bytes are refused undecoded.
+    QString broken = photo;
+    broken.insert(broken.indexOf(u',') + 10, u'\n');
+    QVERIFY(cache.image(broken, {}).isNull());
+    const QString huge = u"data:image/jpeg;base64,"_s + QString(PhotoCache::photoByteLimit / 3 * 4 + 8, u'A');
+    QVERIFY(cache.image(huge, {}).isNull());
+    QVERIFY(!loaded.wait(300));
+}
+
+void TestTheme::svgPaths_data()
+{
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<QRectF>("bounds"); // null: not path data
+
+    QTest::newRow("lines") << u"M2 3 L10 3 L10 9 Z"_s << QRectF(2, 3, 8, 6);
+    QTest::newRow("relative, implicit lines") << u"m2 3 8 0 0 6z"_s << QRectF(2, 3, 8, 6);
+    QTest::newRow("horizontal and vertical") << u"M1 1 H5 V7 h-2 v-3"_s << QRectF(1, 1, 4, 6);
+    QTest::newRow("circle of two arcs") << u"M3 12 A9 9 0 1 0 21 12 A9 9 0 1 0 3 12 Z"_s << QRectF(3, 3, 18, 18);
+    QTest::newRow("half circle, sweeping") << u"M0 10 A10 10 0 0 1 20 10"_s << QRectF(0, 0, 20, 10);
+    QTest::newRow("flags run into numbers") << u"M0 10a10 10 0 0120 0"_s << QRectF(0, 0, 20, 10);
+    QTest::newRow("radius too small grows") << u"M0 0 A1 1 0 0 1 10 0"_s << QRectF(0, -5, 10, 5);
+    QTest::newRow("quarter, off centre") << u"M7 3 A4 4 0 0 1 11 7"_s << QRectF(7, 3, 4, 4);
+    QTest::newRow("wifi arc") << u"M2.5 9.2 A13.6 13.6 0 0 1 21.5 9.2"_s << QRectF(2.5, 5.332, 19, 3.868);
+    QTest::newRow("rotated ellipse") << u"M0 0 A10 5 90 0 1 0 20"_s << QRectF(0, 0, 5, 20);
+    QTest::newRow("cubic") << u"M0 0 C0 10 10 10 10 0"_s << QRectF(0, 0, 10, 7.5);
+    QTest::newRow("numbers with exponents") << u"M1e1 0 L-1.5e0 2"_s << QRectF(-1.5, 0, 11.5, 2);
+    QTest::newRow("missing number") << u"M2 3 L10"_s << QRectF();
+    QTest::newRow("unknown command") << u"M2 3 X4 4"_s << QRectF();
+    QTest::newRow("numbers first") << u"2 3"_s << QRectF();
+}
+
+void TestTheme::svgPaths()
+{
+    QFETCH(QString, data);
+    QFETCH(QRectF, bounds);
+
+    const auto path = parseSvgPath(data);
+    QCOMPARE(path.has_value(), !bounds.isNull());
+    if (!path)
+        return;
+    const QRectF found = path->boundingRect();
+    QVERIFY2(std::abs(found.left() - bounds.left()) < 0.01 && std::abs(found.top() - bounds.top()) < 0.01
+                 && std::abs(found.width() - bounds.width()) < 0.01
+                 && std::abs(found.height() - bounds.height()) < 0.01,
+             qPrintable(u"%1,%2 %3x%4"_s.arg(found.left()).arg(found.top()).arg(found.width()).arg(found.height())));
+}
+
+void TestTheme::arcStartsItsOwnSubpath()
+{
+    // A magnifying glass: handle, then the lens. Nothing joins the two.
+    const auto path = parseSvgPath(u"M15.8 15.8 L21 21 M3 10.5 A7.5 7.5 0 1 0 18 10.5"_s);
+    QVERIFY(path);
+    int moves = 0;
+    for (int i = 0; i < path->elementCount(); ++i)
+        moves += path->elementAt(i).isMoveTo() ? 1 : 0;
+    QCOMPARE(moves, 2);
+    QVERIFY(path->elementAt(2).isMoveTo());
+    QCOMPARE(QPointF(path->elementAt(2)), QPointF(3, 10.5));
+}
+
+QTEST_MAIN(TestTheme)
+#include "tst_theme.moc"

@@ -1,0 +1,219 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Quillo
+import QuilloTest
+
+// The chat screen over a scripted peer: following new messages, the new-message count,
+// an older page that leaves the reader's place alone, the composer's keys, the search
+// bar, the context menu of each kind of message and the banner's countdown.
+Item {
+    id: root
+    width: 480
+    height: 560
+
+    Component {
+        id: fixtureComponent
+        ChatFixture {}
+    }
+    Component {
+        id: bodyComponent
+        ChatBody {
+            width: root.width
+            height: root.height
+        }
+    }
+    Component {
+        id: actionsComponent
+        MessageActions {}
+    }
+    Component {
+        id: menuComponent
+        MessageMenu {}
+    }
+    Component {
+        id: bannerComponent
+        ConnectionBanner { width: root.width }
+    }
+
+    TestCase {
+        id: test
+        name: "ChatView"
+        when: windowShown
+
+        function openChat(messages, cached, readUpTo) {
+            const fixture = createTemporaryObject(fixtureComponent, root)
+            verify(fixture.start(messages, cached, readUpTo === undefined ? -1 : readUpTo))
+            const body = createTemporaryObject(bodyComponent, root,
+                                               { model: fixture.model, conversationID: fixture.conversationID })
+            waitForRendering(body)
+            return { fixture: fixture, body: body, list: body.list, view: body.list.view }
+        }
+        function rowItem(view, key) {
+            const index = view.model.indexOfKey(key)
+            return index < 0 ? null : view.itemAtIndex(index)
+        }
+        function settle(list) {
+            tryVerify(() => !list.view.moving && !list.view.flicking, 2000)
+            wait(300) // let the follow animation run out
+        }
+
+        function test_followsNewMessagesAtTheBottom() {
+            const chat = openChat(30, 30)
+            verify(chat.list.atBottom)
+            for (let i = 0; i < 5; ++i)
+                chat.fixture.receive("nuovo " + i, "u2")
+            tryCompare(chat.body.timeline, "lastSeq", 35)
+            settle(chat.list)
+            verify(chat.list.atBottom)
+            compare(chat.list.distanceToBottom <= 1, true, "the follow lands on the bottom marker")
+            compare(chat.body.timeline.newCount, 0)
+        }
+
+        function test_countsNewMessagesWhileReadingOlderOnes() {
+            const chat = openChat(40, 40)
+            chat.view.positionViewAtEnd() // bottom to top: the end is the oldest
+            tryVerify(() => !chat.list.atBottom)
+            const before = chat.view.contentY
+            chat.fixture.receive("uno", "u2")
+            chat.fixture.receive("due", "u3")
+            tryCompare(chat.body.timeline, "newCount", 2)
+            compare(chat.view.contentY, before, "arrivals leave the position alone")
+            const button = findChild(chat.body, "toBottom")
+            compare(button.Accessible.name, "Torna in fondo, 2 nuovi")
+            tryVerify(() => button.visible && button.scale === 1)
+            mouseClick(button)
+            tryVerify(() => chat.list.atBottom)
+            tryCompare(chat.body.timeline, "newCount", 0)
+            compare(button.Accessible.name, "Torna in fondo")
+        }
+
+        function test_olderPageHoldsThePosition() {
+            const chat = openChat(150, 30)
+            verify(chat.body.timeline.hasMoreHistory)
+            // The oldest message on screen (the last row is its day's separator).
+            const oldest = chat.body.timeline.data(chat.body.timeline.index(chat.body.timeline.count - 2, 0),
+                                                   TimelineModel.KeyRole)
+            chat.view.positionViewAtEnd()
+            // The top row came into view: the next older page is asked for and arrives.
+            tryVerify(() => chat.body.timeline.count > 100, 5000)
+            const row = rowItem(chat.view, oldest)
+            verify(row)
+            const y = row.y - chat.view.contentY
+            verify(y > -row.height && y < chat.view.height, "the rows read before stay in view")
+            wait(100)
+            compare(row.y - chat.view.contentY, y)
+        }
+
+        function test_opensAtTheUnreadDivider() {
+            const chat = openChat(60, 60, 20)
+            tryVerify(() => rowItem(chat.view, "non-letti") !== null)
+            const divider = rowItem(chat.view, "non-letti")
+            tryVerify(() => Math.abs(divider.mapToItem(chat.view, 0, 0).y - chat.view.topMargin) < 2)
+            compare(chat.body.timeline.unreadAfter, 20)
+            verify(!chat.list.atBottom)
+        }
+
+        function test_composerKeys() {
+            const chat = openChat(2, 2)
+            const field = findChild(chat.body, "composerField")
+            tryVerify(() => field.activeFocus)
+            keyClick(Qt.Key_C)
+            keyClick(Qt.Key_I)
+            keyClick(Qt.Key_Return, Qt.AltModifier)
+            keyClick(Qt.Key_A)
+            keyClick(Qt.Key_Return, Qt.ShiftModifier)
+            keyClick(Qt.Key_O)
+            compare(field.text, "ci\na\no")
+            compare(chat.fixture.model.draft("c"), "ci\na\no")
+            keyClick(Qt.Key_Return)
+            compare(field.text, "")
+            tryCompare(chat.body.timeline, "lastSeq", 3)
+            compare(chat.body.timeline.data(chat.body.timeline.index(0, 0), TimelineModel.TextRole), "ci\na\no")
+
+            // Up in the empty field edits the message just sent; Escape drops the edit.
+            tryVerify(() => chat.body.timeline.data(chat.body.timeline.index(0, 0), TimelineModel.CanChangeRole) !== undefined)
+            keyClick(Qt.Key_Escape)
+            compare(chat.body.composer.isEditing, false)
+        }
+
+        function test_searchBar() {
+            const chat = openChat(12, 12)
+            compare(findChild(chat.body, "searchToggle").help, "Cerca nella chat (Ctrl+F)")
+            keySequence("Ctrl+F")
+            const field = findChild(chat.body, "searchField")
+            verify(field)
+            tryVerify(() => field.activeFocus)
+            keyClick(Qt.Key_1)
+            const status = findChild(chat.body, "searchStatus")
+            // "messaggio 1", "messaggio 10", "messaggio 11", "messaggio 12"
+            compare(status.text, "4 di 4")
+            keyClick(Qt.Key_Return)
+            compare(status.text, "3 di 4")
+            compare(chat.body.timeline.highlight, "1")
+            keyClick(Qt.Key_X)
+            compare(status.text, "Nessun risultato")
+            keyClick(Qt.Key_Escape)
+            compare(chat.body.search.searching, false)
+            compare(chat.body.search.query, "")
+            compare(chat.body.timeline.highlight, "")
+        }
+
+        function test_menuItems_data() {
+            return [
+                { tag: "someone else's", seq: 4, isDeleted: false, canChange: false, isMine: false, isFailed: false,
+                  items: ["Reagisci", "Rispondi", "Copia il testo"] },
+                { tag: "own, recent", seq: 4, isDeleted: false, canChange: true, isMine: true, isFailed: false,
+                  items: ["Reagisci", "Rispondi", "Copia il testo", "Modifica", "Info messaggio…", "-",
+                          "Elimina per tutti…"] },
+                { tag: "own, a day old", seq: 4, isDeleted: false, canChange: false, isMine: true, isFailed: false,
+                  items: ["Reagisci", "Rispondi", "Copia il testo", "Info messaggio…"] },
+                { tag: "sending", seq: 0, isDeleted: false, canChange: false, isMine: true, isFailed: false,
+                  items: ["Copia il testo"] },
+                { tag: "refused", seq: 0, isDeleted: false, canChange: false, isMine: true, isFailed: true,
+                  items: ["Copia il testo", "-", "Riprova a inviare", "Elimina"] },
+                { tag: "deleted", seq: 4, isDeleted: true, canChange: false, isMine: true, isFailed: false,
+                  items: [] },
+            ]
+        }
+        function test_menuItems(data) {
+            const actions = createTemporaryObject(actionsComponent, root)
+            const menu = createTemporaryObject(menuComponent, root, {
+                entries: actions.menuFor(data.seq, data.isDeleted, data.canChange, data.isMine, data.isFailed),
+                emojis: actions.quickReactions,
+                myReaction: "👍"
+            })
+            menu.open()
+            const shown = []
+            for (let i = 0; i < menu.count; ++i) {
+                const item = menu.itemAt(i)
+                if (!item.visible)
+                    continue
+                shown.push(item.subMenu ? item.subMenu.title : (item.text === undefined ? "-" : item.text))
+            }
+            compare(shown, data.items)
+            if (data.items.indexOf("Reagisci") >= 0) {
+                const reactions = menu.menuAt(0)
+                compare(reactions.count, 6)
+                compare(reactions.itemAt(0).text, "👍  (togli)")
+                compare(reactions.itemAt(1).text, "❤️")
+            }
+        }
+
+        function test_bannerCountsDown() {
+            const fixture = createTemporaryObject(fixtureComponent, root)
+            fixture.startUnreachable()
+            const banner = createTemporaryObject(bannerComponent, root, { session: fixture.model.session })
+            const line = () => findChild(banner, "bannerText").text
+            tryVerify(() => line().startsWith("Connessione persa. Nuovo tentativo tra "), 5000)
+            const seconds = () => parseInt(line().slice("Connessione persa. Nuovo tentativo tra ".length))
+            verify(line().endsWith(" s."))
+            const first = seconds()
+            verify(first > 0 && first <= 60)
+            // It counts down by itself, with no change of the status.
+            tryVerify(() => seconds() < first, 3000)
+            verify(banner.height > 0)
+            compare(findChild(banner, "bannerAction").text, "Riprova ora")
+        }
+    }
+}

@@ -1,0 +1,121 @@
+import QtQuick
+import QtTest
+import Quillo
+
+Item {
+    id: root
+    width: 400
+    height: 300
+
+    Component {
+        id: ticksComponent
+        TicksView { color: "#808080" }
+    }
+    Component {
+        id: avatarComponent
+        AvatarView {}
+    }
+
+    function findVisible(item, predicate) {
+        if (predicate(item) && item.visible)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = findVisible(item.children[i], predicate)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    TestCase {
+        name: "TicksView"
+
+        function test_marks_data() {
+            return [
+                { tag: "sending", delivery: DeliveryState.Sending, label: "Invio in corso" },
+                { tag: "sent", delivery: DeliveryState.Sent, label: "Inviato" },
+                { tag: "delivered", delivery: DeliveryState.Delivered, label: "Consegnato" },
+                { tag: "read", delivery: DeliveryState.Read, label: "Letto" },
+                { tag: "failed", delivery: DeliveryState.Failed, label: "Non inviato" },
+            ]
+        }
+
+        function test_marks(data) {
+            const ticks = createTemporaryObject(ticksComponent, root, { delivery: data.delivery })
+            compare(ticks.Accessible.name, data.label)
+            const expectedColor = data.delivery === DeliveryState.Read ? Colors.readTick
+                                : data.delivery === DeliveryState.Failed ? Colors.red : Qt.color("#808080")
+            verify(Qt.colorEqual(ticks.markColor, expectedColor))
+        }
+
+        function test_readAndDeliveredShareTheirShape() {
+            const delivered = createTemporaryObject(ticksComponent, root, { delivery: DeliveryState.Delivered })
+            const read = createTemporaryObject(ticksComponent, root, { delivery: DeliveryState.Read })
+            const sent = createTemporaryObject(ticksComponent, root, { delivery: DeliveryState.Sent })
+            compare(read.implicitWidth, delivered.implicitWidth)
+            compare(delivered.implicitWidth, sent.implicitWidth + 4)
+        }
+    }
+
+    TestCase {
+        name: "AvatarView"
+
+        function test_placeholder_data() {
+            return [
+                { tag: "person", kind: AvatarKind.Person, name: "Giulia Conti", initials: "GC", symbol: false },
+                { tag: "one-word person", kind: AvatarKind.Person, name: "Marco", initials: "M", symbol: false },
+                { tag: "company with &", kind: AvatarKind.Company, name: "Ferri & Figli", initials: "FF", symbol: false },
+                { tag: "one-word group", kind: AvatarKind.Group, name: "Amministrazione", initials: "A", symbol: true },
+                { tag: "two-word group", kind: AvatarKind.Group, name: "Progetto Orvel", initials: "PO", symbol: false },
+            ]
+        }
+
+        function test_placeholder(data) {
+            const avatar = createTemporaryObject(avatarComponent, root,
+                                                 { name: data.name, seed: "s", kind: data.kind, size: 40 })
+            const symbol = root.findVisible(avatar, item => item.name === "person.3.fill")
+            const text = root.findVisible(avatar, item => item.text === data.initials)
+            compare(symbol !== null, data.symbol)
+            compare(text !== null, !data.symbol)
+        }
+
+        function test_onlineDot_data() {
+            return [
+                { tag: "40", size: 40, dot: 12, ring: 2.4 },
+                { tag: "20", size: 20, dot: 6, ring: 1.5 },
+            ]
+        }
+
+        function test_onlineDot(data) {
+            const avatar = createTemporaryObject(avatarComponent, root,
+                                                 { name: "Anna", seed: "a", size: data.size, isOnline: true })
+            const dot = root.findVisible(avatar, item => item.Accessible.name === "Online")
+            verify(dot)
+            fuzzyCompare(dot.width, data.dot, 0.001)
+            fuzzyCompare(dot.border.width, data.ring, 0.001)
+            verify(!avatar.Accessible.ignored)
+        }
+
+        function test_offlineIsHidden() {
+            const avatar = createTemporaryObject(avatarComponent, root, { name: "Anna", seed: "a" })
+            verify(avatar.Accessible.ignored)
+        }
+    }
+
+    TestCase {
+        name: "Theme"
+
+        function cleanup() { Theme.appTheme = AppTheme.System }
+
+        function test_colorsFollowTheChoice() {
+            Theme.appTheme = AppTheme.Light
+            verify(!Theme.dark)
+            verify(Qt.colorEqual(Colors.link, "#B8306A"))
+            Theme.appTheme = AppTheme.Dark
+            verify(Theme.dark)
+            verify(Qt.colorEqual(Colors.link, "#F07AA4"))
+            verify(Qt.colorEqual(Colors.accentText, Colors.link))
+            verify(Qt.colorEqual(Colors.avatarColors[3], "#7A4FA0"))
+        }
+    }
+}
