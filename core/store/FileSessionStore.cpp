@@ -134,8 +134,18 @@ auto FileSessionStore::runOnQueue(Work work)
 {
     std::packaged_task<std::invoke_result_t<Work>()> task(std::move(work));
     auto result = task.get_future();
-    m_queue.start([&task] { task(); });
+    enqueue([&task] { task(); });
     return result.get();
+}
+
+// Work other than a save: a save queued after it must run after it too.
+void FileSessionStore::enqueue(std::function<void()> work)
+{
+    {
+        std::lock_guard lock(m_waitingMutex);
+        m_waitingSave.reset();
+    }
+    m_queue.start(std::move(work));
 }
 
 std::optional<SessionCredentials> FileSessionStore::loadCredentials()
@@ -162,10 +172,27 @@ std::optional<ChatState> FileSessionStore::loadState(const QString &key)
     return runOnQueue([this, &path] { return readState(path); });
 }
 
-void FileSessionStore::saveState(const ChatState &state, const QString &key)
+void FileSessionStore::saveState(const ChatState &state, const QString &key, qsizetype messageLimit)
 {
-    const QString path = stateFileURL(key).toLocalFile();
-    m_queue.start([this, state, path] { writeProtected(WireCoding::encode(state), path); });
+    StateSave save{state, stateFileURL(key).toLocalFile(), messageLimit};
+    std::lock_guard lock(m_waitingMutex);
+    if (m_waitingSave && (*m_waitingSave)->path == save.path) {
+        // The replaced copy is released outside the lock, with `save`.
+        std::swap(**m_waitingSave, save);
+        return;
+    }
+    auto waiting = std::make_shared<std::optional<StateSave>>(std::move(save));
+    m_waitingSave = waiting;
+    m_queue.start([this, waiting] {
+        std::optional<StateSave> taken;
+        {
+            std::lock_guard lock(m_waitingMutex);
+            taken = std::exchange(*waiting, std::nullopt);
+            if (m_waitingSave == waiting)
+                m_waitingSave.reset();
+        }
+        writeProtected(WireCoding::encode(taken->state.storageSnapshot(taken->messageLimit)), taken->path);
+    });
 }
 
 void FileSessionStore::clearState(const QString &key)
@@ -183,7 +210,7 @@ QFuture<std::optional<SavedSession>> FileSessionStore::loadSessionInBackground()
 {
     auto promise = std::make_shared<QPromise<std::optional<SavedSession>>>();
     promise->start();
-    m_queue.start([this, promise] {
+    enqueue([this, promise] {
         promise->addResult(readSession());
         promise->finish();
     });
