@@ -1,5 +1,9 @@
-// Decoding and encoding speed of server frames, next to a bare QJsonDocument parse
-// of the same bytes. Goal: decoding into records costs at most twice the bare parse.
+// Decoding and encoding speed of server frames, next to a bare QJsonDocument parse and
+// a QJsonDocument::toJson of the same bytes. Goals: decoding a welcome into records costs
+// at most half the bare parse, the stream of message frames at most the bare parse, and
+// encoding is at least three times as fast as toJson.
+
+#include "SampleTexts.h"
 
 #include "wire/ServerFrame.h"
 #include "wire/WireCoding.h"
@@ -7,7 +11,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonDocument>
-#include <QRandomGenerator>
 #include <QUuid>
 
 #include <algorithm>
@@ -16,6 +19,7 @@
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
+using namespace SampleTexts;
 
 namespace {
 
@@ -25,32 +29,9 @@ constexpr int messageFrameCount = 100000;
 // One welcome is a few milliseconds of work: each pass reads it this many times.
 constexpr int welcomeRounds = 20;
 
-// Fixed seed: every run measures the same bytes.
-QRandomGenerator random(20240501);
-
 QString identifier(const char *prefix, int number)
 {
     return u"%1-%2"_s.arg(QLatin1StringView(prefix)).arg(number, 8, 10, QChar(u'0'));
-}
-
-// A text of about `length` characters, mostly Italian words with now and then an accent or emoji.
-QString sentence(int length)
-{
-    static const QStringList words{u"ciao"_s,   u"grazie"_s,   u"fattura"_s, u"consegna"_s, u"perché"_s,
-                                   u"domani"_s, u"riunione"_s, u"è"_s,       u"pronto"_s,   u"👍"_s,
-                                   u"preventivo"_s, u"https://example.it/doc/42"_s, u"alle"_s, u"ore"_s, u"10:30"_s};
-    QString text;
-    while (text.size() < length) {
-        if (!text.isEmpty())
-            text += u' ';
-        text += words[random.bounded(int(words.size()))];
-    }
-    return text;
-}
-
-QDateTime moment(qint64 offsetMs)
-{
-    return QDateTime::fromMSecsSinceEpoch(1714558830123 + offsetMs, Qt::UTC);
 }
 
 ChatMessage message(int conversation, qint64 seq)
@@ -59,8 +40,8 @@ ChatMessage message(int conversation, qint64 seq)
                         QUuid::createUuidV5(QUuid(), QString::number(seq)).toString(QUuid::WithoutBraces),
                         identifier("conv", conversation),
                         seq,
-                        identifier("user", random.bounded(200)),
-                        sentence(20 + random.bounded(200)),
+                        identifier("user", randomness().bounded(200)),
+                        sentence(20 + randomness().bounded(200)),
                         moment(seq * 61000),
                         std::nullopt,
                         std::nullopt,
@@ -100,7 +81,7 @@ QByteArray welcomeBytes()
                                              moment(-i * 86400000LL)});
     for (int i = 0; i < conversationCount; ++i) {
         const bool isGroup = i % 10 == 0;
-        const qint64 lastSeq = 1 + random.bounded(5000);
+        const qint64 lastSeq = 1 + randomness().bounded(5000);
         Conversation conversation{identifier("conv", i),
                                   isGroup ? ConversationKind::Group : ConversationKind::Direct,
                                   isGroup ? std::nullopt : std::optional(identifier("client", i % 150)),
@@ -157,18 +138,22 @@ void report(const char *what, double seconds, qsizetype bytes, qsizetype frames)
                 double(frames) / seconds, seconds * 1e3);
 }
 
-void measure(const char *title, const std::vector<QByteArray> &inputs)
+void measure(const char *title, const std::vector<QByteArray> &inputs, double decodeGoal)
 {
     qsizetype bytes = 0;
     for (const QByteArray &input : inputs)
         bytes += input.size();
     std::vector<ServerFrame> decoded;
+    std::vector<QJsonDocument> documents;
     decoded.reserve(inputs.size());
-    for (const QByteArray &input : inputs)
+    documents.reserve(inputs.size());
+    for (const QByteArray &input : inputs) {
         decoded.push_back(WireCoding::decode<ServerFrame>(input));
+        documents.push_back(QJsonDocument::fromJson(input));
+    }
 
-    // The three passes take turns, so that a busy machine slows them alike.
-    std::vector<double> bareSeconds, decodeSeconds, encodeSeconds;
+    // The passes take turns, so that a busy machine slows them alike.
+    std::vector<double> bareSeconds, decodeSeconds, encodeSeconds, toJsonSeconds;
     for (int i = 0; i < repetitions; ++i) {
         bareSeconds.push_back(secondsOf([&] {
             for (const QByteArray &input : inputs)
@@ -182,16 +167,23 @@ void measure(const char *title, const std::vector<QByteArray> &inputs)
             for (const ServerFrame &frame : decoded)
                 sink = sink + WireCoding::encode(frame).size();
         }));
+        toJsonSeconds.push_back(secondsOf([&] {
+            for (const QJsonDocument &document : documents)
+                sink = sink + document.toJson(QJsonDocument::Compact).size();
+        }));
     }
     const double bare = median(bareSeconds);
     const double decode = median(decodeSeconds);
     const double encode = median(encodeSeconds);
+    const double toJson = median(toJsonSeconds);
 
     std::printf("%s: %zu frames, %.2f MB\n", title, inputs.size(), double(bytes) / 1e6);
     report("bare", bare, bytes, qsizetype(inputs.size()));
     report("decode", decode, bytes, qsizetype(inputs.size()));
     report("encode", encode, bytes, qsizetype(inputs.size()));
-    std::printf("  decode / bare parse: %.2f (goal <= 2.00)\n\n", decode / bare);
+    report("toJson", toJson, bytes, qsizetype(inputs.size()));
+    std::printf("  decode / bare parse: %.2f (goal <= %.2f)\n", decode / bare, decodeGoal);
+    std::printf("  toJson / encode: %.2f (goal >= 3)\n\n", toJson / encode);
 }
 
 } // namespace
@@ -199,7 +191,7 @@ void measure(const char *title, const std::vector<QByteArray> &inputs)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    measure("welcome of 1000 conversations", std::vector<QByteArray>(welcomeRounds, welcomeBytes()));
-    measure("message frames", messageFrames());
+    measure("welcome of 1000 conversations", std::vector<QByteArray>(welcomeRounds, welcomeBytes()), 0.5);
+    measure("message frames", messageFrames(), 1.0);
     return 0;
 }

@@ -66,6 +66,8 @@ private:
     std::optional<ChatState> readState(const QString &path);
     std::optional<SavedSession> readSession();
     bool writeProtected(const QByteArray &bytes, const QString &path) const;
+    // `write` puts the file's bytes into the open file and says whether that worked.
+    bool writeProtected(const std::function<bool(QIODevice &)> &write, const QString &path) const;
     bool makeDirectory() const;
 
     const QUrl m_directory;
