@@ -134,6 +134,9 @@ void TestJsonCoding::readsAsQt_data()
     QTest::newRow("lone surrogate escapes") << R"({"a":"\ud800","b":"x\udc00","c":"\ude00\ud83d"})"_ba;
     QTest::newRow("unknown escapes stand for themselves") << R"({"a":"\x\'\a\U00e9"})"_ba;
     QTest::newRow("control characters inside a string") << QByteArray("{\"a\":\"\t\n\x01\x00z\"}", 13);
+    // U+FEFF is kept inside a text, escapes or not.
+    QTest::newRow("U+FEFF inside texts")
+        << "{\"b\":\"x\xef\xbb\xbf\",\"c\":\"\\n\xef\xbb\xbfx\",\"d\":\"\xef\xbb\xbf\\t\"}"_ba;
     QTest::newRow("escaped key") << R"({"\u0069d":"x","\"":1})"_ba;
     QTest::newRow("UTF-8 of every length") << "{\"\xc3\xa9\":\"\xc2\x80\xdf\xbf\xe0\xa0\x80\xed\x9f\xbf\xee\x80\x80"
                                               "\xef\xbf\xbf\xf0\x90\x80\x80\xf4\x8f\xbf\xbf\"}"_ba;

@@ -339,11 +339,19 @@ QString JsonReader::decode(const Span &span) const
             *out++ = c;
             ++p;
         } else {
-            const auto *next = afterSequence(reinterpret_cast<const unsigned char *>(p),
-                                             reinterpret_cast<const unsigned char *>(span.end));
-            const QString unit = QString::fromUtf8(p, reinterpret_cast<const char *>(next) - p);
-            for (const QChar part : unit)
-                *out++ = part.unicode();
+            // Decoded here, as QString::fromUtf8 would drop a U+FEFF that starts its input.
+            const auto *bytes = reinterpret_cast<const unsigned char *>(p);
+            const auto *next = afterSequence(bytes, reinterpret_cast<const unsigned char *>(span.end));
+            const qsizetype length = next - bytes;
+            char32_t scalar = bytes[0] & (0x7f >> length);
+            for (qsizetype i = 1; i < length; ++i)
+                scalar = scalar << 6 | (bytes[i] & 0x3f);
+            if (QChar::requiresSurrogates(scalar)) {
+                *out++ = QChar::highSurrogate(scalar);
+                *out++ = QChar::lowSurrogate(scalar);
+            } else {
+                *out++ = char16_t(scalar);
+            }
             p = reinterpret_cast<const char *>(next);
         }
     }
