@@ -7,6 +7,7 @@
 // figures beside earlier ones (see bench/side-by-side).
 
 #include "SampleTexts.h"
+#include "Timing.h"
 
 #include "session/ChatSession.h"
 #include "store/CredentialVault.h"
@@ -29,11 +30,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace SampleTexts;
+using namespace Timing;
 
 namespace {
 
@@ -160,20 +161,6 @@ std::unique_ptr<ChatSession> newSession(std::shared_ptr<FileSessionStore> store)
 {
     return std::make_unique<ChatSession>(std::make_shared<NowhereTransport>(), std::move(store),
                                          ClientInfo{3, u"1.0"_s, 1, u"PC"_s});
-}
-
-double millisecondsOf(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 void line(const char *what, double value, const char *unit, const char *goal = "")

@@ -4,22 +4,21 @@
 // encoding is at least three times as fast as toJson.
 
 #include "SampleTexts.h"
+#include "Timing.h"
 
 #include "wire/ServerFrame.h"
 #include "wire/WireCoding.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QUuid>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace SampleTexts;
+using namespace Timing;
 
 namespace {
 
@@ -115,20 +114,6 @@ std::vector<QByteArray> messageFrames()
     return frames;
 }
 
-double secondsOf(const std::function<void()> &pass)
-{
-    QElapsedTimer timer;
-    timer.start();
-    pass();
-    return double(timer.nsecsElapsed()) / 1e9;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // Keeps the optimiser from dropping work whose result is unused.
 volatile qsizetype sink = 0;
 
@@ -153,29 +138,29 @@ void measure(const char *title, const std::vector<QByteArray> &inputs, double de
     }
 
     // The passes take turns, so that a busy machine slows them alike.
-    std::vector<double> bareSeconds, decodeSeconds, encodeSeconds, toJsonSeconds;
+    std::vector<double> bareMilliseconds, decodeMilliseconds, encodeMilliseconds, toJsonMilliseconds;
     for (int i = 0; i < repetitions; ++i) {
-        bareSeconds.push_back(secondsOf([&] {
+        bareMilliseconds.push_back(millisecondsOf([&] {
             for (const QByteArray &input : inputs)
                 sink = sink + QJsonDocument::fromJson(input).object().size();
         }));
-        decodeSeconds.push_back(secondsOf([&] {
+        decodeMilliseconds.push_back(millisecondsOf([&] {
             for (const QByteArray &input : inputs)
                 sink = sink + qsizetype(WireCoding::decode<ServerFrame>(input).kind);
         }));
-        encodeSeconds.push_back(secondsOf([&] {
+        encodeMilliseconds.push_back(millisecondsOf([&] {
             for (const ServerFrame &frame : decoded)
                 sink = sink + WireCoding::encode(frame).size();
         }));
-        toJsonSeconds.push_back(secondsOf([&] {
+        toJsonMilliseconds.push_back(millisecondsOf([&] {
             for (const QJsonDocument &document : documents)
                 sink = sink + document.toJson(QJsonDocument::Compact).size();
         }));
     }
-    const double bare = median(bareSeconds);
-    const double decode = median(decodeSeconds);
-    const double encode = median(encodeSeconds);
-    const double toJson = median(toJsonSeconds);
+    const double bare = median(bareMilliseconds) / 1000;
+    const double decode = median(decodeMilliseconds) / 1000;
+    const double encode = median(encodeMilliseconds) / 1000;
+    const double toJson = median(toJsonMilliseconds) / 1000;
 
     std::printf("%s: %zu frames, %.2f MB\n", title, inputs.size(), double(bytes) / 1e6);
     report("bare", bare, bytes, qsizetype(inputs.size()));
