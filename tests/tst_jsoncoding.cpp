@@ -70,6 +70,8 @@ private Q_SLOTS:
     void refusesWhatQtRefuses_data();
     void refusesWhatQtRefuses();
     void agreesWithQtOnDamagedText();
+    void textsReadBackWhole_data();
+    void textsReadBackWhole();
 };
 
 void TestJsonCoding::writesAsQt_data()
@@ -260,6 +262,24 @@ void TestJsonCoding::agreesWithQtOnDamagedText()
     }
     // Enough damaged texts still read to compare what they read as.
     QVERIFY(agreedReads > 1000);
+}
+
+// Qt's parser drops a U+FEFF that starts a text without escapes; this reader keeps it,
+// so that whatever is written reads back the same.
+void TestJsonCoding::textsReadBackWhole_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("starts with U+FEFF") << units({0xfeff, u'o', u'k'});
+    QTest::newRow("two of them") << units({0xfeff, 0xfeff, 0x00e9});
+    QTest::newRow("after an escaped character") << units({u'\n', 0xfeff, u'x'});
+    QTest::newRow("U+FEFF alone") << units({0xfeff});
+}
+
+void TestJsonCoding::textsReadBackWhole()
+{
+    QFETCH(QString, text);
+    const QJsonObject json{{text, text}};
+    QCOMPARE(WireCoding::decodeObject(WireCoding::encodeObject(json)), json);
 }
 
 QTEST_GUILESS_MAIN(TestJsonCoding)

@@ -2,6 +2,8 @@
 
 #include "wire/DecodingError.h"
 
+#include <QStringDecoder>
+
 #include <bitset>
 #include <cmath>
 #include <cstring>
@@ -301,8 +303,16 @@ JsonReader::Span JsonReader::scanString()
 QString JsonReader::decode(const Span &span) const
 {
     const qsizetype length = span.end - span.begin;
-    if (!span.escaped)
-        return span.ascii ? QString::fromLatin1(span.begin, length) : QString::fromUtf8(span.begin, length);
+    if (!span.escaped) {
+        if (span.ascii)
+            return QString::fromLatin1(span.begin, length);
+        // QString::fromUtf8 drops a U+FEFF that starts the text (so does Qt's parser): a
+        // text read back would lose a character it was written with.
+        if (QByteArrayView(span.begin, length).startsWith("\xef\xbb\xbf"))
+            return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom)
+                .decode(QByteArrayView(span.begin, length));
+        return QString::fromUtf8(span.begin, length);
+    }
 
     QString text(length, Qt::Uninitialized);
     char16_t *out = reinterpret_cast<char16_t *>(text.data());
@@ -339,7 +349,7 @@ QString JsonReader::decode(const Span &span) const
             *out++ = c;
             ++p;
         } else {
-            // Decoded here, as QString::fromUtf8 would drop a U+FEFF that starts its input.
+            // Decoded here: QString::fromUtf8 would drop a U+FEFF.
             const auto *bytes = reinterpret_cast<const unsigned char *>(p);
             const auto *next = afterSequence(bytes, reinterpret_cast<const unsigned char *>(span.end));
             const qsizetype length = next - bytes;

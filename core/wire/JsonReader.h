@@ -10,7 +10,8 @@
 // It accepts what Qt's own parser accepts, so that everything read before still reads:
 // lone surrogates in \u escapes, control characters inside strings, unknown escapes
 // as the character itself, a leading byte order mark, Qt's forms of numbers. Invalid
-// UTF-8, broken structure or nesting deeper than 1024 throw DecodingError.
+// UTF-8, broken structure or nesting deeper than 1024 throw DecodingError. Unlike Qt's
+// parser, it keeps a U+FEFF that starts a text.
 //
 // The text must outlive the reader.
 class JsonReader
