@@ -301,7 +301,7 @@ Record readFields(JsonReader &reader, const std::tuple<Fields...> &fields)
                 present &= ~(1u << I);
         };
         [&]<std::size_t... I>(std::index_sequence<I...>) {
-            ((index == I && (readAt(std::integral_constant<std::size_t, I>()), true)) || ...);
+            (void)((index == I && (readAt(std::integral_constant<std::size_t, I>()), true)) || ...);
         }(std::index_sequence_for<Fields...>());
     }
     std::apply(
