@@ -1,21 +1,24 @@
-// Decoding and encoding speed of server frames, next to a bare QJsonDocument parse
-// of the same bytes. Goal: decoding into records costs at most twice the bare parse.
+// Decoding and encoding speed of server frames, next to a bare QJsonDocument parse and
+// a QJsonDocument::toJson of the same bytes. Goals: decoding a welcome into records costs
+// at most half the bare parse, the stream of message frames at most the bare parse, and
+// encoding is at least three times as fast as toJson.
+
+#include "SampleTexts.h"
+#include "Timing.h"
 
 #include "wire/ServerFrame.h"
 #include "wire/WireCoding.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QJsonDocument>
-#include <QRandomGenerator>
 #include <QUuid>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
+using namespace SampleTexts;
+using namespace Timing;
 
 namespace {
 
@@ -25,32 +28,9 @@ constexpr int messageFrameCount = 100000;
 // One welcome is a few milliseconds of work: each pass reads it this many times.
 constexpr int welcomeRounds = 20;
 
-// Fixed seed: every run measures the same bytes.
-QRandomGenerator random(20240501);
-
 QString identifier(const char *prefix, int number)
 {
     return u"%1-%2"_s.arg(QLatin1StringView(prefix)).arg(number, 8, 10, QChar(u'0'));
-}
-
-// A text of about `length` characters, mostly Italian words with now and then an accent or emoji.
-QString sentence(int length)
-{
-    static const QStringList words{u"ciao"_s,   u"grazie"_s,   u"fattura"_s, u"consegna"_s, u"perché"_s,
-                                   u"domani"_s, u"riunione"_s, u"è"_s,       u"pronto"_s,   u"👍"_s,
-                                   u"preventivo"_s, u"https://example.it/doc/42"_s, u"alle"_s, u"ore"_s, u"10:30"_s};
-    QString text;
-    while (text.size() < length) {
-        if (!text.isEmpty())
-            text += u' ';
-        text += words[random.bounded(int(words.size()))];
-    }
-    return text;
-}
-
-QDateTime moment(qint64 offsetMs)
-{
-    return QDateTime::fromMSecsSinceEpoch(1714558830123 + offsetMs, Qt::UTC);
 }
 
 ChatMessage message(int conversation, qint64 seq)
@@ -59,8 +39,8 @@ ChatMessage message(int conversation, qint64 seq)
                         QUuid::createUuidV5(QUuid(), QString::number(seq)).toString(QUuid::WithoutBraces),
                         identifier("conv", conversation),
                         seq,
-                        identifier("user", random.bounded(200)),
-                        sentence(20 + random.bounded(200)),
+                        identifier("user", randomness().bounded(200)),
+                        sentence(20 + randomness().bounded(200)),
                         moment(seq * 61000),
                         std::nullopt,
                         std::nullopt,
@@ -100,7 +80,7 @@ QByteArray welcomeBytes()
                                              moment(-i * 86400000LL)});
     for (int i = 0; i < conversationCount; ++i) {
         const bool isGroup = i % 10 == 0;
-        const qint64 lastSeq = 1 + random.bounded(5000);
+        const qint64 lastSeq = 1 + randomness().bounded(5000);
         Conversation conversation{identifier("conv", i),
                                   isGroup ? ConversationKind::Group : ConversationKind::Direct,
                                   isGroup ? std::nullopt : std::optional(identifier("client", i % 150)),
@@ -134,20 +114,6 @@ std::vector<QByteArray> messageFrames()
     return frames;
 }
 
-double secondsOf(const std::function<void()> &pass)
-{
-    QElapsedTimer timer;
-    timer.start();
-    pass();
-    return double(timer.nsecsElapsed()) / 1e9;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // Keeps the optimiser from dropping work whose result is unused.
 volatile qsizetype sink = 0;
 
@@ -157,41 +123,52 @@ void report(const char *what, double seconds, qsizetype bytes, qsizetype frames)
                 double(frames) / seconds, seconds * 1e3);
 }
 
-void measure(const char *title, const std::vector<QByteArray> &inputs)
+void measure(const char *title, const std::vector<QByteArray> &inputs, double decodeGoal)
 {
     qsizetype bytes = 0;
     for (const QByteArray &input : inputs)
         bytes += input.size();
     std::vector<ServerFrame> decoded;
+    std::vector<QJsonDocument> documents;
     decoded.reserve(inputs.size());
-    for (const QByteArray &input : inputs)
+    documents.reserve(inputs.size());
+    for (const QByteArray &input : inputs) {
         decoded.push_back(WireCoding::decode<ServerFrame>(input));
+        documents.push_back(QJsonDocument::fromJson(input));
+    }
 
-    // The three passes take turns, so that a busy machine slows them alike.
-    std::vector<double> bareSeconds, decodeSeconds, encodeSeconds;
+    // The passes take turns, so that a busy machine slows them alike.
+    std::vector<double> bareMilliseconds, decodeMilliseconds, encodeMilliseconds, toJsonMilliseconds;
     for (int i = 0; i < repetitions; ++i) {
-        bareSeconds.push_back(secondsOf([&] {
+        bareMilliseconds.push_back(millisecondsOf([&] {
             for (const QByteArray &input : inputs)
                 sink = sink + QJsonDocument::fromJson(input).object().size();
         }));
-        decodeSeconds.push_back(secondsOf([&] {
+        decodeMilliseconds.push_back(millisecondsOf([&] {
             for (const QByteArray &input : inputs)
                 sink = sink + qsizetype(WireCoding::decode<ServerFrame>(input).kind);
         }));
-        encodeSeconds.push_back(secondsOf([&] {
+        encodeMilliseconds.push_back(millisecondsOf([&] {
             for (const ServerFrame &frame : decoded)
                 sink = sink + WireCoding::encode(frame).size();
         }));
+        toJsonMilliseconds.push_back(millisecondsOf([&] {
+            for (const QJsonDocument &document : documents)
+                sink = sink + document.toJson(QJsonDocument::Compact).size();
+        }));
     }
-    const double bare = median(bareSeconds);
-    const double decode = median(decodeSeconds);
-    const double encode = median(encodeSeconds);
+    const double bare = median(bareMilliseconds) / 1000;
+    const double decode = median(decodeMilliseconds) / 1000;
+    const double encode = median(encodeMilliseconds) / 1000;
+    const double toJson = median(toJsonMilliseconds) / 1000;
 
     std::printf("%s: %zu frames, %.2f MB\n", title, inputs.size(), double(bytes) / 1e6);
     report("bare", bare, bytes, qsizetype(inputs.size()));
     report("decode", decode, bytes, qsizetype(inputs.size()));
     report("encode", encode, bytes, qsizetype(inputs.size()));
-    std::printf("  decode / bare parse: %.2f (goal <= 2.00)\n\n", decode / bare);
+    report("toJson", toJson, bytes, qsizetype(inputs.size()));
+    std::printf("  decode / bare parse: %.2f (goal <= %.2f)\n", decode / bare, decodeGoal);
+    std::printf("  toJson / encode: %.2f (goal >= 3)\n\n", toJson / encode);
 }
 
 } // namespace
@@ -199,7 +176,7 @@ void measure(const char *title, const std::vector<QByteArray> &inputs)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    measure("welcome of 1000 conversations", std::vector<QByteArray>(welcomeRounds, welcomeBytes()));
-    measure("message frames", messageFrames());
+    measure("welcome of 1000 conversations", std::vector<QByteArray>(welcomeRounds, welcomeBytes()), 0.5);
+    measure("message frames", messageFrames(), 1.0);
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "support/ChatError.h"
 #include "support/PendingEvents.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -651,6 +652,30 @@ private Q_SLOTS:
         QVERIFY(!next.store->credentials);
         QVERIFY(!next.store->states.contains(meID));
         QVERIFY(!next.session->me());
+    }
+
+    // Changes that never pause long enough for the debounce are still saved, at most
+    // saveMaxWait after the first unsaved one.
+    void continuingChangesAreSavedWithinTheMaximumWait()
+    {
+        Harness harness;
+        harness.clock->scale = 0.1; // a save 100 ms after the last change, 500 ms after the first
+        harness.addConversation(u"c"_s);
+        harness.signIn();
+        QTRY_COMPARE(harness.store->stateSaves, 1); // the catch-up's save
+        harness.session->stop();
+
+        // A change every 200 ms of the session's time, for 16 s of it.
+        QElapsedTimer storm;
+        storm.start();
+        int changes = 0;
+        while (storm.elapsed() < 1600) {
+            harness.session->sendMessage(u"messaggio %1"_s.arg(++changes), u"c"_s);
+            QTest::qWait(20);
+        }
+        const int savedDuring = harness.store->stateSaves - 1;
+        QVERIFY2(savedDuring >= 2, qPrintable(u"%1 saves during the changes"_s.arg(savedDuring)));
+        QTRY_COMPARE(harness.store->states.value(meID).outbox.size(), changes);
     }
 
     void readPositionsGivenBack()

@@ -50,6 +50,9 @@ class TestChatStateStorage : public QObject
 private Q_SLOTS:
     void emptyStateIsWrittenWithEightKeys();
     void storedFormRoundTrips();
+    void trimmedFormIsTheSnapshots_data();
+    void trimmedFormIsTheSnapshots();
+    void readIdentifiersShareTheirText();
     void missingAndNullKeysReadAsEmpty();
     void wrongKindFailsTheWholeRead_data();
     void wrongKindFailsTheWholeRead();
@@ -86,6 +89,59 @@ void TestChatStateStorage::storedFormRoundTrips()
     const ChatState read = WireCoding::decode<ChatState>(bytes);
     QCOMPARE(read, withoutTransient(state));
     QCOMPARE(WireCoding::encode(read), bytes);
+    // The form Qt's own writer gives the same content.
+    QCOMPARE(QJsonDocument::fromJson(bytes).toJson(QJsonDocument::Compact), bytes);
+}
+
+void TestChatStateStorage::trimmedFormIsTheSnapshots_data()
+{
+    QTest::addColumn<qsizetype>("limit");
+    QTest::newRow("none kept") << qsizetype(0);
+    QTest::newRow("below zero") << qsizetype(-3);
+    QTest::newRow("one") << qsizetype(1);
+    QTest::newRow("cuts the longest only") << qsizetype(3);
+    QTest::newRow("cuts nothing") << qsizetype(200);
+}
+
+// Saving writes the snapshot's stored form without making the snapshot.
+void TestChatStateStorage::trimmedFormIsTheSnapshots()
+{
+    QFETCH(qsizetype, limit);
+    ChatState state = fullState();
+    state.messages.insert(u"d"_s, run(u"d"_s, 1, 2));
+    state.messages.insert(u"e"_s, {}); // never kept, but writing must not trip on it
+    state.online = {otherID};
+    state.typing[u"c"_s].insert(otherID, at(12, 0, 6));
+
+    JsonWriter writer;
+    state.writeJson(writer, limit);
+    QCOMPARE(writer.take(), WireCoding::encode(state.storageSnapshot(limit)));
+}
+
+// Equal identifiers of one long reading, a saved state, share one buffer; other texts do not.
+void TestChatStateStorage::readIdentifiersShareTheirText()
+{
+    ChatState state = fullState();
+    state.messages[u"c"_s] = run(u"c"_s, 1, 300);
+    state.messages[u"c"_s][0].reply = QuotedMessage{2, otherID, u"prima"_s, false};
+    state.messages[u"c"_s][1].reactions = {Reaction{u"👍"_s, {meID, otherID}}};
+    const ChatState read = WireCoding::decode<ChatState>(WireCoding::encode(state));
+    const QString &key = read.conversations.firstKey();
+    const Conversation &conversation = read.conversations.first();
+    const QList<ChatMessage> &cached = read.messages.value(key);
+    QCOMPARE(cached.size(), 300);
+    QCOMPARE(conversation.id.constData(), key.constData());
+    QCOMPARE(read.messages.constBegin().key().constData(), key.constData());
+    QCOMPARE(read.outbox.first().conversationID.constData(), key.constData());
+    for (const ChatMessage &message : cached) {
+        QCOMPARE(message.conversationID.constData(), key.constData());
+        QCOMPARE(message.authorID.constData(), read.users.find(message.authorID).key().constData());
+    }
+    QCOMPARE(cached[0].reply->authorID.constData(), read.users.find(otherID).key().constData());
+    QCOMPARE(conversation.reads.find(meID).key().constData(), read.me->id.constData());
+    QCOMPARE(cached[1].reactions.first().userIDs.first().constData(), read.me->id.constData());
+    QVERIFY(cached[0].text.constData() != cached[1].text.constData());
+    QVERIFY(cached[0].id.constData() != cached[0].clientID.constData());
 }
 
 void TestChatStateStorage::missingAndNullKeysReadAsEmpty()

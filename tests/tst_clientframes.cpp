@@ -2,6 +2,7 @@
 #include "wire/WireCoding.h"
 #include "wire/WireProtocol.h"
 
+#include <QJsonDocument>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -223,7 +224,10 @@ void TestClientFrames::everyKindRoundTrips()
     QCOMPARE(frame.type(), type);
     QCOMPARE(frame.requestID(), requestID);
     QCOMPARE(frame.toJson().value("type"_L1).toString(), type);
-    QCOMPARE(WireCoding::decode<ClientFrame>(WireCoding::encode(frame)), frame);
+    const QByteArray text = WireCoding::encode(frame);
+    QCOMPARE(WireCoding::decode<ClientFrame>(text), frame);
+    // The form Qt's own writer gives the same content.
+    QCOMPARE(QJsonDocument::fromJson(text).toJson(QJsonDocument::Compact), text);
 }
 
 QTEST_GUILESS_MAIN(TestClientFrames)

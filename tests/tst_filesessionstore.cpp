@@ -1,3 +1,4 @@
+#include "HeldCredentialVault.h"
 #include "InMemoryCredentialVault.h"
 
 #include "store/FileSessionStore.h"
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <limits>
 #include <cstdio>
 #include <mutex>
 
@@ -24,6 +26,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QUrl Server(u"wss://chat.example.it/ws"_s);
+// Saves keep whole runs: these tests are about the files, not the trimming.
+constexpr qsizetype AllMessages = std::numeric_limits<qsizetype>::max();
 // Plain literals: moc reads "//" inside a raw string as a comment.
 const QByteArray SavedSignIn = "{\"server\":\"wss://chat.example.it/ws\",\"userID\":\"u-1\"}";
 const QByteArray LegacySignIn =
@@ -146,6 +150,7 @@ private Q_SLOTS:
     void sanitizedFileKey();
     void stateLoadsRightAfterItsSave();
     void sessionLoadsInTheBackground();
+    void waitingSaveIsReplacedByTheNewest();
     void clearAfterPendingSavesLeavesNoFile();
     void destroyingTheStoreFinishesQueuedSaves();
     void unreadableStateIsKeptAside_data();
@@ -214,7 +219,7 @@ void TestFileSessionStore::fileIsOwnerOnlyWhenItGetsAName()
     auto files = store();
     for (int round = 0; round < 2; ++round) {
         if (state) {
-            files->saveState(sampleState(u"Studio"_s), u"u1"_s);
+            files->saveState(sampleState(u"Studio"_s), u"u1"_s, AllMessages);
             files->flush();
         } else {
             QVERIFY(files->saveCredentials({Server, u"t"_s, u"u1"_s}));
@@ -337,7 +342,7 @@ void TestFileSessionStore::clearCredentialsForgetsBoth()
     auto files = store();
     files->clearCredentials();
     QVERIFY(files->saveCredentials({Server, u"t"_s, u"u-1"_s}));
-    files->saveState(sampleState(u"Studio"_s), u"u-1"_s);
+    files->saveState(sampleState(u"Studio"_s), u"u-1"_s, AllMessages);
 
     files->clearCredentials();
     QVERIFY(!QFileInfo::exists(credentialsFile()));
@@ -375,7 +380,7 @@ void TestFileSessionStore::sanitizedFileKey()
     QCOMPARE(QFileInfo(url.toLocalFile()).absolutePath(), QFileInfo(m_folder).absoluteFilePath());
 
     auto files = store();
-    files->saveState(sampleState(key), key);
+    files->saveState(sampleState(key), key, AllMessages);
     QCOMPARE(files->loadState(key), std::optional(sampleState(key)));
     QVERIFY(QFileInfo::exists(url.toLocalFile()));
 }
@@ -385,12 +390,12 @@ void TestFileSessionStore::stateLoadsRightAfterItsSave()
     auto files = store();
     QVERIFY(!files->loadState(u"u1"_s));
     for (int round = 0; round < 20; ++round)
-        files->saveState(sampleState(u"Studio %1"_s.arg(round)), u"u1"_s);
+        files->saveState(sampleState(u"Studio %1"_s.arg(round)), u"u1"_s, AllMessages);
     // No flush: the load waits for the saves queued before it.
     QCOMPARE(files->loadState(u"u1"_s), std::optional(sampleState(u"Studio 19"_s)));
     QCOMPARE(mode(files->stateFileURL(u"u1"_s).toLocalFile()), 0600);
 
-    files->saveState(sampleState(u"Ultimo"_s), u"u1"_s);
+    files->saveState(sampleState(u"Ultimo"_s), u"u1"_s, AllMessages);
     files->flush();
     QCOMPARE(WireCoding::decode<ChatState>(contents(files->stateFileURL(u"u1"_s).toLocalFile())),
              sampleState(u"Ultimo"_s));
@@ -406,11 +411,46 @@ void TestFileSessionStore::sessionLoadsInTheBackground()
 
     // Read after the saves queued before it, and as loadSession() reads it.
     for (int round = 0; round < 5; ++round)
-        files->saveState(sampleState(u"Studio %1"_s.arg(round)), u"u-1"_s);
+        files->saveState(sampleState(u"Studio %1"_s.arg(round)), u"u-1"_s, AllMessages);
     const auto loading = files->loadSessionInBackground();
     const SavedSession expected{credentials, sampleState(u"Studio 4"_s)};
     QCOMPARE(loading.result(), std::optional(expected));
     QCOMPARE(files->loadSession(), std::optional(expected));
+}
+
+// A storm of saves while the queue is held up: the one waiting save takes each newer
+// state in its place, so the file is written once, with the newest.
+void TestFileSessionStore::waitingSaveIsReplacedByTheNewest()
+{
+    const auto vault = std::make_shared<HeldCredentialVault>();
+    FileSessionStore files(QUrl::fromLocalFile(m_folder), vault);
+    QVERIFY(files.saveCredentials({Server, u"t"_s, u"u1"_s}));
+    const QString path = files.stateFileURL(u"u1"_s).toLocalFile();
+    const auto loading = files.loadSessionInBackground();
+    vault->awaitReader();
+    {
+        std::lock_guard lock(namingMutex);
+        namings.clear();
+    }
+
+    ChatState state = sampleState(u"0"_s);
+    for (int change = 1; change <= 10000; ++change) {
+        state.organization = QString::number(change);
+        state.messages[u"c1"_s][0].text = u"Buongiorno %1"_s.arg(change);
+        files.saveState(state, u"u1"_s, AllMessages);
+    }
+    vault->release();
+    files.flush();
+
+    int writes = 0;
+    {
+        std::lock_guard lock(namingMutex);
+        writes = int(std::count_if(namings.cbegin(), namings.cend(),
+                                   [&](const Naming &naming) { return naming.name == path; }));
+    }
+    QCOMPARE(writes, 1);
+    QCOMPARE(WireCoding::decode<ChatState>(contents(path)), state);
+    QVERIFY(loading.result());
 }
 
 void TestFileSessionStore::clearAfterPendingSavesLeavesNoFile()
@@ -418,8 +458,8 @@ void TestFileSessionStore::clearAfterPendingSavesLeavesNoFile()
     auto files = store();
     files->clearState(u"u1"_s);
     for (int round = 0; round < 20; ++round)
-        files->saveState(sampleState(u"Studio %1"_s.arg(round)), u"u1"_s);
-    files->saveState(sampleState(u"Altro"_s), u"u2"_s);
+        files->saveState(sampleState(u"Studio %1"_s.arg(round)), u"u1"_s, AllMessages);
+    files->saveState(sampleState(u"Altro"_s), u"u2"_s, AllMessages);
     files->clearState(u"u1"_s);
 
     QVERIFY(!QFileInfo::exists(files->stateFileURL(u"u1"_s).toLocalFile()));
@@ -432,7 +472,7 @@ void TestFileSessionStore::destroyingTheStoreFinishesQueuedSaves()
     auto files = store();
     const QString path = files->stateFileURL(u"u1"_s).toLocalFile();
     for (int round = 0; round < 20; ++round)
-        files->saveState(sampleState(u"Studio %1"_s.arg(round)), u"u1"_s);
+        files->saveState(sampleState(u"Studio %1"_s.arg(round)), u"u1"_s, AllMessages);
     files.reset();
     QCOMPARE(WireCoding::decode<ChatState>(contents(path)), sampleState(u"Studio 19"_s));
 }
@@ -457,7 +497,7 @@ void TestFileSessionStore::unreadableStateIsKeptAside()
 
     QVERIFY(!files->loadState(u"u1"_s));
     QVERIFY(!QFileInfo::exists(path));
-    files->saveState(sampleState(u"Nuovo"_s), u"u1"_s);
+    files->saveState(sampleState(u"Nuovo"_s), u"u1"_s, AllMessages);
     QCOMPARE(files->loadState(u"u1"_s), std::optional(sampleState(u"Nuovo"_s)));
 
     const QStringList aside = QDir(m_folder).entryList({u"chat-u1.json.illeggibile-*"_s}, QDir::Files);
@@ -473,11 +513,11 @@ void TestFileSessionStore::unreadableStateIsKeptAside()
 void TestFileSessionStore::failedSaveKeepsTheEarlierState()
 {
     auto files = store();
-    files->saveState(sampleState(u"Prima"_s), u"u1"_s);
+    files->saveState(sampleState(u"Prima"_s), u"u1"_s, AllMessages);
     files->flush();
     {
         FailingWrites full;
-        files->saveState(sampleState(u"Dopo"_s), u"u1"_s);
+        files->saveState(sampleState(u"Dopo"_s), u"u1"_s, AllMessages);
         files->flush();
     }
     QCOMPARE(files->loadState(u"u1"_s), std::optional(sampleState(u"Prima"_s)));

@@ -177,7 +177,7 @@ void TestKeychain::sessionRestoresInTheBackground()
     {
         FileSessionStore files(directory, std::make_shared<KeychainCredentialVault>(TestService, key));
         QVERIFY(files.saveCredentials({Server, u"token-segreto"_s, meID}));
-        files.saveState(saved, meID);
+        files.saveState(saved, meID, ChatSession::savedMessagesLimit);
     }
 
     const auto store =

@@ -1,6 +1,7 @@
 #include "wire/ServerFrame.h"
 #include "wire/WireCoding.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
 
@@ -25,6 +26,7 @@ private Q_SLOTS:
     void reads();
     void rejectsUnreadableFrames_data();
     void rejectsUnreadableFrames();
+    void findsTheTypeBehindAnyValue();
     void keepsUnknownTypeByName();
     void deliveredAndReadDiffer();
     void everyKindRoundTrips_data();
@@ -129,6 +131,13 @@ void TestServerFrames::reads_data()
         << R"({"type":"futureThing","message":5,"replyTo":null,"online":"yes"})"_ba
         << ServerFrame::unknown(u"futureThing"_s);
     QTest::newRow("known name in another case") << R"({"type":"Welcome"})"_ba << ServerFrame::unknown(u"Welcome"_s);
+    QTest::newRow("type after values that look like structure")
+        << R"({"conversationID":"c}]\"{[","userID":"u\\","x":[{"a":"]"},[],"\""],"isTyping":true,"type":"typing"})"_ba
+        << ServerFrame::typing({u"c}]\"{["_s, u"u\\"_s, true});
+    QTest::newRow("escaped type key") << R"({"\u0074ype":"presence","userID":"u","online":true})"_ba
+                                      << ServerFrame::presence({u"u"_s, true});
+    QTest::newRow("last of two types") << R"({"type":"ok","replyTo":"r","type":"presence","userID":"u","online":false})"_ba
+                                       << ServerFrame::presence({u"u"_s, false});
     QTest::newRow("empty type") << R"({"type":""})"_ba << ServerFrame::unknown(QString());
 }
 
@@ -177,6 +186,10 @@ void TestServerFrames::rejectsUnreadableFrames_data()
     QTest::newRow("receipts entries as object")
         << R"({"type":"receipts","replyTo":"r","conversationID":"c","seq":1,"entries":{}})"_ba;
     QTest::newRow("without type") << R"({"replyTo":"r"})"_ba;
+    QTest::newRow("unknown type, broken list") << R"({"type":"futureThing","x":[1,]})"_ba;
+    QTest::newRow("unknown type, broken number") << R"({"x":1e,"type":"futureThing"})"_ba;
+    QTest::newRow("unknown type, broken text") << "{\"x\":\"\xc0\x80\",\"type\":\"futureThing\"}"_ba;
+    QTest::newRow("type, then no end") << R"({"x":{"y":"z"},"type":"ok","replyTo":"r")"_ba;
     QTest::newRow("type null") << R"({"type":null,"replyTo":"r"})"_ba;
     QTest::newRow("type not a text") << R"({"type":["ok"],"replyTo":"r"})"_ba;
     QTest::newRow("not an object") << R"("ok")"_ba;
@@ -188,6 +201,24 @@ void TestServerFrames::rejectsUnreadableFrames()
 {
     QFETCH(QByteArray, text);
     QVERIFY_THROWS_EXCEPTION(DecodingError, WireCoding::decode<ServerFrame>(text));
+}
+
+// The type stands after a value whose strings hold quotes, backslashes and brackets at
+// every offset of the text, so every way they can fall across its 64-byte blocks.
+void TestServerFrames::findsTheTypeBehindAnyValue()
+{
+    for (int padding = 0; padding < 140; ++padding) {
+        for (const int backslashes : {0, 1, 2, 3, 31, 32, 33, 63, 64, 65}) {
+            const QString text = QString(padding, u'a') + QString(backslashes, u'\\') + u"\"}]{[\\"_s;
+            const QJsonObject value{{u"s"_s, text}, {u"t"_s, QJsonArray{text, QJsonObject{{text, text}}}}};
+            QJsonObject frame{{u"type"_s, u"presence"_s}, {u"userID"_s, u"u"_s}, {u"online"_s, true}};
+            // Sorted keys put "a" first and "zz" last: the type stands between them.
+            frame.insert(u"a"_s, value);
+            frame.insert(u"zz"_s, QJsonArray{value, text});
+            const QByteArray bytes = WireCoding::encodeObject(frame);
+            QCOMPARE(WireCoding::decode<ServerFrame>(bytes), ServerFrame::presence({u"u"_s, true}));
+        }
+    }
 }
 
 void TestServerFrames::keepsUnknownTypeByName()
@@ -251,7 +282,10 @@ void TestServerFrames::everyKindRoundTrips()
 
     QCOMPARE(frame.type(), type);
     QCOMPARE(frame.toJson().value("type"_L1).toString(), type);
-    QCOMPARE(WireCoding::decode<ServerFrame>(WireCoding::encode(frame)), frame);
+    const QByteArray text = WireCoding::encode(frame);
+    QCOMPARE(WireCoding::decode<ServerFrame>(text), frame);
+    // The form Qt's own writer gives the same content.
+    QCOMPARE(QJsonDocument::fromJson(text).toJson(QJsonDocument::Compact), text);
 }
 
 QTEST_GUILESS_MAIN(TestServerFrames)

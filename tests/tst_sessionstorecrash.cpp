@@ -16,12 +16,15 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <limits>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
 const QString SaveBurst = u"--save-burst"_s;
+// Saves keep whole runs: these tests are about the files, not the trimming.
+constexpr qsizetype AllMessages = std::numeric_limits<qsizetype>::max();
 constexpr int Rounds = 10;
 constexpr int LongestWaitMilliseconds = 60 * 1000;
 
@@ -57,7 +60,7 @@ int saveBurst(const QString &folder, qint64 first)
     for (qint64 number = first; number < first + 100000; ++number) {
         std::printf("saving %lld\n", static_cast<long long>(number));
         std::fflush(stdout);
-        files.saveState(burstState(number), u"u1"_s);
+        files.saveState(burstState(number), u"u1"_s, AllMessages);
         files.flush();
         std::printf("saved %lld\n", static_cast<long long>(number));
         std::fflush(stdout);

@@ -6,6 +6,7 @@
 
 #include "QuilloApp.h"
 #include "platform/QuickWindowHost.h"
+#include "session/ChatSession.h"
 #include "store/FileSessionStore.h"
 
 #include <QApplication>
@@ -129,7 +130,7 @@ void writeLargeAccount(const QString &home)
         state.messages.insert(conversation.id, messages);
     }
     store.saveCredentials({QUrl(u"wss://127.0.0.1:9/ws"_s), u"token"_s, me.id});
-    store.saveState(state, me.id);
+    store.saveState(state, me.id, ChatSession::savedMessagesLimit);
     store.flush();
 }
 

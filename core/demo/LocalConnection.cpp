@@ -22,7 +22,7 @@ QCoro::Task<void> LocalConnection::send(ClientFrame frame)
 {
     if (m_frames->isFinished())
         throw ChatError::notConnected();
-    const ClientFrame decoded = ClientFrame::fromJson(WireCoding::decodeObject(WireCoding::encode(frame)));
+    const ClientFrame decoded = WireCoding::decode<ClientFrame>(WireCoding::encode(frame));
     m_server->receive(decoded, m_peerID);
     co_return;
 }
@@ -34,7 +34,7 @@ QCoro::Task<ServerFrame> LocalConnection::receive()
     const std::optional<ServerFrame> frame = co_await frames->next();
     if (!frame)
         throw ChatError::notConnected();
-    co_return ServerFrame::fromJson(WireCoding::decodeObject(WireCoding::encode(*frame)));
+    co_return WireCoding::decode<ServerFrame>(WireCoding::encode(*frame));
 }
 
 QCoro::Task<void> LocalConnection::ping()

@@ -3,42 +3,22 @@
 #include "wire/JsonFields.h"
 
 using namespace Qt::Literals::StringLiterals;
+using namespace JsonFields;
 
-ChatMessage ChatMessage::fromJson(const QJsonObject &json)
-{
-    using namespace JsonFields;
-    return ChatMessage{
-        required<QString>(json, "id"_L1),
-        required<QString>(json, "clientID"_L1),
-        required<QString>(json, "conversationID"_L1),
-        required<qint64>(json, "seq"_L1),
-        required<QString>(json, "authorID"_L1),
-        withDefault<QString>(json, "text"_L1, QString()),
-        required<QDateTime>(json, "sentAt"_L1),
-        optional<qint64>(json, "replyToSeq"_L1),
-        optional<QuotedMessage>(json, "reply"_L1),
-        optional<QDateTime>(json, "editedAt"_L1),
-        optional<QDateTime>(json, "deletedAt"_L1),
-        withDefault<QList<Reaction>>(json, "reactions"_L1, {}),
-        withDefault<qint64>(json, "revision"_L1, 0),
-    };
-}
+constexpr auto chatMessageFields = std::tuple{
+    identifier(required("authorID"_L1, &ChatMessage::authorID)),
+    required("clientID"_L1, &ChatMessage::clientID),
+    identifier(required("conversationID"_L1, &ChatMessage::conversationID)),
+    optional("deletedAt"_L1, &ChatMessage::deletedAt),
+    optional("editedAt"_L1, &ChatMessage::editedAt),
+    required("id"_L1, &ChatMessage::id),
+    defaulted("reactions"_L1, &ChatMessage::reactions),
+    optional("reply"_L1, &ChatMessage::reply),
+    optional("replyToSeq"_L1, &ChatMessage::replyToSeq),
+    defaulted("revision"_L1, &ChatMessage::revision),
+    required("sentAt"_L1, &ChatMessage::sentAt),
+    required("seq"_L1, &ChatMessage::seq),
+    defaulted("text"_L1, &ChatMessage::text),
+};
 
-QJsonObject ChatMessage::toJson() const
-{
-    QJsonObject json;
-    JsonFields::write(json, "id"_L1, id);
-    JsonFields::write(json, "clientID"_L1, clientID);
-    JsonFields::write(json, "conversationID"_L1, conversationID);
-    JsonFields::write(json, "seq"_L1, seq);
-    JsonFields::write(json, "authorID"_L1, authorID);
-    JsonFields::write(json, "text"_L1, text);
-    JsonFields::write(json, "sentAt"_L1, sentAt);
-    JsonFields::write(json, "replyToSeq"_L1, replyToSeq);
-    JsonFields::write(json, "reply"_L1, reply);
-    JsonFields::write(json, "editedAt"_L1, editedAt);
-    JsonFields::write(json, "deletedAt"_L1, deletedAt);
-    JsonFields::write(json, "reactions"_L1, reactions);
-    JsonFields::write(json, "revision"_L1, revision);
-    return json;
-}
+QUILLO_JSON_FIELDS(ChatMessage, chatMessageFields)

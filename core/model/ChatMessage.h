@@ -2,9 +2,9 @@
 
 #include "model/QuotedMessage.h"
 #include "model/Reaction.h"
+#include "wire/WireCoding.h"
 
 #include <QDateTime>
-#include <QJsonObject>
 #include <QList>
 #include <QString>
 
@@ -28,8 +28,7 @@ struct ChatMessage {
 
     bool isDeleted() const { return deletedAt.has_value(); }
 
-    static ChatMessage fromJson(const QJsonObject &json);
-    QJsonObject toJson() const;
+    QUILLO_JSON_CODING(ChatMessage)
 
     friend bool operator==(const ChatMessage &, const ChatMessage &) = default;
 };

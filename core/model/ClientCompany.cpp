@@ -3,24 +3,13 @@
 #include "wire/JsonFields.h"
 
 using namespace Qt::Literals::StringLiterals;
+using namespace JsonFields;
 
-ClientCompany ClientCompany::fromJson(const QJsonObject &json)
-{
-    using namespace JsonFields;
-    return ClientCompany{
-        required<QString>(json, "id"_L1),
-        required<QString>(json, "name"_L1),
-        optional<QString>(json, "notes"_L1),
-        required<QDateTime>(json, "createdAt"_L1),
-    };
-}
+constexpr auto clientCompanyFields = std::tuple{
+    required("createdAt"_L1, &ClientCompany::createdAt),
+    identifier(required("id"_L1, &ClientCompany::id)),
+    required("name"_L1, &ClientCompany::name),
+    optional("notes"_L1, &ClientCompany::notes),
+};
 
-QJsonObject ClientCompany::toJson() const
-{
-    QJsonObject json;
-    JsonFields::write(json, "id"_L1, id);
-    JsonFields::write(json, "name"_L1, name);
-    JsonFields::write(json, "notes"_L1, notes);
-    JsonFields::write(json, "createdAt"_L1, createdAt);
-    return json;
-}
+QUILLO_JSON_FIELDS(ClientCompany, clientCompanyFields)

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "wire/WireCoding.h"
+
 #include <QDateTime>
-#include <QJsonObject>
 #include <QString>
 
 #include <optional>
@@ -13,8 +14,7 @@ struct ClientCompany {
     std::optional<QString> notes; // the staff's internal notes
     QDateTime createdAt;
 
-    static ClientCompany fromJson(const QJsonObject &json);
-    QJsonObject toJson() const;
+    QUILLO_JSON_CODING(ClientCompany)
 
     friend bool operator==(const ClientCompany &, const ClientCompany &) = default;
 };

@@ -3,36 +3,19 @@
 #include "wire/JsonFields.h"
 
 using namespace Qt::Literals::StringLiterals;
+using namespace JsonFields;
 
-Conversation Conversation::fromJson(const QJsonObject &json)
-{
-    using namespace JsonFields;
-    return Conversation{
-        required<QString>(json, "id"_L1),
-        withDefault<ConversationKind>(json, "kind"_L1, ConversationKind::Direct),
-        optional<QString>(json, "clientID"_L1),
-        required<QString>(json, "title"_L1),
-        optional<QList<QString>>(json, "memberIDs"_L1),
-        required<qint64>(json, "lastSeq"_L1),
-        optional<ChatMessage>(json, "lastMessage"_L1),
-        withDefault<QMap<QString, qint64>>(json, "reads"_L1, {}),
-        withDefault<QMap<QString, qint64>>(json, "delivered"_L1, {}),
-        withDefault<qint64>(json, "revision"_L1, 0),
-    };
-}
+constexpr auto conversationFields = std::tuple{
+    identifier(optional("clientID"_L1, &Conversation::clientID)),
+    defaulted("delivered"_L1, &Conversation::delivered),
+    identifier(required("id"_L1, &Conversation::id)),
+    defaulted("kind"_L1, &Conversation::kind),
+    optional("lastMessage"_L1, &Conversation::lastMessage),
+    required("lastSeq"_L1, &Conversation::lastSeq),
+    identifier(optional("memberIDs"_L1, &Conversation::memberIDs)),
+    defaulted("reads"_L1, &Conversation::reads),
+    defaulted("revision"_L1, &Conversation::revision),
+    required("title"_L1, &Conversation::title),
+};
 
-QJsonObject Conversation::toJson() const
-{
-    QJsonObject json;
-    JsonFields::write(json, "id"_L1, id);
-    JsonFields::write(json, "kind"_L1, kind);
-    JsonFields::write(json, "clientID"_L1, clientID);
-    JsonFields::write(json, "title"_L1, title);
-    JsonFields::write(json, "memberIDs"_L1, memberIDs);
-    JsonFields::write(json, "lastSeq"_L1, lastSeq);
-    JsonFields::write(json, "lastMessage"_L1, lastMessage);
-    JsonFields::write(json, "reads"_L1, reads);
-    JsonFields::write(json, "delivered"_L1, delivered);
-    JsonFields::write(json, "revision"_L1, revision);
-    return json;
-}
+QUILLO_JSON_FIELDS(Conversation, conversationFields)

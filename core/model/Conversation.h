@@ -2,8 +2,8 @@
 
 #include "model/ChatMessage.h"
 #include "model/ConversationKind.h"
+#include "wire/WireCoding.h"
 
-#include <QJsonObject>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -25,8 +25,7 @@ struct Conversation {
 
     bool isGroup() const { return kind == ConversationKind::Group; }
 
-    static Conversation fromJson(const QJsonObject &json);
-    QJsonObject toJson() const;
+    QUILLO_JSON_CODING(Conversation)
 
     friend bool operator==(const Conversation &, const Conversation &) = default;
 };

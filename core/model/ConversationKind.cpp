@@ -16,9 +16,9 @@ std::optional<ConversationKind> conversationKindFromName(QStringView name)
     return std::nullopt;
 }
 
-ConversationKind JsonFields::Coding<ConversationKind>::read(const QJsonValue &value, QLatin1StringView key)
+ConversationKind JsonFields::Coding<ConversationKind>::read(JsonReader &reader, const Key &key)
 {
-    const QString name = Coding<QString>::read(value, key);
+    const QString name = Coding<QString>::read(reader, key);
     if (auto kind = conversationKindFromName(name))
         return *kind;
     throw DecodingError(u"Tipo di conversazione sconosciuto: "_s + name);

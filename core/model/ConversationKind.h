@@ -14,6 +14,6 @@ std::optional<ConversationKind> conversationKindFromName(QStringView name);
 
 template<>
 struct JsonFields::Coding<ConversationKind> {
-    static ConversationKind read(const QJsonValue &value, QLatin1StringView key);
-    static QJsonValue write(ConversationKind kind) { return conversationKindName(kind); }
+    static ConversationKind read(JsonReader &reader, const Key &key);
+    static void write(JsonWriter &writer, ConversationKind kind) { writer.string(conversationKindName(kind)); }
 };

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "wire/WireCoding.h"
+
 #include <QDateTime>
-#include <QJsonObject>
 #include <QString>
 
 // A single-use invitation for a new client user.
@@ -12,8 +13,7 @@ struct Invite {
     QString email;
     QDateTime expiresAt;
 
-    static Invite fromJson(const QJsonObject &json);
-    QJsonObject toJson() const;
+    QUILLO_JSON_CODING(Invite)
 
     friend bool operator==(const Invite &, const Invite &) = default;
 };

@@ -3,28 +3,15 @@
 #include "wire/JsonFields.h"
 
 using namespace Qt::Literals::StringLiterals;
+using namespace JsonFields;
 
-PendingMessage PendingMessage::fromJson(const QJsonObject &json)
-{
-    using namespace JsonFields;
-    return PendingMessage{
-        required<QString>(json, "clientID"_L1),
-        required<QString>(json, "conversationID"_L1),
-        required<QString>(json, "text"_L1),
-        required<QDateTime>(json, "createdAt"_L1),
-        optional<QString>(json, "failure"_L1),
-        optional<qint64>(json, "replyToSeq"_L1),
-    };
-}
+constexpr auto pendingMessageFields = std::tuple{
+    required("clientID"_L1, &PendingMessage::clientID),
+    identifier(required("conversationID"_L1, &PendingMessage::conversationID)),
+    required("createdAt"_L1, &PendingMessage::createdAt),
+    optional("failure"_L1, &PendingMessage::failure),
+    optional("replyToSeq"_L1, &PendingMessage::replyToSeq),
+    required("text"_L1, &PendingMessage::text),
+};
 
-QJsonObject PendingMessage::toJson() const
-{
-    QJsonObject json;
-    JsonFields::write(json, "clientID"_L1, clientID);
-    JsonFields::write(json, "conversationID"_L1, conversationID);
-    JsonFields::write(json, "text"_L1, text);
-    JsonFields::write(json, "createdAt"_L1, createdAt);
-    JsonFields::write(json, "failure"_L1, failure);
-    JsonFields::write(json, "replyToSeq"_L1, replyToSeq);
-    return json;
-}
+QUILLO_JSON_FIELDS(PendingMessage, pendingMessageFields)

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "wire/WireCoding.h"
+
 #include <QDateTime>
-#include <QJsonObject>
 #include <QString>
 
 #include <optional>
@@ -15,8 +16,7 @@ struct PendingMessage {
     std::optional<QString> failure; // shown to the user; absent while waiting or sending
     std::optional<qint64> replyToSeq;
 
-    static PendingMessage fromJson(const QJsonObject &json);
-    QJsonObject toJson() const;
+    QUILLO_JSON_CODING(PendingMessage)
 
     friend bool operator==(const PendingMessage &, const PendingMessage &) = default;
 };

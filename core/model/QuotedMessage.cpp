@@ -3,24 +3,13 @@
 #include "wire/JsonFields.h"
 
 using namespace Qt::Literals::StringLiterals;
+using namespace JsonFields;
 
-QuotedMessage QuotedMessage::fromJson(const QJsonObject &json)
-{
-    using namespace JsonFields;
-    return QuotedMessage{
-        required<qint64>(json, "seq"_L1),
-        required<QString>(json, "authorID"_L1),
-        withDefault<QString>(json, "text"_L1, QString()),
-        withDefault<bool>(json, "deleted"_L1, false),
-    };
-}
+constexpr auto quotedMessageFields = std::tuple{
+    identifier(required("authorID"_L1, &QuotedMessage::authorID)),
+    defaulted("deleted"_L1, &QuotedMessage::deleted),
+    required("seq"_L1, &QuotedMessage::seq),
+    defaulted("text"_L1, &QuotedMessage::text),
+};
 
-QJsonObject QuotedMessage::toJson() const
-{
-    QJsonObject json;
-    JsonFields::write(json, "seq"_L1, seq);
-    JsonFields::write(json, "authorID"_L1, authorID);
-    JsonFields::write(json, "text"_L1, text);
-    JsonFields::write(json, "deleted"_L1, deleted);
-    return json;
-}
+QUILLO_JSON_FIELDS(QuotedMessage, quotedMessageFields)

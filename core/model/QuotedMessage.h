@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QJsonObject>
+#include "wire/WireCoding.h"
+
 #include <QString>
 
 // The snapshot of a replied-to message that a reply carries.
@@ -10,8 +11,7 @@ struct QuotedMessage {
     QString text;
     bool deleted = false;
 
-    static QuotedMessage fromJson(const QJsonObject &json);
-    QJsonObject toJson() const;
+    QUILLO_JSON_CODING(QuotedMessage)
 
     friend bool operator==(const QuotedMessage &, const QuotedMessage &) = default;
 };

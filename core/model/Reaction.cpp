@@ -3,20 +3,12 @@
 #include "wire/JsonFields.h"
 
 using namespace Qt::Literals::StringLiterals;
+using namespace JsonFields;
 
-Reaction Reaction::fromJson(const QJsonObject &json)
-{
-    using namespace JsonFields;
-    return Reaction{
-        required<QString>(json, "emoji"_L1),
-        required<QList<QString>>(json, "userIDs"_L1),
-    };
-}
+// Few emoji recur on many messages: they share their texts like identifiers.
+constexpr auto reactionFields = std::tuple{
+    identifier(required("emoji"_L1, &Reaction::emoji)),
+    identifier(required("userIDs"_L1, &Reaction::userIDs)),
+};
 
-QJsonObject Reaction::toJson() const
-{
-    QJsonObject json;
-    JsonFields::write(json, "emoji"_L1, emoji);
-    JsonFields::write(json, "userIDs"_L1, userIDs);
-    return json;
-}
+QUILLO_JSON_FIELDS(Reaction, reactionFields)

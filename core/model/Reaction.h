@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QJsonObject>
+#include "wire/WireCoding.h"
+
 #include <QList>
 #include <QString>
 
@@ -9,8 +10,7 @@ struct Reaction {
     QString emoji;
     QList<QString> userIDs;
 
-    static Reaction fromJson(const QJsonObject &json);
-    QJsonObject toJson() const;
+    QUILLO_JSON_CODING(Reaction)
 
     friend bool operator==(const Reaction &, const Reaction &) = default;
 };

@@ -3,22 +3,12 @@
 #include "wire/JsonFields.h"
 
 using namespace Qt::Literals::StringLiterals;
+using namespace JsonFields;
 
-ReceiptEntry ReceiptEntry::fromJson(const QJsonObject &json)
-{
-    using namespace JsonFields;
-    return ReceiptEntry{
-        required<QString>(json, "userID"_L1),
-        optional<QDateTime>(json, "deliveredAt"_L1),
-        optional<QDateTime>(json, "readAt"_L1),
-    };
-}
+constexpr auto receiptEntryFields = std::tuple{
+    optional("deliveredAt"_L1, &ReceiptEntry::deliveredAt),
+    optional("readAt"_L1, &ReceiptEntry::readAt),
+    identifier(required("userID"_L1, &ReceiptEntry::userID)),
+};
 
-QJsonObject ReceiptEntry::toJson() const
-{
-    QJsonObject json;
-    JsonFields::write(json, "userID"_L1, userID);
-    JsonFields::write(json, "deliveredAt"_L1, deliveredAt);
-    JsonFields::write(json, "readAt"_L1, readAt);
-    return json;
-}
+QUILLO_JSON_FIELDS(ReceiptEntry, receiptEntryFields)

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "wire/WireCoding.h"
+
 #include <QDateTime>
-#include <QJsonObject>
 #include <QString>
 
 #include <optional>
@@ -12,8 +13,7 @@ struct ReceiptEntry {
     std::optional<QDateTime> deliveredAt;
     std::optional<QDateTime> readAt;
 
-    static ReceiptEntry fromJson(const QJsonObject &json);
-    QJsonObject toJson() const;
+    QUILLO_JSON_CODING(ReceiptEntry)
 
     friend bool operator==(const ReceiptEntry &, const ReceiptEntry &) = default;
 };

@@ -16,9 +16,9 @@ std::optional<Role> roleFromName(QStringView name)
     return std::nullopt;
 }
 
-Role JsonFields::Coding<Role>::read(const QJsonValue &value, QLatin1StringView key)
+Role JsonFields::Coding<Role>::read(JsonReader &reader, const Key &key)
 {
-    const QString name = Coding<QString>::read(value, key);
+    const QString name = Coding<QString>::read(reader, key);
     if (auto role = roleFromName(name))
         return *role;
     throw DecodingError(u"Ruolo sconosciuto: "_s + name);

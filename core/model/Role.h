@@ -14,6 +14,6 @@ std::optional<Role> roleFromName(QStringView name);
 
 template<>
 struct JsonFields::Coding<Role> {
-    static Role read(const QJsonValue &value, QLatin1StringView key);
-    static QJsonValue write(Role role) { return roleName(role); }
+    static Role read(JsonReader &reader, const Key &key);
+    static void write(JsonWriter &writer, Role role) { writer.string(roleName(role)); }
 };

@@ -4,6 +4,7 @@
 #include "wire/JsonFields.h"
 
 using namespace Qt::Literals::StringLiterals;
+using namespace JsonFields;
 
 QString User::initials() const
 {
@@ -27,29 +28,14 @@ QString User::initials() const
     return result.isEmpty() ? u"?"_s : result;
 }
 
-User User::fromJson(const QJsonObject &json)
-{
-    using namespace JsonFields;
-    return User{
-        required<QString>(json, "id"_L1),
-        required<QString>(json, "name"_L1),
-        optional<QString>(json, "email"_L1),
-        required<Role>(json, "role"_L1),
-        optional<QString>(json, "clientID"_L1),
-        withDefault<bool>(json, "isAdmin"_L1, false),
-        optional<QString>(json, "avatar"_L1),
-    };
-}
+constexpr auto userFields = std::tuple{
+    optional("avatar"_L1, &User::avatar),
+    identifier(optional("clientID"_L1, &User::clientID)),
+    optional("email"_L1, &User::email),
+    identifier(required("id"_L1, &User::id)),
+    defaulted("isAdmin"_L1, &User::isAdmin),
+    required("name"_L1, &User::name),
+    required("role"_L1, &User::role),
+};
 
-QJsonObject User::toJson() const
-{
-    QJsonObject json;
-    JsonFields::write(json, "id"_L1, id);
-    JsonFields::write(json, "name"_L1, name);
-    JsonFields::write(json, "email"_L1, email);
-    JsonFields::write(json, "role"_L1, role);
-    JsonFields::write(json, "clientID"_L1, clientID);
-    JsonFields::write(json, "isAdmin"_L1, isAdmin);
-    JsonFields::write(json, "avatar"_L1, avatar);
-    return json;
-}
+QUILLO_JSON_FIELDS(User, userFields)

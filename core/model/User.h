@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/Role.h"
+#include "wire/WireCoding.h"
 
-#include <QJsonObject>
 #include <QString>
 
 #include <optional>
@@ -20,8 +20,7 @@ struct User {
     // Up to two user-perceived characters, upper-cased; "?" when the name has none.
     QString initials() const;
 
-    static User fromJson(const QJsonObject &json);
-    QJsonObject toJson() const;
+    QUILLO_JSON_CODING(User)
 
     friend bool operator==(const User &, const User &) = default;
 };

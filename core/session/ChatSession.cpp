@@ -20,6 +20,8 @@ ChatSession::ChatSession(std::shared_ptr<ChatTransport> transport, std::shared_p
 {
     m_saveTimer.setSingleShot(true);
     connect(&m_saveTimer, &QTimer::timeout, this, &ChatSession::persistNow);
+    m_saveDeadline.setSingleShot(true);
+    connect(&m_saveDeadline, &QTimer::timeout, this, &ChatSession::persistNow);
     m_deliveryTimer.setSingleShot(true);
     connect(&m_deliveryTimer, &QTimer::timeout, this, &ChatSession::flushDelivered);
     m_typingPruneTimer.setSingleShot(true);

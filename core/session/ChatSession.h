@@ -58,6 +58,8 @@ public:
     static constexpr Duration defaultPingInterval{20000};
     static constexpr Duration defaultReplyTimeout{15000};
     static constexpr std::chrono::seconds saveDelay{1};
+    // Changes that keep coming are still saved this long after the first unsaved one.
+    static constexpr std::chrono::seconds saveMaxWait{5};
     static constexpr std::chrono::milliseconds deliveryBatchDelay{250};
     static constexpr std::chrono::milliseconds typingRepeatInterval{3000};
     static constexpr std::chrono::seconds typingStopDelay{5};
@@ -271,6 +273,7 @@ private:
     QHash<QString, QTimer *> m_typingStopTimers;
     QSet<QString> m_deliveryPending;
     QTimer m_saveTimer;
+    QTimer m_saveDeadline;
     QTimer m_deliveryTimer;
     QTimer m_typingPruneTimer;
 };

@@ -244,11 +244,13 @@ void ChatSession::stop()
     teardown();
 }
 
+// The store takes a copy of the state as it is, and trims and writes it on its own thread.
 void ChatSession::persistNow()
 {
     m_saveTimer.stop();
+    m_saveDeadline.stop();
     if (m_store && m_credentials && m_state.me)
-        m_store->saveState(m_state.storageSnapshot(savedMessagesLimit), m_credentials->userID);
+        m_store->saveState(m_state, m_credentials->userID, savedMessagesLimit);
 }
 
 void ChatSession::persistAndFlush()
@@ -263,4 +265,6 @@ void ChatSession::scheduleSave()
     if (!m_store || !m_credentials)
         return;
     m_saveTimer.start(scaled(saveDelay));
+    if (!m_saveDeadline.isActive())
+        m_saveDeadline.start(scaled(saveMaxWait));
 }

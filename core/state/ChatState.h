@@ -7,10 +7,10 @@
 #include "model/User.h"
 #include "state/HistoryDirection.h"
 #include "state/InsertResult.h"
+#include "wire/WireCoding.h"
 
 #include <QDateTime>
 #include <QHash>
-#include <QJsonObject>
 #include <QList>
 #include <QMap>
 #include <QSet>
@@ -55,9 +55,10 @@ struct ChatState {
     // Largest distance behind lastSeq that is caught up page by page.
     static constexpr qint64 catchUpLimit = 500;
 
-    // Stored form. Throws DecodingError; never yields a partial state.
-    static ChatState fromJson(const QJsonObject &json);
-    QJsonObject toJson() const;
+    // Stored form. Reading throws DecodingError; never yields a partial state.
+    QUILLO_JSON_CODING(ChatState)
+    // The stored form of storageSnapshot(messageLimit), written without making the snapshot.
+    void writeJson(JsonWriter &writer, qsizetype messageLimit) const;
 
     // Record rules (ChatState.cpp).
     void clearTyping(const QString &userID, const QString &conversationID);

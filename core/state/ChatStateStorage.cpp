@@ -2,78 +2,68 @@
 
 #include "wire/JsonFields.h"
 
+#include <algorithm>
+#include <optional>
+
 using namespace Qt::Literals::StringLiterals;
+using namespace JsonFields;
 
 namespace {
 
-const auto meKey = "me"_L1;
-const auto organizationKey = "organization"_L1;
-const auto usersKey = "users"_L1;
-const auto clientsKey = "clients"_L1;
-const auto conversationsKey = "conversations"_L1;
-const auto messagesKey = "messages"_L1;
-const auto historyStartKey = "historyStart"_L1;
-const auto outboxKey = "outbox"_L1;
-const auto revisionsKey = "revisions"_L1;
+// Every stored key but "messages", whose cached runs are written on their own.
+constexpr auto otherStoredFields = std::tuple{
+    defaulted("clients"_L1, &ChatState::clients),
+    defaulted("conversations"_L1, &ChatState::conversations),
+    defaulted("historyStart"_L1, &ChatState::historyStart),
+    optional("me"_L1, &ChatState::me),
+    defaulted("organization"_L1, &ChatState::organization),
+    defaulted("outbox"_L1, &ChatState::outbox),
+    defaulted("revisions"_L1, &ChatState::revisions),
+    defaulted("users"_L1, &ChatState::users),
+};
+static_assert(sortedByKey(otherStoredFields));
 
-// A missing or null key is an empty map; each value must read as the map's values.
-template<typename Map>
-Map readMap(const QJsonObject &json, QLatin1StringView key)
+constexpr auto messagesField = defaulted("messages"_L1, &ChatState::messages);
+
+// The runs in key order. With a limit, as storageSnapshot keeps them: the newest
+// `limit` messages of each run, and no run that would be empty.
+void writeRuns(JsonWriter &writer, const QHash<QString, QList<ChatMessage>> &runs, std::optional<qsizetype> limit)
 {
-    using T = typename Map::mapped_type;
-    const QJsonValue value = json.value(key);
-    if (value.isUndefined() || value.isNull())
-        return {};
-    if (!value.isObject())
-        JsonFields::fail(key, "an object");
-    const QJsonObject object = value.toObject();
-    Map map;
-    for (auto it = object.begin(); it != object.end(); ++it)
-        map.insert(it.key(), JsonFields::Coding<T>::read(it.value(), key));
-    return map;
+    const auto kept = [&](const QList<ChatMessage> &run) { return limit ? std::min(run.size(), *limit) : run.size(); };
+    writeMap(
+        writer, runs, [&](const QList<ChatMessage> &run) { return !limit || kept(run) > 0; },
+        [&](JsonWriter &to, const QList<ChatMessage> &run) {
+            to.beginArray();
+            for (auto message = run.cend() - kept(run); message != run.cend(); ++message)
+                message->writeJson(to);
+            to.endArray();
+        });
 }
 
-template<typename Map>
-void writeMap(QJsonObject &json, QLatin1StringView key, const Map &map)
+void writeStored(JsonWriter &writer, const ChatState &state, std::optional<qsizetype> limit)
 {
-    using T = typename Map::mapped_type;
-    QJsonObject object;
-    for (auto it = map.cbegin(); it != map.cend(); ++it)
-        object.insert(it.key(), JsonFields::Coding<T>::write(it.value()));
-    json.insert(key, object);
+    writer.mergeMember(messagesField.key.name, [&](JsonWriter &to) { writeRuns(to, state.messages, limit); });
+    writeFields(writer, state, otherStoredFields);
 }
 
 } // namespace
 
-ChatState ChatState::fromJson(const QJsonObject &json)
+ChatState ChatState::readJson(JsonReader &reader)
 {
-    using namespace JsonFields;
-    ChatState state;
-    state.me = optional<User>(json, meKey);
-    state.organization = withDefault<QString>(json, organizationKey, {});
-    state.users = readMap<decltype(state.users)>(json, usersKey);
-    state.clients = readMap<decltype(state.clients)>(json, clientsKey);
-    state.conversations = readMap<decltype(state.conversations)>(json, conversationsKey);
-    state.messages = readMap<decltype(state.messages)>(json, messagesKey);
+    ChatState state = readFields<ChatState>(reader, std::tuple_cat(otherStoredFields, std::tuple{messagesField}));
     // An empty list and no list mean the same; only the latter is kept.
     state.messages.removeIf([](const auto &entry) { return entry.value().isEmpty(); });
-    state.historyStart = readMap<decltype(state.historyStart)>(json, historyStartKey);
-    state.outbox = withDefault<QList<PendingMessage>>(json, outboxKey, {});
-    state.revisions = readMap<decltype(state.revisions)>(json, revisionsKey);
     return state;
 }
 
-QJsonObject ChatState::toJson() const
+void ChatState::writeJson(JsonWriter &writer) const
 {
-    QJsonObject json;
-    JsonFields::write(json, meKey, me);
-    JsonFields::write(json, organizationKey, organization);
-    writeMap(json, usersKey, users);
-    writeMap(json, clientsKey, clients);
-    writeMap(json, conversationsKey, conversations);
-    writeMap(json, messagesKey, messages);
-    writeMap(json, historyStartKey, historyStart);
-    JsonFields::write(json, outboxKey, outbox);
-    writeMap(json, revisionsKey, revisions);
-    return json;
+    writeStored(writer, *this, std::nullopt);
 }
+
+void ChatState::writeJson(JsonWriter &writer, qsizetype messageLimit) const
+{
+    writeStored(writer, *this, std::max<qsizetype>(messageLimit, 0));
+}
+
+QUILLO_JSON_OBJECT_FORM(ChatState)

@@ -22,28 +22,32 @@ namespace {
 constexpr QFile::Permissions OwnerOnlyFile = QFile::ReadOwner | QFile::WriteOwner;
 constexpr QFile::Permissions OwnerOnlyFolder = OwnerOnlyFile | QFile::ExeOwner;
 
-// What "sessione.json" holds; the token is never written into it.
+// What "sessione.json" holds. The token is never written into it; a file of an older
+// version may still carry one.
 struct CredentialsFile {
-    QUrl server;
+    QString server;
+    std::optional<QString> token;
     QString userID;
 
-    static CredentialsFile fromJson(const QJsonObject &json)
-    {
-        const auto server = JsonFields::required<QString>(json, "server"_L1);
-        const QUrl url(server, QUrl::StrictMode);
-        if (server.isEmpty() || !url.isValid())
-            throw DecodingError(u"Indirizzo del server non valido: "_s + server);
-        return {url, JsonFields::required<QString>(json, "userID"_L1)};
-    }
-
-    QJsonObject toJson() const
-    {
-        QJsonObject json;
-        JsonFields::write(json, "server"_L1, server.toString(QUrl::FullyEncoded));
-        JsonFields::write(json, "userID"_L1, userID);
-        return json;
-    }
+    static CredentialsFile readJson(JsonReader &reader);
+    void writeJson(JsonWriter &writer) const;
 };
+
+constexpr auto credentialsFileFields = std::tuple{
+    JsonFields::required("server"_L1, &CredentialsFile::server),
+    JsonFields::optional("token"_L1, &CredentialsFile::token),
+    JsonFields::required("userID"_L1, &CredentialsFile::userID),
+};
+
+CredentialsFile CredentialsFile::readJson(JsonReader &reader)
+{
+    return JsonFields::readFields<CredentialsFile>(reader, credentialsFileFields);
+}
+
+void CredentialsFile::writeJson(JsonWriter &writer) const
+{
+    JsonFields::writeFields(writer, *this, credentialsFileFields);
+}
 
 std::optional<QByteArray> readWhole(const QString &path)
 {
@@ -54,6 +58,25 @@ std::optional<QByteArray> readWhole(const QString &path)
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
     return bytes;
+}
+
+// Decoded straight from the page cache through a mapping, which spares copying a large
+// state into memory first; read whole where the file cannot be mapped. The store only
+// ever puts a new file in place of the old one, so a mapped file never changes.
+std::optional<ChatState> decodeFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    try {
+        if (const uchar *mapped = file.size() > 0 ? file.map(0, file.size()) : nullptr)
+            return WireCoding::decode<ChatState>(QByteArrayView(mapped, file.size()));
+        const QByteArray bytes = file.readAll();
+        if (file.error() == QFileDevice::NoError)
+            return WireCoding::decode<ChatState>(bytes);
+    } catch (const DecodingError &) {
+    }
+    return std::nullopt;
 }
 
 // Keeps an unreadable file under a new name, so the next save cannot destroy what it
@@ -134,8 +157,18 @@ auto FileSessionStore::runOnQueue(Work work)
 {
     std::packaged_task<std::invoke_result_t<Work>()> task(std::move(work));
     auto result = task.get_future();
-    m_queue.start([&task] { task(); });
+    enqueue([&task] { task(); });
     return result.get();
+}
+
+// Work other than a save: a save queued after it must run after it too.
+void FileSessionStore::enqueue(std::function<void()> work)
+{
+    {
+        std::lock_guard lock(m_waitingMutex);
+        m_waitingSave.reset();
+    }
+    m_queue.start(std::move(work));
 }
 
 std::optional<SessionCredentials> FileSessionStore::loadCredentials()
@@ -162,10 +195,34 @@ std::optional<ChatState> FileSessionStore::loadState(const QString &key)
     return runOnQueue([this, &path] { return readState(path); });
 }
 
-void FileSessionStore::saveState(const ChatState &state, const QString &key)
+void FileSessionStore::saveState(const ChatState &state, const QString &key, qsizetype messageLimit)
 {
-    const QString path = stateFileURL(key).toLocalFile();
-    m_queue.start([this, state, path] { writeProtected(WireCoding::encode(state), path); });
+    StateSave save{state, stateFileURL(key).toLocalFile(), messageLimit};
+    std::lock_guard lock(m_waitingMutex);
+    if (m_waitingSave && (*m_waitingSave)->path == save.path) {
+        // The replaced copy is released outside the lock, with `save`.
+        std::swap(**m_waitingSave, save);
+        return;
+    }
+    auto waiting = std::make_shared<std::optional<StateSave>>(std::move(save));
+    m_waitingSave = waiting;
+    m_queue.start([this, waiting] {
+        std::optional<StateSave> taken;
+        {
+            std::lock_guard lock(m_waitingMutex);
+            taken = std::exchange(*waiting, std::nullopt);
+            if (m_waitingSave == waiting)
+                m_waitingSave.reset();
+        }
+        // Trimmed while it is written, straight into the file.
+        writeProtected(
+            [&](QIODevice &file) {
+                JsonWriter writer(&file);
+                taken->state.writeJson(writer, taken->messageLimit);
+                return writer.finish();
+            },
+            taken->path);
+    });
 }
 
 void FileSessionStore::clearState(const QString &key)
@@ -183,7 +240,7 @@ QFuture<std::optional<SavedSession>> FileSessionStore::loadSessionInBackground()
 {
     auto promise = std::make_shared<QPromise<std::optional<SavedSession>>>();
     promise->start();
-    m_queue.start([this, promise] {
+    enqueue([this, promise] {
         promise->addResult(readSession());
         promise->finish();
     });
@@ -196,14 +253,15 @@ std::optional<SessionCredentials> FileSessionStore::readCredentials()
     if (!bytes)
         return std::nullopt;
     CredentialsFile file;
-    std::optional<QString> legacyToken;
     try {
-        const QJsonObject json = WireCoding::decodeObject(*bytes);
-        file = CredentialsFile::fromJson(json);
-        legacyToken = JsonFields::optional<QString>(json, "token"_L1);
+        file = WireCoding::decode<CredentialsFile>(*bytes);
     } catch (const DecodingError &) {
         return std::nullopt;
     }
+    const QUrl server(file.server, QUrl::StrictMode);
+    if (file.server.isEmpty() || !server.isValid())
+        return std::nullopt;
+    const std::optional<QString> legacyToken = std::exchange(file.token, std::nullopt);
 
     const CredentialVault::Reading entry = m_vault->read();
     if (legacyToken) {
@@ -217,9 +275,9 @@ std::optional<SessionCredentials> FileSessionStore::readCredentials()
     }
 
     if (entry.outcome == CredentialVault::Outcome::Found)
-        return SessionCredentials{file.server, entry.secret, file.userID};
+        return SessionCredentials{server, entry.secret, file.userID};
     if (legacyToken)
-        return SessionCredentials{file.server, *legacyToken, file.userID};
+        return SessionCredentials{server, *legacyToken, file.userID};
     return std::nullopt;
 }
 
@@ -227,7 +285,8 @@ bool FileSessionStore::writeCredentials(const SessionCredentials &credentials)
 {
     if (!m_vault->write(credentials.token))
         return false;
-    if (writeProtected(WireCoding::encode(CredentialsFile{credentials.server, credentials.userID}), m_credentialsPath))
+    const CredentialsFile file{credentials.server.toString(QUrl::FullyEncoded), std::nullopt, credentials.userID};
+    if (writeProtected(WireCoding::encode(file), m_credentialsPath))
         return true;
     // The entry now holds this sign-in's token while the file may still name another
     // account's server: forget both rather than pair them at the next start.
@@ -240,12 +299,8 @@ std::optional<ChatState> FileSessionStore::readState(const QString &path)
 {
     if (!QFileInfo::exists(path))
         return std::nullopt;
-    if (const auto bytes = readWhole(path)) {
-        try {
-            return WireCoding::decode<ChatState>(*bytes);
-        } catch (const DecodingError &) {
-        }
-    }
+    if (std::optional<ChatState> state = decodeFile(path))
+        return state;
     moveAside(path);
     return std::nullopt;
 }
@@ -261,6 +316,11 @@ std::optional<SavedSession> FileSessionStore::readSession()
 
 bool FileSessionStore::writeProtected(const QByteArray &bytes, const QString &path) const
 {
+    return writeProtected([&](QIODevice &file) { return file.write(bytes) == bytes.size(); }, path);
+}
+
+bool FileSessionStore::writeProtected(const std::function<bool(QIODevice &)> &write, const QString &path) const
+{
     if (!makeDirectory())
         return false;
     QSaveFile file(path);
@@ -269,7 +329,7 @@ bool FileSessionStore::writeProtected(const QByteArray &bytes, const QString &pa
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     // A new file starts with the umask's mode; it is owner-only before it holds a byte.
-    if (!file.setPermissions(OwnerOnlyFile) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.setPermissions(OwnerOnlyFile) || !write(file) || !file.commit())
         return false;
     QFile::setPermissions(path, OwnerOnlyFile);
     return true;

@@ -8,7 +8,10 @@
 #include <QThreadPool>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 
 // The session store on disk: "sessione.json" and one "chat-<key>.json" per user in
 // one folder, the token in the protected credential store. Every piece of file and
@@ -40,20 +43,31 @@ public:
     bool saveCredentials(const SessionCredentials &credentials) override;
     void clearCredentials() override;
     std::optional<ChatState> loadState(const QString &key) override;
-    void saveState(const ChatState &state, const QString &key) override;
+    void saveState(const ChatState &state, const QString &key, qsizetype messageLimit) override;
     void clearState(const QString &key) override;
     void flush() override;
     QFuture<std::optional<SavedSession>> loadSessionInBackground() override;
 
 private:
+    struct StateSave {
+        ChatState state;
+        QString path;
+        qsizetype messageLimit;
+    };
+    // A queued save, while it waits for its turn.
+    using WaitingSave = std::shared_ptr<std::optional<StateSave>>;
+
     template<class Work>
     auto runOnQueue(Work work);
+    void enqueue(std::function<void()> work);
 
     std::optional<SessionCredentials> readCredentials();
     bool writeCredentials(const SessionCredentials &credentials);
     std::optional<ChatState> readState(const QString &path);
     std::optional<SavedSession> readSession();
     bool writeProtected(const QByteArray &bytes, const QString &path) const;
+    // `write` puts the file's bytes into the open file and says whether that worked.
+    bool writeProtected(const std::function<bool(QIODevice &)> &write, const QString &path) const;
     bool makeDirectory() const;
 
     const QUrl m_directory;
@@ -61,4 +75,8 @@ private:
     const QString m_credentialsPath;
     const std::shared_ptr<CredentialVault> m_vault;
     QThreadPool m_queue;
+    std::mutex m_waitingMutex;
+    // The last work queued, while it is a save that has not started: a newer save of the
+    // same file takes its place.
+    WaitingSave m_waitingSave;
 };

@@ -25,8 +25,11 @@ public:
 
     // The key is the signed-in user's ID.
     virtual std::optional<ChatState> loadState(const QString &key) = 0;
-    // Returns at once; the write follows every earlier queued one.
-    virtual void saveState(const ChatState &state, const QString &key) = 0;
+    // Returns at once: the store takes a copy (a few reference counts) and writes the
+    // stored form of state.storageSnapshot(messageLimit) later, after every earlier
+    // queued write. A save still waiting for its turn is replaced by a newer one for the
+    // same key instead of being followed by it.
+    virtual void saveState(const ChatState &state, const QString &key, qsizetype messageLimit) = 0;
     virtual void clearState(const QString &key) = 0;
     // Returns when every write queued before it has finished.
     virtual void flush() = 0;

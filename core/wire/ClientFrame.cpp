@@ -64,67 +64,64 @@ std::optional<QString> ClientFrame::requestID() const
         payload);
 }
 
-ClientFrame ClientFrame::fromJson(const QJsonObject &json)
+ClientFrame ClientFrame::readJson(JsonReader &reader)
 {
-    const QString type = JsonFields::required<QString>(json, "type"_L1);
+    // The type decides how the request reads, and may stand after it.
+    const JsonReader::Mark start = reader.mark();
+    const QString type = JsonFields::requiredMember<QString>(reader, "type"_L1);
     const std::optional<Kind> kind = kindNamed(type);
     if (!kind)
         throw DecodingError(u"Tipo sconosciuto: "_s + type);
+    reader.rewind(start);
     switch (*kind) {
     case Kind::Login:
-        return login(LoginRequest::fromJson(json));
+        return login(LoginRequest::readJson(reader));
     case Kind::Resume:
-        return resume(ResumeRequest::fromJson(json));
+        return resume(ResumeRequest::readJson(reader));
     case Kind::Redeem:
-        return redeem(RedeemRequest::fromJson(json));
+        return redeem(RedeemRequest::readJson(reader));
     case Kind::Signup:
-        return signup(SignUpRequest::fromJson(json));
+        return signup(SignUpRequest::readJson(reader));
     case Kind::Send:
-        return send(SendRequest::fromJson(json));
+        return send(SendRequest::readJson(reader));
     case Kind::History:
-        return history(HistoryRequest::fromJson(json));
+        return history(HistoryRequest::readJson(reader));
     case Kind::Edit:
-        return edit(EditRequest::fromJson(json));
+        return edit(EditRequest::readJson(reader));
     case Kind::Delete:
-        return deleteMessage(DeleteRequest::fromJson(json));
+        return deleteMessage(DeleteRequest::readJson(reader));
     case Kind::React:
-        return react(ReactRequest::fromJson(json));
+        return react(ReactRequest::readJson(reader));
     case Kind::Changes:
-        return changes(ChangesRequest::fromJson(json));
+        return changes(ChangesRequest::readJson(reader));
     case Kind::Delivered:
-        return delivered(ReadRequest::fromJson(json));
+        return delivered(ReadRequest::readJson(reader));
     case Kind::Read:
-        return read(ReadRequest::fromJson(json));
+        return read(ReadRequest::readJson(reader));
     case Kind::Typing:
-        return typing(TypingRequest::fromJson(json));
+        return typing(TypingRequest::readJson(reader));
     case Kind::Receipts:
-        return receipts(ReceiptsRequest::fromJson(json));
+        return receipts(ReceiptsRequest::readJson(reader));
     case Kind::SetAvatar:
-        return setAvatar(SetAvatarRequest::fromJson(json));
+        return setAvatar(SetAvatarRequest::readJson(reader));
     case Kind::CreateInvite:
-        return createInvite(InviteRequest::fromJson(json));
+        return createInvite(InviteRequest::readJson(reader));
     case Kind::UpdateClient:
-        return updateClient(UpdateClientRequest::fromJson(json));
+        return updateClient(UpdateClientRequest::readJson(reader));
     case Kind::CreateGroup:
-        return createGroup(CreateGroupRequest::fromJson(json));
+        return createGroup(CreateGroupRequest::readJson(reader));
     case Kind::UpdateGroup:
-        return updateGroup(UpdateGroupRequest::fromJson(json));
+        return updateGroup(UpdateGroupRequest::readJson(reader));
     case Kind::Logout:
+        reader.skipValue();
         return logout();
     }
     Q_UNREACHABLE();
 }
 
-QJsonObject ClientFrame::toJson() const
+void ClientFrame::writeJson(JsonWriter &writer) const
 {
-    QJsonObject json = std::visit(
-        [](const auto &request) {
-            if constexpr (std::is_same_v<std::decay_t<decltype(request)>, std::monostate>)
-                return QJsonObject();
-            else
-                return request.toJson();
-        },
-        payload);
-    json.insert("type"_L1, type());
-    return json;
+    JsonFields::writeFrame(writer, type(), payload);
 }
+
+QUILLO_JSON_OBJECT_FORM(ClientFrame)

@@ -2,7 +2,6 @@
 
 #include "wire/ClientRequests.h"
 
-#include <QJsonObject>
 #include <QString>
 
 #include <optional>
@@ -77,8 +76,7 @@ struct ClientFrame {
     std::optional<QString> requestID() const;
 
     // Throws DecodingError, with "Tipo sconosciuto: " for a type that names no kind.
-    static ClientFrame fromJson(const QJsonObject &json);
-    QJsonObject toJson() const;
+    QUILLO_JSON_CODING(ClientFrame)
 
     friend bool operator==(const ClientFrame &, const ClientFrame &) = default;
 };

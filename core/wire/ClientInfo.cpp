@@ -3,23 +3,13 @@
 #include "wire/JsonFields.h"
 
 using namespace Qt::Literals::StringLiterals;
+using namespace JsonFields;
 
-ClientInfo ClientInfo::fromJson(const QJsonObject &json)
-{
-    return {
-        JsonFields::required<qint64>(json, "protocol"_L1),
-        JsonFields::required<QString>(json, "version"_L1),
-        JsonFields::required<qint64>(json, "build"_L1),
-        JsonFields::required<QString>(json, "device"_L1),
-    };
-}
+constexpr auto clientInfoFields = std::tuple{
+    required("build"_L1, &ClientInfo::build),
+    required("device"_L1, &ClientInfo::device),
+    required("protocol"_L1, &ClientInfo::protocolVersion),
+    required("version"_L1, &ClientInfo::version),
+};
 
-QJsonObject ClientInfo::toJson() const
-{
-    QJsonObject json;
-    JsonFields::write(json, "protocol"_L1, protocolVersion);
-    JsonFields::write(json, "version"_L1, version);
-    JsonFields::write(json, "build"_L1, build);
-    JsonFields::write(json, "device"_L1, device);
-    return json;
-}
+QUILLO_JSON_FIELDS(ClientInfo, clientInfoFields)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QJsonObject>
+#include "wire/WireCoding.h"
+
 #include <QString>
 
 // How the client introduces itself in the first frame of every connection.
@@ -10,8 +11,7 @@ struct ClientInfo {
     qint64 build = 0; // the server compares it with the lowest build it accepts
     QString device;
 
-    static ClientInfo fromJson(const QJsonObject &json);
-    QJsonObject toJson() const;
+    QUILLO_JSON_CODING(ClientInfo)
 
     friend bool operator==(const ClientInfo &, const ClientInfo &) = default;
 };

@@ -3,349 +3,159 @@
 #include "wire/JsonFields.h"
 
 using namespace Qt::Literals::StringLiterals;
+using namespace JsonFields;
 
-LoginRequest LoginRequest::fromJson(const QJsonObject &json)
-{
-    return {
-        JsonFields::required<QString>(json, "email"_L1),
-        JsonFields::required<QString>(json, "password"_L1),
-        JsonFields::required<ClientInfo>(json, "client"_L1),
-    };
-}
+constexpr auto loginRequestFields = std::tuple{
+    required("client"_L1, &LoginRequest::client),
+    required("email"_L1, &LoginRequest::email),
+    required("password"_L1, &LoginRequest::password),
+};
 
-QJsonObject LoginRequest::toJson() const
-{
-    QJsonObject json;
-    JsonFields::write(json, "email"_L1, email);
-    JsonFields::write(json, "password"_L1, password);
-    JsonFields::write(json, "client"_L1, client);
-    return json;
-}
+QUILLO_JSON_FIELDS(LoginRequest, loginRequestFields)
 
-ResumeRequest ResumeRequest::fromJson(const QJsonObject &json)
-{
-    return {
-        JsonFields::required<QString>(json, "token"_L1),
-        JsonFields::required<ClientInfo>(json, "client"_L1),
-    };
-}
+constexpr auto resumeRequestFields = std::tuple{
+    required("client"_L1, &ResumeRequest::client),
+    required("token"_L1, &ResumeRequest::token),
+};
 
-QJsonObject ResumeRequest::toJson() const
-{
-    QJsonObject json;
-    JsonFields::write(json, "token"_L1, token);
-    JsonFields::write(json, "client"_L1, client);
-    return json;
-}
+QUILLO_JSON_FIELDS(ResumeRequest, resumeRequestFields)
 
-RedeemRequest RedeemRequest::fromJson(const QJsonObject &json)
-{
-    return {
-        JsonFields::required<QString>(json, "code"_L1),
-        JsonFields::required<QString>(json, "name"_L1),
-        JsonFields::required<QString>(json, "password"_L1),
-        JsonFields::required<ClientInfo>(json, "client"_L1),
-    };
-}
+constexpr auto redeemRequestFields = std::tuple{
+    required("client"_L1, &RedeemRequest::client),
+    required("code"_L1, &RedeemRequest::code),
+    required("name"_L1, &RedeemRequest::name),
+    required("password"_L1, &RedeemRequest::password),
+};
 
-QJsonObject RedeemRequest::toJson() const
-{
-    QJsonObject json;
-    JsonFields::write(json, "code"_L1, code);
-    JsonFields::write(json, "name"_L1, name);
-    JsonFields::write(json, "password"_L1, password);
-    JsonFields::write(json, "client"_L1, client);
-    return json;
-}
+QUILLO_JSON_FIELDS(RedeemRequest, redeemRequestFields)
 
-SignUpRequest SignUpRequest::fromJson(const QJsonObject &json)
-{
-    return {
-        JsonFields::required<QString>(json, "name"_L1),
-        JsonFields::required<QString>(json, "email"_L1),
-        JsonFields::optional<QString>(json, "companyName"_L1),
-        JsonFields::required<QString>(json, "password"_L1),
-        JsonFields::required<QString>(json, "text"_L1),
-        JsonFields::required<QString>(json, "website"_L1),
-        JsonFields::required<ClientInfo>(json, "client"_L1),
-    };
-}
+constexpr auto signUpRequestFields = std::tuple{
+    required("client"_L1, &SignUpRequest::client),
+    optional("companyName"_L1, &SignUpRequest::companyName),
+    required("email"_L1, &SignUpRequest::email),
+    required("name"_L1, &SignUpRequest::name),
+    required("password"_L1, &SignUpRequest::password),
+    required("text"_L1, &SignUpRequest::text),
+    required("website"_L1, &SignUpRequest::website),
+};
 
-QJsonObject SignUpRequest::toJson() const
-{
-    QJsonObject json;
-    JsonFields::write(json, "name"_L1, name);
-    JsonFields::write(json, "email"_L1, email);
-    JsonFields::write(json, "companyName"_L1, companyName);
-    JsonFields::write(json, "password"_L1, password);
-    JsonFields::write(json, "text"_L1, text);
-    JsonFields::write(json, "website"_L1, website);
-    JsonFields::write(json, "client"_L1, client);
-    return json;
-}
+QUILLO_JSON_FIELDS(SignUpRequest, signUpRequestFields)
 
-SendRequest SendRequest::fromJson(const QJsonObject &json)
-{
-    return {
-        JsonFields::required<QString>(json, "id"_L1),
-        JsonFields::required<QString>(json, "conversationID"_L1),
-        JsonFields::required<QString>(json, "text"_L1),
-        JsonFields::optional<qint64>(json, "replyToSeq"_L1),
-    };
-}
+constexpr auto sendRequestFields = std::tuple{
+    required("conversationID"_L1, &SendRequest::conversationID),
+    required("id"_L1, &SendRequest::id),
+    optional("replyToSeq"_L1, &SendRequest::replyToSeq),
+    required("text"_L1, &SendRequest::text),
+};
 
-QJsonObject SendRequest::toJson() const
-{
-    QJsonObject json;
-    JsonFields::write(json, "id"_L1, id);
-    JsonFields::write(json, "conversationID"_L1, conversationID);
-    JsonFields::write(json, "text"_L1, text);
-    JsonFields::write(json, "replyToSeq"_L1, replyToSeq);
-    return json;
-}
+QUILLO_JSON_FIELDS(SendRequest, sendRequestFields)
 
-HistoryRequest HistoryRequest::fromJson(const QJsonObject &json)
-{
-    return {
-        JsonFields::required<QString>(json, "id"_L1),
-        JsonFields::required<QString>(json, "conversationID"_L1),
-        JsonFields::optional<qint64>(json, "after"_L1),
-        JsonFields::optional<qint64>(json, "before"_L1),
-        JsonFields::required<qint64>(json, "limit"_L1),
-    };
-}
+constexpr auto historyRequestFields = std::tuple{
+    optional("after"_L1, &HistoryRequest::after),
+    optional("before"_L1, &HistoryRequest::before),
+    required("conversationID"_L1, &HistoryRequest::conversationID),
+    required("id"_L1, &HistoryRequest::id),
+    required("limit"_L1, &HistoryRequest::limit),
+};
 
-QJsonObject HistoryRequest::toJson() const
-{
-    QJsonObject json;
-    JsonFields::write(json, "id"_L1, id);
-    JsonFields::write(json, "conversationID"_L1, conversationID);
-    JsonFields::write(json, "after"_L1, after);
-    JsonFields::write(json, "before"_L1, before);
-    JsonFields::write(json, "limit"_L1, limit);
-    return json;
-}
+QUILLO_JSON_FIELDS(HistoryRequest, historyRequestFields)
 
-EditRequest EditRequest::fromJson(const QJsonObject &json)
-{
-    return {
-        JsonFields::required<QString>(json, "id"_L1),
-        JsonFields::required<QString>(json, "conversationID"_L1),
-        JsonFields::required<qint64>(json, "seq"_L1),
-        JsonFields::required<QString>(json, "text"_L1),
-    };
-}
+constexpr auto editRequestFields = std::tuple{
+    required("conversationID"_L1, &EditRequest::conversationID),
+    required("id"_L1, &EditRequest::id),
+    required("seq"_L1, &EditRequest::seq),
+    required("text"_L1, &EditRequest::text),
+};
 
-QJsonObject EditRequest::toJson() const
-{
-    QJsonObject json;
-    JsonFields::write(json, "id"_L1, id);
-    JsonFields::write(json, "conversationID"_L1, conversationID);
-    JsonFields::write(json, "seq"_L1, seq);
-    JsonFields::write(json, "text"_L1, text);
-    return json;
-}
+QUILLO_JSON_FIELDS(EditRequest, editRequestFields)
 
-DeleteRequest DeleteRequest::fromJson(const QJsonObject &json)
-{
-    return {
-        JsonFields::required<QString>(json, "id"_L1),
-        JsonFields::required<QString>(json, "conversationID"_L1),
-        JsonFields::required<qint64>(json, "seq"_L1),
-    };
-}
+constexpr auto deleteRequestFields = std::tuple{
+    required("conversationID"_L1, &DeleteRequest::conversationID),
+    required("id"_L1, &DeleteRequest::id),
+    required("seq"_L1, &DeleteRequest::seq),
+};
 
-QJsonObject DeleteRequest::toJson() const
-{
-    QJsonObject json;
-    JsonFields::write(json, "id"_L1, id);
-    JsonFields::write(json, "conversationID"_L1, conversationID);
-    JsonFields::write(json, "seq"_L1, seq);
-    return json;
-}
+QUILLO_JSON_FIELDS(DeleteRequest, deleteRequestFields)
 
-ReactRequest ReactRequest::fromJson(const QJsonObject &json)
-{
-    return {
-        JsonFields::required<QString>(json, "id"_L1),
-        JsonFields::required<QString>(json, "conversationID"_L1),
-        JsonFields::required<qint64>(json, "seq"_L1),
-        JsonFields::optional<QString>(json, "emoji"_L1),
-    };
-}
+constexpr auto reactRequestFields = std::tuple{
+    required("conversationID"_L1, &ReactRequest::conversationID),
+    optional("emoji"_L1, &ReactRequest::emoji),
+    required("id"_L1, &ReactRequest::id),
+    required("seq"_L1, &ReactRequest::seq),
+};
 
-QJsonObject ReactRequest::toJson() const
-{
-    QJsonObject json;
-    JsonFields::write(json, "id"_L1, id);
-    JsonFields::write(json, "conversationID"_L1, conversationID);
-    JsonFields::write(json, "seq"_L1, seq);
-    JsonFields::write(json, "emoji"_L1, emoji);
-    return json;
-}
+QUILLO_JSON_FIELDS(ReactRequest, reactRequestFields)
 
-ChangesRequest ChangesRequest::fromJson(const QJsonObject &json)
-{
-    return {
-        JsonFields::required<QString>(json, "id"_L1),
-        JsonFields::required<QString>(json, "conversationID"_L1),
-        JsonFields::required<qint64>(json, "since"_L1),
-    };
-}
+constexpr auto changesRequestFields = std::tuple{
+    required("conversationID"_L1, &ChangesRequest::conversationID),
+    required("id"_L1, &ChangesRequest::id),
+    required("since"_L1, &ChangesRequest::since),
+};
 
-QJsonObject ChangesRequest::toJson() const
-{
-    QJsonObject json;
-    JsonFields::write(json, "id"_L1, id);
-    JsonFields::write(json, "conversationID"_L1, conversationID);
-    JsonFields::write(json, "since"_L1, since);
-    return json;
-}
+QUILLO_JSON_FIELDS(ChangesRequest, changesRequestFields)
 
-ReadRequest ReadRequest::fromJson(const QJsonObject &json)
-{
-    return {
-        JsonFields::required<QString>(json, "conversationID"_L1),
-        JsonFields::required<qint64>(json, "seq"_L1),
-    };
-}
+constexpr auto readRequestFields = std::tuple{
+    required("conversationID"_L1, &ReadRequest::conversationID),
+    required("seq"_L1, &ReadRequest::seq),
+};
 
-QJsonObject ReadRequest::toJson() const
-{
-    QJsonObject json;
-    JsonFields::write(json, "conversationID"_L1, conversationID);
-    JsonFields::write(json, "seq"_L1, seq);
-    return json;
-}
+QUILLO_JSON_FIELDS(ReadRequest, readRequestFields)
 
-TypingRequest TypingRequest::fromJson(const QJsonObject &json)
-{
-    return {
-        JsonFields::required<QString>(json, "conversationID"_L1),
-        JsonFields::required<bool>(json, "isTyping"_L1),
-    };
-}
+constexpr auto typingRequestFields = std::tuple{
+    required("conversationID"_L1, &TypingRequest::conversationID),
+    required("isTyping"_L1, &TypingRequest::isTyping),
+};
 
-QJsonObject TypingRequest::toJson() const
-{
-    QJsonObject json;
-    JsonFields::write(json, "conversationID"_L1, conversationID);
-    JsonFields::write(json, "isTyping"_L1, isTyping);
-    return json;
-}
+QUILLO_JSON_FIELDS(TypingRequest, typingRequestFields)
 
-ReceiptsRequest ReceiptsRequest::fromJson(const QJsonObject &json)
-{
-    return {
-        JsonFields::required<QString>(json, "id"_L1),
-        JsonFields::required<QString>(json, "conversationID"_L1),
-        JsonFields::required<qint64>(json, "seq"_L1),
-    };
-}
+constexpr auto receiptsRequestFields = std::tuple{
+    required("conversationID"_L1, &ReceiptsRequest::conversationID),
+    required("id"_L1, &ReceiptsRequest::id),
+    required("seq"_L1, &ReceiptsRequest::seq),
+};
 
-QJsonObject ReceiptsRequest::toJson() const
-{
-    QJsonObject json;
-    JsonFields::write(json, "id"_L1, id);
-    JsonFields::write(json, "conversationID"_L1, conversationID);
-    JsonFields::write(json, "seq"_L1, seq);
-    return json;
-}
+QUILLO_JSON_FIELDS(ReceiptsRequest, receiptsRequestFields)
 
-SetAvatarRequest SetAvatarRequest::fromJson(const QJsonObject &json)
-{
-    return {
-        JsonFields::required<QString>(json, "id"_L1),
-        JsonFields::optional<QString>(json, "image"_L1),
-    };
-}
+constexpr auto setAvatarRequestFields = std::tuple{
+    required("id"_L1, &SetAvatarRequest::id),
+    optional("image"_L1, &SetAvatarRequest::image),
+};
 
-QJsonObject SetAvatarRequest::toJson() const
-{
-    QJsonObject json;
-    JsonFields::write(json, "id"_L1, id);
-    JsonFields::write(json, "image"_L1, image);
-    return json;
-}
+QUILLO_JSON_FIELDS(SetAvatarRequest, setAvatarRequestFields)
 
-InviteRequest InviteRequest::fromJson(const QJsonObject &json)
-{
-    return {
-        JsonFields::required<QString>(json, "id"_L1),
-        JsonFields::optional<QString>(json, "clientID"_L1),
-        JsonFields::optional<QString>(json, "companyName"_L1),
-        JsonFields::required<QString>(json, "name"_L1),
-        JsonFields::required<QString>(json, "email"_L1),
-    };
-}
+constexpr auto inviteRequestFields = std::tuple{
+    optional("clientID"_L1, &InviteRequest::clientID),
+    optional("companyName"_L1, &InviteRequest::companyName),
+    required("email"_L1, &InviteRequest::email),
+    required("id"_L1, &InviteRequest::id),
+    required("name"_L1, &InviteRequest::name),
+};
 
-QJsonObject InviteRequest::toJson() const
-{
-    QJsonObject json;
-    JsonFields::write(json, "id"_L1, id);
-    JsonFields::write(json, "clientID"_L1, clientID);
-    JsonFields::write(json, "companyName"_L1, companyName);
-    JsonFields::write(json, "name"_L1, name);
-    JsonFields::write(json, "email"_L1, email);
-    return json;
-}
+QUILLO_JSON_FIELDS(InviteRequest, inviteRequestFields)
 
-UpdateClientRequest UpdateClientRequest::fromJson(const QJsonObject &json)
-{
-    return {
-        JsonFields::required<QString>(json, "id"_L1),
-        JsonFields::required<QString>(json, "clientID"_L1),
-        JsonFields::optional<QString>(json, "name"_L1),
-        JsonFields::optional<QString>(json, "notes"_L1),
-    };
-}
+constexpr auto updateClientRequestFields = std::tuple{
+    required("clientID"_L1, &UpdateClientRequest::clientID),
+    required("id"_L1, &UpdateClientRequest::id),
+    optional("name"_L1, &UpdateClientRequest::name),
+    optional("notes"_L1, &UpdateClientRequest::notes),
+};
 
-QJsonObject UpdateClientRequest::toJson() const
-{
-    QJsonObject json;
-    JsonFields::write(json, "id"_L1, id);
-    JsonFields::write(json, "clientID"_L1, clientID);
-    JsonFields::write(json, "name"_L1, name);
-    JsonFields::write(json, "notes"_L1, notes);
-    return json;
-}
+QUILLO_JSON_FIELDS(UpdateClientRequest, updateClientRequestFields)
 
-CreateGroupRequest CreateGroupRequest::fromJson(const QJsonObject &json)
-{
-    return {
-        JsonFields::required<QString>(json, "id"_L1),
-        JsonFields::required<QString>(json, "name"_L1),
-        JsonFields::required<QList<QString>>(json, "memberIDs"_L1),
-    };
-}
+constexpr auto createGroupRequestFields = std::tuple{
+    required("id"_L1, &CreateGroupRequest::id),
+    required("memberIDs"_L1, &CreateGroupRequest::memberIDs),
+    required("name"_L1, &CreateGroupRequest::name),
+};
 
-QJsonObject CreateGroupRequest::toJson() const
-{
-    QJsonObject json;
-    JsonFields::write(json, "id"_L1, id);
-    JsonFields::write(json, "name"_L1, name);
-    JsonFields::write(json, "memberIDs"_L1, memberIDs);
-    return json;
-}
+QUILLO_JSON_FIELDS(CreateGroupRequest, createGroupRequestFields)
 
-UpdateGroupRequest UpdateGroupRequest::fromJson(const QJsonObject &json)
-{
-    return {
-        JsonFields::required<QString>(json, "id"_L1),
-        JsonFields::required<QString>(json, "conversationID"_L1),
-        JsonFields::optional<QString>(json, "name"_L1),
-        JsonFields::optional<QList<QString>>(json, "add"_L1),
-        JsonFields::optional<QList<QString>>(json, "remove"_L1),
-    };
-}
+constexpr auto updateGroupRequestFields = std::tuple{
+    optional("add"_L1, &UpdateGroupRequest::add),
+    required("conversationID"_L1, &UpdateGroupRequest::conversationID),
+    required("id"_L1, &UpdateGroupRequest::id),
+    optional("name"_L1, &UpdateGroupRequest::name),
+    optional("remove"_L1, &UpdateGroupRequest::remove),
+};
 
-QJsonObject UpdateGroupRequest::toJson() const
-{
-    QJsonObject json;
-    JsonFields::write(json, "id"_L1, id);
-    JsonFields::write(json, "conversationID"_L1, conversationID);
-    JsonFields::write(json, "name"_L1, name);
-    JsonFields::write(json, "add"_L1, add);
-    JsonFields::write(json, "remove"_L1, remove);
-    return json;
-}
+QUILLO_JSON_FIELDS(UpdateGroupRequest, updateGroupRequestFields)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "wire/ClientInfo.h"
+#include "wire/WireCoding.h"
 
-#include <QJsonObject>
 #include <QList>
 #include <QString>
 
@@ -17,8 +17,7 @@ struct LoginRequest {
     QString password;
     ClientInfo client;
 
-    static LoginRequest fromJson(const QJsonObject &json);
-    QJsonObject toJson() const;
+    QUILLO_JSON_CODING(LoginRequest)
 
     friend bool operator==(const LoginRequest &, const LoginRequest &) = default;
 };
@@ -27,8 +26,7 @@ struct ResumeRequest {
     QString token;
     ClientInfo client;
 
-    static ResumeRequest fromJson(const QJsonObject &json);
-    QJsonObject toJson() const;
+    QUILLO_JSON_CODING(ResumeRequest)
 
     friend bool operator==(const ResumeRequest &, const ResumeRequest &) = default;
 };
@@ -39,8 +37,7 @@ struct RedeemRequest {
     QString password;
     ClientInfo client;
 
-    static RedeemRequest fromJson(const QJsonObject &json);
-    QJsonObject toJson() const;
+    QUILLO_JSON_CODING(RedeemRequest)
 
     friend bool operator==(const RedeemRequest &, const RedeemRequest &) = default;
 };
@@ -54,8 +51,7 @@ struct SignUpRequest {
     QString website; // always empty from a real client: servers refuse sign-ups that fill it
     ClientInfo client;
 
-    static SignUpRequest fromJson(const QJsonObject &json);
-    QJsonObject toJson() const;
+    QUILLO_JSON_CODING(SignUpRequest)
 
     friend bool operator==(const SignUpRequest &, const SignUpRequest &) = default;
 };
@@ -66,8 +62,7 @@ struct SendRequest {
     QString text;
     std::optional<qint64> replyToSeq;
 
-    static SendRequest fromJson(const QJsonObject &json);
-    QJsonObject toJson() const;
+    QUILLO_JSON_CODING(SendRequest)
 
     friend bool operator==(const SendRequest &, const SendRequest &) = default;
 };
@@ -80,8 +75,7 @@ struct HistoryRequest {
     std::optional<qint64> before;
     qint64 limit = 0;
 
-    static HistoryRequest fromJson(const QJsonObject &json);
-    QJsonObject toJson() const;
+    QUILLO_JSON_CODING(HistoryRequest)
 
     friend bool operator==(const HistoryRequest &, const HistoryRequest &) = default;
 };
@@ -92,8 +86,7 @@ struct EditRequest {
     qint64 seq = 0;
     QString text;
 
-    static EditRequest fromJson(const QJsonObject &json);
-    QJsonObject toJson() const;
+    QUILLO_JSON_CODING(EditRequest)
 
     friend bool operator==(const EditRequest &, const EditRequest &) = default;
 };
@@ -103,8 +96,7 @@ struct DeleteRequest {
     QString conversationID;
     qint64 seq = 0;
 
-    static DeleteRequest fromJson(const QJsonObject &json);
-    QJsonObject toJson() const;
+    QUILLO_JSON_CODING(DeleteRequest)
 
     friend bool operator==(const DeleteRequest &, const DeleteRequest &) = default;
 };
@@ -115,8 +107,7 @@ struct ReactRequest {
     qint64 seq = 0;
     std::optional<QString> emoji; // absent withdraws the user's reaction
 
-    static ReactRequest fromJson(const QJsonObject &json);
-    QJsonObject toJson() const;
+    QUILLO_JSON_CODING(ReactRequest)
 
     friend bool operator==(const ReactRequest &, const ReactRequest &) = default;
 };
@@ -126,8 +117,7 @@ struct ChangesRequest {
     QString conversationID;
     qint64 since = 0;
 
-    static ChangesRequest fromJson(const QJsonObject &json);
-    QJsonObject toJson() const;
+    QUILLO_JSON_CODING(ChangesRequest)
 
     friend bool operator==(const ChangesRequest &, const ChangesRequest &) = default;
 };
@@ -137,8 +127,7 @@ struct ReadRequest {
     QString conversationID;
     qint64 seq = 0;
 
-    static ReadRequest fromJson(const QJsonObject &json);
-    QJsonObject toJson() const;
+    QUILLO_JSON_CODING(ReadRequest)
 
     friend bool operator==(const ReadRequest &, const ReadRequest &) = default;
 };
@@ -147,8 +136,7 @@ struct TypingRequest {
     QString conversationID;
     bool isTyping = false;
 
-    static TypingRequest fromJson(const QJsonObject &json);
-    QJsonObject toJson() const;
+    QUILLO_JSON_CODING(TypingRequest)
 
     friend bool operator==(const TypingRequest &, const TypingRequest &) = default;
 };
@@ -158,8 +146,7 @@ struct ReceiptsRequest {
     QString conversationID;
     qint64 seq = 0;
 
-    static ReceiptsRequest fromJson(const QJsonObject &json);
-    QJsonObject toJson() const;
+    QUILLO_JSON_CODING(ReceiptsRequest)
 
     friend bool operator==(const ReceiptsRequest &, const ReceiptsRequest &) = default;
 };
@@ -168,8 +155,7 @@ struct SetAvatarRequest {
     QString id;
     std::optional<QString> image; // Base64 of the image file; absent removes the photo
 
-    static SetAvatarRequest fromJson(const QJsonObject &json);
-    QJsonObject toJson() const;
+    QUILLO_JSON_CODING(SetAvatarRequest)
 
     friend bool operator==(const SetAvatarRequest &, const SetAvatarRequest &) = default;
 };
@@ -181,8 +167,7 @@ struct InviteRequest {
     QString name;
     QString email;
 
-    static InviteRequest fromJson(const QJsonObject &json);
-    QJsonObject toJson() const;
+    QUILLO_JSON_CODING(InviteRequest)
 
     friend bool operator==(const InviteRequest &, const InviteRequest &) = default;
 };
@@ -194,8 +179,7 @@ struct UpdateClientRequest {
     std::optional<QString> name;
     std::optional<QString> notes;
 
-    static UpdateClientRequest fromJson(const QJsonObject &json);
-    QJsonObject toJson() const;
+    QUILLO_JSON_CODING(UpdateClientRequest)
 
     friend bool operator==(const UpdateClientRequest &, const UpdateClientRequest &) = default;
 };
@@ -205,8 +189,7 @@ struct CreateGroupRequest {
     QString name;
     QList<QString> memberIDs; // the creator joins whether listed or not
 
-    static CreateGroupRequest fromJson(const QJsonObject &json);
-    QJsonObject toJson() const;
+    QUILLO_JSON_CODING(CreateGroupRequest)
 
     friend bool operator==(const CreateGroupRequest &, const CreateGroupRequest &) = default;
 };
@@ -219,8 +202,7 @@ struct UpdateGroupRequest {
     std::optional<QList<QString>> add;
     std::optional<QList<QString>> remove;
 
-    static UpdateGroupRequest fromJson(const QJsonObject &json);
-    QJsonObject toJson() const;
+    QUILLO_JSON_CODING(UpdateGroupRequest)
 
     friend bool operator==(const UpdateGroupRequest &, const UpdateGroupRequest &) = default;
 };

@@ -51,65 +51,64 @@ QString ServerFrame::type() const
     return typeNames[std::size_t(kind)];
 }
 
-ServerFrame ServerFrame::fromJson(const QJsonObject &json)
+ServerFrame ServerFrame::readJson(JsonReader &reader)
 {
-    QString type = JsonFields::required<QString>(json, "type"_L1);
+    // The type decides how the payload reads, and may stand after it.
+    const JsonReader::Mark start = reader.mark();
+    QString type = JsonFields::requiredMember<QString>(reader, "type"_L1);
     const std::optional<Kind> kind = kindNamed(type);
-    if (!kind)
+    reader.rewind(start);
+    if (!kind) {
+        // Whatever it carries is dropped, but must be JSON all the same.
+        reader.skipValue();
         return unknown(std::move(type));
+    }
     switch (*kind) {
     case Kind::Welcome:
-        return welcome(Welcome::fromJson(json));
+        return welcome(Welcome::readJson(reader));
     case Kind::Ack:
-        return ack(Ack::fromJson(json));
+        return ack(Ack::readJson(reader));
     case Kind::Message:
-        return message(MessageEvent::fromJson(json));
+        return message(MessageEvent::readJson(reader));
     case Kind::MessageUpdated:
-        return messageUpdated(MessageEvent::fromJson(json));
+        return messageUpdated(MessageEvent::readJson(reader));
     case Kind::History:
-        return history(HistoryPage::fromJson(json));
+        return history(HistoryPage::readJson(reader));
     case Kind::Changes:
-        return changes(ChangesPage::fromJson(json));
+        return changes(ChangesPage::readJson(reader));
     case Kind::Delivered:
-        return delivered(ReadEvent::fromJson(json));
+        return delivered(ReadEvent::readJson(reader));
     case Kind::Read:
-        return read(ReadEvent::fromJson(json));
+        return read(ReadEvent::readJson(reader));
     case Kind::Typing:
-        return typing(TypingEvent::fromJson(json));
+        return typing(TypingEvent::readJson(reader));
     case Kind::Presence:
-        return presence(PresenceEvent::fromJson(json));
+        return presence(PresenceEvent::readJson(reader));
     case Kind::Conversation:
-        return conversation(ConversationEvent::fromJson(json));
+        return conversation(ConversationEvent::readJson(reader));
     case Kind::ConversationRemoved:
-        return conversationRemoved(ConversationRemovedEvent::fromJson(json));
+        return conversationRemoved(ConversationRemovedEvent::readJson(reader));
     case Kind::Receipts:
-        return receipts(ReceiptsReply::fromJson(json));
+        return receipts(ReceiptsReply::readJson(reader));
     case Kind::Client:
-        return client(ClientEvent::fromJson(json));
+        return client(ClientEvent::readJson(reader));
     case Kind::User:
-        return user(UserEvent::fromJson(json));
+        return user(UserEvent::readJson(reader));
     case Kind::Invite:
-        return invite(InviteCreated::fromJson(json));
+        return invite(InviteCreated::readJson(reader));
     case Kind::Ok:
-        return ok(OKReply::fromJson(json));
+        return ok(OKReply::readJson(reader));
     case Kind::Error:
-        return error(ServerError::fromJson(json));
+        return error(ServerError::readJson(reader));
     case Kind::Unknown:
         break;
     }
     Q_UNREACHABLE();
 }
 
-QJsonObject ServerFrame::toJson() const
+void ServerFrame::writeJson(JsonWriter &writer) const
 {
-    QJsonObject json = std::visit(
-        [](const auto &record) {
-            if constexpr (std::is_same_v<std::decay_t<decltype(record)>, QString>)
-                return QJsonObject();
-            else
-                return record.toJson();
-        },
-        payload);
-    json.insert("type"_L1, type());
-    return json;
+    JsonFields::writeFrame(writer, type(), payload);
 }
+
+QUILLO_JSON_OBJECT_FORM(ServerFrame)

@@ -2,7 +2,6 @@
 
 #include "wire/ServerPayloads.h"
 
-#include <QJsonObject>
 #include <QString>
 
 #include <variant>
@@ -74,8 +73,7 @@ struct ServerFrame {
     QString type() const;
 
     // Throws DecodingError when "type" is missing or no text, or a known kind's payload is unreadable.
-    static ServerFrame fromJson(const QJsonObject &json);
-    QJsonObject toJson() const;
+    QUILLO_JSON_CODING(ServerFrame)
 
     friend bool operator==(const ServerFrame &, const ServerFrame &) = default;
 };

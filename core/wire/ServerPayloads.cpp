@@ -3,283 +3,128 @@
 #include "wire/JsonFields.h"
 
 using namespace Qt::Literals::StringLiterals;
+using namespace JsonFields;
 
-Welcome Welcome::fromJson(const QJsonObject &json)
-{
-    return {
-        JsonFields::required<QString>(json, "token"_L1),
-        JsonFields::required<User>(json, "me"_L1),
-        JsonFields::required<QString>(json, "organization"_L1),
-        JsonFields::required<QList<User>>(json, "users"_L1),
-        JsonFields::required<QList<ClientCompany>>(json, "clients"_L1),
-        JsonFields::required<QList<Conversation>>(json, "conversations"_L1),
-        JsonFields::required<QList<QString>>(json, "online"_L1),
-    };
-}
+constexpr auto welcomeFields = std::tuple{
+    required("clients"_L1, &Welcome::clients),
+    required("conversations"_L1, &Welcome::conversations),
+    required("me"_L1, &Welcome::me),
+    identifier(required("online"_L1, &Welcome::online)),
+    required("organization"_L1, &Welcome::organization),
+    required("token"_L1, &Welcome::token),
+    required("users"_L1, &Welcome::users),
+};
 
-QJsonObject Welcome::toJson() const
-{
-    QJsonObject json;
-    JsonFields::write(json, "token"_L1, token);
-    JsonFields::write(json, "me"_L1, me);
-    JsonFields::write(json, "organization"_L1, organization);
-    JsonFields::write(json, "users"_L1, users);
-    JsonFields::write(json, "clients"_L1, clients);
-    JsonFields::write(json, "conversations"_L1, conversations);
-    JsonFields::write(json, "online"_L1, online);
-    return json;
-}
+QUILLO_JSON_FIELDS(Welcome, welcomeFields)
 
-Ack Ack::fromJson(const QJsonObject &json)
-{
-    return {
-        JsonFields::required<QString>(json, "replyTo"_L1),
-        JsonFields::required<ChatMessage>(json, "message"_L1),
-    };
-}
+constexpr auto ackFields = std::tuple{
+    required("message"_L1, &Ack::message),
+    required("replyTo"_L1, &Ack::replyTo),
+};
 
-QJsonObject Ack::toJson() const
-{
-    QJsonObject json;
-    JsonFields::write(json, "replyTo"_L1, replyTo);
-    JsonFields::write(json, "message"_L1, message);
-    return json;
-}
+QUILLO_JSON_FIELDS(Ack, ackFields)
 
-MessageEvent MessageEvent::fromJson(const QJsonObject &json)
-{
-    return {
-        JsonFields::required<ChatMessage>(json, "message"_L1),
-    };
-}
+constexpr auto messageEventFields = std::tuple{
+    required("message"_L1, &MessageEvent::message),
+};
 
-QJsonObject MessageEvent::toJson() const
-{
-    QJsonObject json;
-    JsonFields::write(json, "message"_L1, message);
-    return json;
-}
+QUILLO_JSON_FIELDS(MessageEvent, messageEventFields)
 
-HistoryPage HistoryPage::fromJson(const QJsonObject &json)
-{
-    return {
-        JsonFields::required<QString>(json, "replyTo"_L1),
-        JsonFields::required<QString>(json, "conversationID"_L1),
-        JsonFields::required<QList<ChatMessage>>(json, "messages"_L1),
-        JsonFields::required<bool>(json, "hasMore"_L1),
-    };
-}
+constexpr auto historyPageFields = std::tuple{
+    identifier(required("conversationID"_L1, &HistoryPage::conversationID)),
+    required("hasMore"_L1, &HistoryPage::hasMore),
+    required("messages"_L1, &HistoryPage::messages),
+    required("replyTo"_L1, &HistoryPage::replyTo),
+};
 
-QJsonObject HistoryPage::toJson() const
-{
-    QJsonObject json;
-    JsonFields::write(json, "replyTo"_L1, replyTo);
-    JsonFields::write(json, "conversationID"_L1, conversationID);
-    JsonFields::write(json, "messages"_L1, messages);
-    JsonFields::write(json, "hasMore"_L1, hasMore);
-    return json;
-}
+QUILLO_JSON_FIELDS(HistoryPage, historyPageFields)
 
-ChangesPage ChangesPage::fromJson(const QJsonObject &json)
-{
-    return {
-        JsonFields::required<QString>(json, "replyTo"_L1),
-        JsonFields::required<QString>(json, "conversationID"_L1),
-        JsonFields::required<QList<ChatMessage>>(json, "messages"_L1),
-        JsonFields::required<bool>(json, "hasMore"_L1),
-        JsonFields::required<qint64>(json, "revision"_L1),
-    };
-}
+constexpr auto changesPageFields = std::tuple{
+    identifier(required("conversationID"_L1, &ChangesPage::conversationID)),
+    required("hasMore"_L1, &ChangesPage::hasMore),
+    required("messages"_L1, &ChangesPage::messages),
+    required("replyTo"_L1, &ChangesPage::replyTo),
+    required("revision"_L1, &ChangesPage::revision),
+};
 
-QJsonObject ChangesPage::toJson() const
-{
-    QJsonObject json;
-    JsonFields::write(json, "replyTo"_L1, replyTo);
-    JsonFields::write(json, "conversationID"_L1, conversationID);
-    JsonFields::write(json, "messages"_L1, messages);
-    JsonFields::write(json, "hasMore"_L1, hasMore);
-    JsonFields::write(json, "revision"_L1, revision);
-    return json;
-}
+QUILLO_JSON_FIELDS(ChangesPage, changesPageFields)
 
-ReadEvent ReadEvent::fromJson(const QJsonObject &json)
-{
-    return {
-        JsonFields::required<QString>(json, "conversationID"_L1),
-        JsonFields::required<QString>(json, "userID"_L1),
-        JsonFields::required<qint64>(json, "seq"_L1),
-    };
-}
+constexpr auto readEventFields = std::tuple{
+    required("conversationID"_L1, &ReadEvent::conversationID),
+    required("seq"_L1, &ReadEvent::seq),
+    required("userID"_L1, &ReadEvent::userID),
+};
 
-QJsonObject ReadEvent::toJson() const
-{
-    QJsonObject json;
-    JsonFields::write(json, "conversationID"_L1, conversationID);
-    JsonFields::write(json, "userID"_L1, userID);
-    JsonFields::write(json, "seq"_L1, seq);
-    return json;
-}
+QUILLO_JSON_FIELDS(ReadEvent, readEventFields)
 
-TypingEvent TypingEvent::fromJson(const QJsonObject &json)
-{
-    return {
-        JsonFields::required<QString>(json, "conversationID"_L1),
-        JsonFields::required<QString>(json, "userID"_L1),
-        JsonFields::required<bool>(json, "isTyping"_L1),
-    };
-}
+constexpr auto typingEventFields = std::tuple{
+    required("conversationID"_L1, &TypingEvent::conversationID),
+    required("isTyping"_L1, &TypingEvent::isTyping),
+    required("userID"_L1, &TypingEvent::userID),
+};
 
-QJsonObject TypingEvent::toJson() const
-{
-    QJsonObject json;
-    JsonFields::write(json, "conversationID"_L1, conversationID);
-    JsonFields::write(json, "userID"_L1, userID);
-    JsonFields::write(json, "isTyping"_L1, isTyping);
-    return json;
-}
+QUILLO_JSON_FIELDS(TypingEvent, typingEventFields)
 
-PresenceEvent PresenceEvent::fromJson(const QJsonObject &json)
-{
-    return {
-        JsonFields::required<QString>(json, "userID"_L1),
-        JsonFields::required<bool>(json, "online"_L1),
-    };
-}
+constexpr auto presenceEventFields = std::tuple{
+    required("online"_L1, &PresenceEvent::online),
+    required("userID"_L1, &PresenceEvent::userID),
+};
 
-QJsonObject PresenceEvent::toJson() const
-{
-    QJsonObject json;
-    JsonFields::write(json, "userID"_L1, userID);
-    JsonFields::write(json, "online"_L1, online);
-    return json;
-}
+QUILLO_JSON_FIELDS(PresenceEvent, presenceEventFields)
 
-ConversationEvent ConversationEvent::fromJson(const QJsonObject &json)
-{
-    return {
-        JsonFields::required<Conversation>(json, "conversation"_L1),
-    };
-}
+constexpr auto conversationEventFields = std::tuple{
+    required("conversation"_L1, &ConversationEvent::conversation),
+};
 
-QJsonObject ConversationEvent::toJson() const
-{
-    QJsonObject json;
-    JsonFields::write(json, "conversation"_L1, conversation);
-    return json;
-}
+QUILLO_JSON_FIELDS(ConversationEvent, conversationEventFields)
 
-ConversationRemovedEvent ConversationRemovedEvent::fromJson(const QJsonObject &json)
-{
-    return {
-        JsonFields::required<QString>(json, "conversationID"_L1),
-    };
-}
+constexpr auto conversationRemovedEventFields = std::tuple{
+    required("conversationID"_L1, &ConversationRemovedEvent::conversationID),
+};
 
-QJsonObject ConversationRemovedEvent::toJson() const
-{
-    QJsonObject json;
-    JsonFields::write(json, "conversationID"_L1, conversationID);
-    return json;
-}
+QUILLO_JSON_FIELDS(ConversationRemovedEvent, conversationRemovedEventFields)
 
-ReceiptsReply ReceiptsReply::fromJson(const QJsonObject &json)
-{
-    return {
-        JsonFields::required<QString>(json, "replyTo"_L1),
-        JsonFields::required<QString>(json, "conversationID"_L1),
-        JsonFields::required<qint64>(json, "seq"_L1),
-        JsonFields::required<QList<ReceiptEntry>>(json, "entries"_L1),
-    };
-}
+constexpr auto receiptsReplyFields = std::tuple{
+    required("conversationID"_L1, &ReceiptsReply::conversationID),
+    required("entries"_L1, &ReceiptsReply::entries),
+    required("replyTo"_L1, &ReceiptsReply::replyTo),
+    required("seq"_L1, &ReceiptsReply::seq),
+};
 
-QJsonObject ReceiptsReply::toJson() const
-{
-    QJsonObject json;
-    JsonFields::write(json, "replyTo"_L1, replyTo);
-    JsonFields::write(json, "conversationID"_L1, conversationID);
-    JsonFields::write(json, "seq"_L1, seq);
-    JsonFields::write(json, "entries"_L1, entries);
-    return json;
-}
+QUILLO_JSON_FIELDS(ReceiptsReply, receiptsReplyFields)
 
-ClientEvent ClientEvent::fromJson(const QJsonObject &json)
-{
-    return {
-        JsonFields::required<ClientCompany>(json, "client"_L1),
-    };
-}
+constexpr auto clientEventFields = std::tuple{
+    required("client"_L1, &ClientEvent::client),
+};
 
-QJsonObject ClientEvent::toJson() const
-{
-    QJsonObject json;
-    JsonFields::write(json, "client"_L1, client);
-    return json;
-}
+QUILLO_JSON_FIELDS(ClientEvent, clientEventFields)
 
-UserEvent UserEvent::fromJson(const QJsonObject &json)
-{
-    return {
-        JsonFields::required<User>(json, "user"_L1),
-    };
-}
+constexpr auto userEventFields = std::tuple{
+    required("user"_L1, &UserEvent::user),
+};
 
-QJsonObject UserEvent::toJson() const
-{
-    QJsonObject json;
-    JsonFields::write(json, "user"_L1, user);
-    return json;
-}
+QUILLO_JSON_FIELDS(UserEvent, userEventFields)
 
-InviteCreated InviteCreated::fromJson(const QJsonObject &json)
-{
-    return {
-        JsonFields::required<QString>(json, "replyTo"_L1),
-        JsonFields::required<Invite>(json, "invite"_L1),
-    };
-}
+constexpr auto inviteCreatedFields = std::tuple{
+    required("invite"_L1, &InviteCreated::invite),
+    required("replyTo"_L1, &InviteCreated::replyTo),
+};
 
-QJsonObject InviteCreated::toJson() const
-{
-    QJsonObject json;
-    JsonFields::write(json, "replyTo"_L1, replyTo);
-    JsonFields::write(json, "invite"_L1, invite);
-    return json;
-}
+QUILLO_JSON_FIELDS(InviteCreated, inviteCreatedFields)
 
-OKReply OKReply::fromJson(const QJsonObject &json)
-{
-    return {
-        JsonFields::required<QString>(json, "replyTo"_L1),
-        JsonFields::optional<QString>(json, "conversationID"_L1),
-        JsonFields::optional<ChatMessage>(json, "message"_L1),
-    };
-}
+constexpr auto oKReplyFields = std::tuple{
+    optional("conversationID"_L1, &OKReply::conversationID),
+    optional("message"_L1, &OKReply::message),
+    required("replyTo"_L1, &OKReply::replyTo),
+};
 
-QJsonObject OKReply::toJson() const
-{
-    QJsonObject json;
-    JsonFields::write(json, "replyTo"_L1, replyTo);
-    JsonFields::write(json, "conversationID"_L1, conversationID);
-    JsonFields::write(json, "message"_L1, message);
-    return json;
-}
+QUILLO_JSON_FIELDS(OKReply, oKReplyFields)
 
-ServerError ServerError::fromJson(const QJsonObject &json)
-{
-    return {
-        JsonFields::optional<QString>(json, "replyTo"_L1),
-        JsonFields::required<QString>(json, "code"_L1),
-        JsonFields::optional<QString>(json, "message"_L1),
-        JsonFields::optional<qint64>(json, "minimumBuild"_L1),
-    };
-}
+constexpr auto serverErrorFields = std::tuple{
+    required("code"_L1, &ServerError::code),
+    optional("message"_L1, &ServerError::message),
+    optional("minimumBuild"_L1, &ServerError::minimumBuild),
+    optional("replyTo"_L1, &ServerError::replyTo),
+};
 
-QJsonObject ServerError::toJson() const
-{
-    QJsonObject json;
-    JsonFields::write(json, "replyTo"_L1, replyTo);
-    JsonFields::write(json, "code"_L1, code);
-    JsonFields::write(json, "message"_L1, message);
-    JsonFields::write(json, "minimumBuild"_L1, minimumBuild);
-    return json;
-}
+QUILLO_JSON_FIELDS(ServerError, serverErrorFields)

@@ -6,8 +6,8 @@
 #include "model/Invite.h"
 #include "model/ReceiptEntry.h"
 #include "model/User.h"
+#include "wire/WireCoding.h"
 
-#include <QJsonObject>
 #include <QList>
 #include <QString>
 
@@ -26,8 +26,7 @@ struct Welcome {
     QList<Conversation> conversations;
     QList<QString> online; // identifiers of the users online
 
-    static Welcome fromJson(const QJsonObject &json);
-    QJsonObject toJson() const;
+    QUILLO_JSON_CODING(Welcome)
 
     friend bool operator==(const Welcome &, const Welcome &) = default;
 };
@@ -37,8 +36,7 @@ struct Ack {
     QString replyTo; // the client identifier of the message
     ChatMessage message;
 
-    static Ack fromJson(const QJsonObject &json);
-    QJsonObject toJson() const;
+    QUILLO_JSON_CODING(Ack)
 
     friend bool operator==(const Ack &, const Ack &) = default;
 };
@@ -47,8 +45,7 @@ struct Ack {
 struct MessageEvent {
     ChatMessage message;
 
-    static MessageEvent fromJson(const QJsonObject &json);
-    QJsonObject toJson() const;
+    QUILLO_JSON_CODING(MessageEvent)
 
     friend bool operator==(const MessageEvent &, const MessageEvent &) = default;
 };
@@ -60,8 +57,7 @@ struct HistoryPage {
     QList<ChatMessage> messages;
     bool hasMore = false; // beyond the last message when asked with after, before the first otherwise
 
-    static HistoryPage fromJson(const QJsonObject &json);
-    QJsonObject toJson() const;
+    QUILLO_JSON_CODING(HistoryPage)
 
     friend bool operator==(const HistoryPage &, const HistoryPage &) = default;
 };
@@ -74,8 +70,7 @@ struct ChangesPage {
     bool hasMore = false;
     qint64 revision = 0; // the conversation's change revision when the page was made
 
-    static ChangesPage fromJson(const QJsonObject &json);
-    QJsonObject toJson() const;
+    QUILLO_JSON_CODING(ChangesPage)
 
     friend bool operator==(const ChangesPage &, const ChangesPage &) = default;
 };
@@ -86,8 +81,7 @@ struct ReadEvent {
     QString userID;
     qint64 seq = 0;
 
-    static ReadEvent fromJson(const QJsonObject &json);
-    QJsonObject toJson() const;
+    QUILLO_JSON_CODING(ReadEvent)
 
     friend bool operator==(const ReadEvent &, const ReadEvent &) = default;
 };
@@ -97,8 +91,7 @@ struct TypingEvent {
     QString userID;
     bool isTyping = false;
 
-    static TypingEvent fromJson(const QJsonObject &json);
-    QJsonObject toJson() const;
+    QUILLO_JSON_CODING(TypingEvent)
 
     friend bool operator==(const TypingEvent &, const TypingEvent &) = default;
 };
@@ -107,8 +100,7 @@ struct PresenceEvent {
     QString userID;
     bool online = false;
 
-    static PresenceEvent fromJson(const QJsonObject &json);
-    QJsonObject toJson() const;
+    QUILLO_JSON_CODING(PresenceEvent)
 
     friend bool operator==(const PresenceEvent &, const PresenceEvent &) = default;
 };
@@ -117,8 +109,7 @@ struct PresenceEvent {
 struct ConversationEvent {
     Conversation conversation;
 
-    static ConversationEvent fromJson(const QJsonObject &json);
-    QJsonObject toJson() const;
+    QUILLO_JSON_CODING(ConversationEvent)
 
     friend bool operator==(const ConversationEvent &, const ConversationEvent &) = default;
 };
@@ -127,8 +118,7 @@ struct ConversationEvent {
 struct ConversationRemovedEvent {
     QString conversationID;
 
-    static ConversationRemovedEvent fromJson(const QJsonObject &json);
-    QJsonObject toJson() const;
+    QUILLO_JSON_CODING(ConversationRemovedEvent)
 
     friend bool operator==(const ConversationRemovedEvent &, const ConversationRemovedEvent &) = default;
 };
@@ -140,8 +130,7 @@ struct ReceiptsReply {
     qint64 seq = 0;
     QList<ReceiptEntry> entries;
 
-    static ReceiptsReply fromJson(const QJsonObject &json);
-    QJsonObject toJson() const;
+    QUILLO_JSON_CODING(ReceiptsReply)
 
     friend bool operator==(const ReceiptsReply &, const ReceiptsReply &) = default;
 };
@@ -149,8 +138,7 @@ struct ReceiptsReply {
 struct ClientEvent {
     ClientCompany client;
 
-    static ClientEvent fromJson(const QJsonObject &json);
-    QJsonObject toJson() const;
+    QUILLO_JSON_CODING(ClientEvent)
 
     friend bool operator==(const ClientEvent &, const ClientEvent &) = default;
 };
@@ -158,8 +146,7 @@ struct ClientEvent {
 struct UserEvent {
     User user;
 
-    static UserEvent fromJson(const QJsonObject &json);
-    QJsonObject toJson() const;
+    QUILLO_JSON_CODING(UserEvent)
 
     friend bool operator==(const UserEvent &, const UserEvent &) = default;
 };
@@ -168,8 +155,7 @@ struct InviteCreated {
     QString replyTo;
     Invite invite;
 
-    static InviteCreated fromJson(const QJsonObject &json);
-    QJsonObject toJson() const;
+    QUILLO_JSON_CODING(InviteCreated)
 
     friend bool operator==(const InviteCreated &, const InviteCreated &) = default;
 };
@@ -180,8 +166,7 @@ struct OKReply {
     std::optional<QString> conversationID; // the new group, for createGroup
     std::optional<ChatMessage> message; // as stored after an edit, delete or react
 
-    static OKReply fromJson(const QJsonObject &json);
-    QJsonObject toJson() const;
+    QUILLO_JSON_CODING(OKReply)
 
     friend bool operator==(const OKReply &, const OKReply &) = default;
 };
@@ -194,8 +179,7 @@ struct ServerError {
     std::optional<QString> message; // the server's own text
     std::optional<qint64> minimumBuild; // with "upgrade_required"
 
-    static ServerError fromJson(const QJsonObject &json);
-    QJsonObject toJson() const;
+    QUILLO_JSON_CODING(ServerError)
 
     friend bool operator==(const ServerError &, const ServerError &) = default;
 };

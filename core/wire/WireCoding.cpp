@@ -1,7 +1,8 @@
 #include "wire/WireCoding.h"
 
-#include <QJsonDocument>
-#include <QJsonParseError>
+#include <QCborValue>
+#include <QJsonArray>
+#include <QJsonValue>
 
 #include <algorithm>
 
@@ -60,86 +61,47 @@ constexpr int daysInMonth(int year, int month)
     return month == 2 && isLeapYear(year) ? 29 : days[month - 1];
 }
 
+// The UTF-16 unit or Latin-1 character at a position of a date text.
+template<typename Text>
+char16_t at(Text text, qsizetype position)
+{
+    return QChar(text[position]).unicode();
+}
+
 // Reads count decimal digits at position; -1 when any of them is no ASCII digit.
-int readDigits(QStringView text, qsizetype position, int count)
+template<typename Text>
+int readDigits(Text text, qsizetype position, int count)
 {
     int value = 0;
     for (int i = 0; i < count; ++i) {
-        const char16_t digit = text[position + i].unicode() - u'0';
+        const unsigned digit = unsigned(at(text, position + i)) - u'0';
         if (digit > 9)
             return -1;
-        value = value * 10 + digit;
+        value = value * 10 + int(digit);
     }
     return value;
 }
 
-void writeDigits(QChar *out, int value, int count)
+void writeDigits(char *out, int value, int count)
 {
     for (int i = count - 1; i >= 0; --i) {
-        out[i] = QChar(char16_t(u'0' + value % 10));
+        out[i] = char('0' + value % 10);
         value /= 10;
     }
-}
-
-} // namespace
-
-QByteArray WireCoding::encodeObject(const QJsonObject &json)
-{
-    // Qt keeps object keys sorted and never escapes "/".
-    return QJsonDocument(json).toJson(QJsonDocument::Compact);
-}
-
-QJsonObject WireCoding::decodeObject(QByteArrayView bytes)
-{
-    QJsonParseError error;
-    // The parser copies what it keeps, so the bytes need not outlive this call.
-    const QJsonDocument document =
-        QJsonDocument::fromJson(QByteArray::fromRawData(bytes.data(), bytes.size()), &error);
-    if (error.error != QJsonParseError::NoError)
-        throw DecodingError(u"JSON non valido alla posizione %1: %2"_s.arg(error.offset).arg(error.errorString()));
-    if (!document.isObject())
-        throw DecodingError(u"Il testo JSON non è un oggetto"_s);
-    return document.object();
-}
-
-QString WireCoding::formatDate(const QDateTime &date)
-{
-    // Dates from the clock and the server always fit; clamping keeps anything
-    // else (an invalid date reads as the epoch) readable by parseDate.
-    const qint64 ms = date.isValid() ? std::clamp(date.toMSecsSinceEpoch(), FirstWritableMs, LastWritableMs) : 0;
-    const qint64 days = (ms >= 0 ? ms : ms - (MillisecondsPerDay - 1)) / MillisecondsPerDay;
-    const int msOfDay = int(ms - days * MillisecondsPerDay);
-    const Civil civil = civilFromDays(days);
-
-    QString text(24, Qt::Uninitialized);
-    QChar *out = text.data();
-    writeDigits(out, int(civil.year), 4);
-    out[4] = u'-';
-    writeDigits(out + 5, civil.month, 2);
-    out[7] = u'-';
-    writeDigits(out + 8, civil.day, 2);
-    out[10] = u'T';
-    writeDigits(out + 11, msOfDay / 3'600'000, 2);
-    out[13] = u':';
-    writeDigits(out + 14, msOfDay / 60'000 % 60, 2);
-    out[16] = u':';
-    writeDigits(out + 17, msOfDay / 1000 % 60, 2);
-    out[19] = u'.';
-    writeDigits(out + 20, msOfDay % 1000, 3);
-    out[23] = u'Z';
-    return text;
 }
 
 // Reads "YYYY-MM-DDTHH:MM:SSZ" and the same with a fraction before the "Z".
 // Only UTC is accepted, with no zone offset. The fraction may have 1 to 9 digits
 // (servers differ in precision); digits beyond the millisecond are dropped.
-std::optional<QDateTime> WireCoding::parseDate(QStringView text)
+template<typename Text>
+std::optional<QDateTime> parseDateText(Text text)
 {
     constexpr qsizetype PlainLength = 20; // up to and including the "Z"
     const qsizetype length = text.size();
-    if (length < PlainLength || length > PlainLength + 10 || text[length - 1] != u'Z')
+    if (length < PlainLength || length > PlainLength + 10 || at(text, length - 1) != u'Z')
         return std::nullopt;
-    if (text[4] != u'-' || text[7] != u'-' || text[10] != u'T' || text[13] != u':' || text[16] != u':')
+    if (at(text, 4) != u'-' || at(text, 7) != u'-' || at(text, 10) != u'T' || at(text, 13) != u':'
+        || at(text, 16) != u':')
         return std::nullopt;
 
     const int year = readDigits(text, 0, 4);
@@ -156,7 +118,7 @@ std::optional<QDateTime> WireCoding::parseDate(QStringView text)
     if (length > PlainLength) {
         // A "." then 1 to 9 digits before the "Z".
         const int fractionDigits = int(length - PlainLength - 1);
-        if (text[19] != u'.' || fractionDigits < 1)
+        if (at(text, 19) != u'.' || fractionDigits < 1)
             return std::nullopt;
         const int fraction = readDigits(text, 20, fractionDigits);
         if (fraction < 0)
@@ -168,4 +130,138 @@ std::optional<QDateTime> WireCoding::parseDate(QStringView text)
     const qint64 ms = daysFromCivil(year, month, day) * MillisecondsPerDay
         + ((hour * 60 + minute) * 60 + second) * qint64(1000) + millisecond;
     return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
+}
+
+QJsonValue readValue(JsonReader &reader)
+{
+    switch (reader.peek()) {
+    case JsonReader::Type::Null:
+        reader.readNull();
+        return QJsonValue(QJsonValue::Null);
+    case JsonReader::Type::Boolean:
+        return reader.readBoolean();
+    case JsonReader::Type::Number: {
+        const JsonReader::Number number = reader.readNumber();
+        return number.isInteger ? QJsonValue(number.integer) : QJsonValue(number.real);
+    }
+    case JsonReader::Type::String:
+        return reader.readString();
+    case JsonReader::Type::Array: {
+        QJsonArray array;
+        reader.enterArray();
+        while (reader.nextElement())
+            array.append(readValue(reader));
+        return array;
+    }
+    case JsonReader::Type::Object: {
+        QJsonObject object;
+        reader.enterObject();
+        while (reader.nextKey()) {
+            const QString key = reader.keyString();
+            object.insert(key, readValue(reader));
+        }
+        return object;
+    }
+    }
+    Q_UNREACHABLE();
+}
+
+void writeValue(JsonWriter &writer, const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::Bool:
+        writer.boolean(value.toBool());
+        break;
+    case QJsonValue::Double:
+        // Qt keeps whole numbers that came as such apart from doubles, and writes them so.
+        if (const QCborValue stored = QCborValue::fromJsonValue(value); stored.isInteger())
+            writer.integer(stored.toInteger());
+        else
+            writer.number(value.toDouble());
+        break;
+    case QJsonValue::String:
+        writer.string(value.toString());
+        break;
+    case QJsonValue::Array:
+        writer.beginArray();
+        for (const QJsonValue &element : value.toArray())
+            writeValue(writer, element);
+        writer.endArray();
+        break;
+    case QJsonValue::Object: {
+        const QJsonObject object = value.toObject();
+        writer.beginObject();
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            writer.key(QStringView(it.key()));
+            writeValue(writer, it.value());
+        }
+        writer.endObject();
+        break;
+    }
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        writer.null();
+        break;
+    }
+}
+
+} // namespace
+
+QByteArray WireCoding::encodeObject(const QJsonObject &json)
+{
+    JsonWriter writer;
+    writeValue(writer, json);
+    return writer.take();
+}
+
+QJsonObject WireCoding::decodeObject(QByteArrayView bytes)
+{
+    JsonReader reader(bytes);
+    if (reader.peek() != JsonReader::Type::Object)
+        throw DecodingError(u"Il testo JSON non è un oggetto"_s);
+    const QJsonValue value = readValue(reader);
+    reader.finish();
+    return value.toObject();
+}
+
+void WireCoding::formatDate(const QDateTime &date, char *out)
+{
+    // Dates from the clock and the server always fit; clamping keeps anything
+    // else (an invalid date reads as the epoch) readable by parseDate.
+    const qint64 ms = date.isValid() ? std::clamp(date.toMSecsSinceEpoch(), FirstWritableMs, LastWritableMs) : 0;
+    const qint64 days = (ms >= 0 ? ms : ms - (MillisecondsPerDay - 1)) / MillisecondsPerDay;
+    const int msOfDay = int(ms - days * MillisecondsPerDay);
+    const Civil civil = civilFromDays(days);
+
+    writeDigits(out, int(civil.year), 4);
+    out[4] = '-';
+    writeDigits(out + 5, civil.month, 2);
+    out[7] = '-';
+    writeDigits(out + 8, civil.day, 2);
+    out[10] = 'T';
+    writeDigits(out + 11, msOfDay / 3'600'000, 2);
+    out[13] = ':';
+    writeDigits(out + 14, msOfDay / 60'000 % 60, 2);
+    out[16] = ':';
+    writeDigits(out + 17, msOfDay / 1000 % 60, 2);
+    out[19] = '.';
+    writeDigits(out + 20, msOfDay % 1000, 3);
+    out[23] = 'Z';
+}
+
+QString WireCoding::formatDate(const QDateTime &date)
+{
+    char text[dateLength];
+    formatDate(date, text);
+    return QString::fromLatin1(text, dateLength);
+}
+
+std::optional<QDateTime> WireCoding::parseDate(QStringView text)
+{
+    return parseDateText(text);
+}
+
+std::optional<QDateTime> WireCoding::parseDate(QLatin1StringView text)
+{
+    return parseDateText(text);
 }

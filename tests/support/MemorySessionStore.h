@@ -38,10 +38,10 @@ public:
         const auto found = states.constFind(key);
         return found == states.constEnd() ? std::nullopt : std::optional(*found);
     }
-    void saveState(const ChatState &state, const QString &key) override
+    void saveState(const ChatState &state, const QString &key, qsizetype messageLimit) override
     {
         ++stateSaves;
-        states.insert(key, state);
+        states.insert(key, state.storageSnapshot(messageLimit));
     }
     void clearState(const QString &key) override { states.remove(key); }
     void flush() override { ++flushes; }
