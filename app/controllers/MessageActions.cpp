@@ -52,9 +52,7 @@ void MessageActions::toggleReaction(const QString &emoji)
         return;
     const QString conversationID = m_conversationID;
     const qint64 seq = m_seq;
-    run(this, m_model->session(), [conversationID, seq, emoji](ChatSession *session) {
-        return session->react(conversationID, seq, emoji);
-    });
+    start([conversationID, seq, emoji](ChatSession *session) { return session->react(conversationID, seq, emoji); });
 }
 
 void MessageActions::deleteForEveryone()
@@ -63,11 +61,16 @@ void MessageActions::deleteForEveryone()
         return;
     const QString conversationID = m_conversationID;
     const qint64 seq = m_seq;
-    run(this, m_model->session(),
-        [conversationID, seq](ChatSession *session) { return session->deleteMessage(conversationID, seq); });
+    start([conversationID, seq](ChatSession *session) { return session->deleteMessage(conversationID, seq); });
 }
 
-QCoro::Task<> MessageActions::run(QPointer<MessageActions> self, QPointer<ChatSession> session, Operation operation)
+void MessageActions::start(Operation operation)
+{
+    run(this, m_model->session(), m_conversationID, m_seq, std::move(operation));
+}
+
+QCoro::Task<> MessageActions::run(QPointer<MessageActions> self, QPointer<ChatSession> session,
+                                  QString conversationID, qint64 seq, Operation operation)
 {
     if (!session)
         co_return;
@@ -77,8 +80,9 @@ QCoro::Task<> MessageActions::run(QPointer<MessageActions> self, QPointer<ChatSe
     } catch (const ChatError &error) {
         failure = error.errorDescription();
     }
-    // The row may be gone (scrolled away, screen closed): then nobody hears of it.
-    if (self && !failure.isEmpty())
+    // The row may be gone (screen closed), or show another message now that the list
+    // has reused it: then nobody hears of it.
+    if (self && self->m_conversationID == conversationID && self->m_seq == seq && !failure.isEmpty())
         self->setFailure(failure);
 }
 

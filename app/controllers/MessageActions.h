@@ -15,7 +15,7 @@ class ChatSession;
 // What one message row asks of the session: react, delete for everyone, resend or
 // discard a refused message, copy its text. Reactions and deletions wait for the
 // server; a failure is kept for the row's alert, and reaches only a row that still
-// exists.
+// exists and still shows that message.
 class MessageActions : public QObject
 {
     Q_OBJECT
@@ -61,7 +61,9 @@ Q_SIGNALS:
 
 private:
     using Operation = std::function<QCoro::Task<>(ChatSession *)>;
-    static QCoro::Task<> run(QPointer<MessageActions> self, QPointer<ChatSession> session, Operation operation);
+    void start(Operation operation);
+    static QCoro::Task<> run(QPointer<MessageActions> self, QPointer<ChatSession> session, QString conversationID,
+                             qint64 seq, Operation operation);
     void setFailure(const QString &failure);
 
     QPointer<AppModel> m_model;

@@ -319,11 +319,24 @@ QString TimelineModel::richText(const Row &row) const
         style.link = m_linkColor;
         style.highlight = m_highlight;
         style.highlightColor = m_highlightColor;
-        style.placeholder = footerPlaceholder(message->isEdited, DateLabels::timeLabel(message->date),
-                                              message->isMine && !message->isDeleted);
+        style.placeholder = footerPlaceholder(message->isEdited, timeLabel(row), message->isMine && !message->isDeleted);
         row.richText = annotatedMessageText(message->text, style);
     }
     return row.richText;
+}
+
+QString TimelineModel::timeLabel(const Row &row)
+{
+    if (row.timeLabel.isEmpty())
+        row.timeLabel = DateLabels::timeLabel(row.entry.asMessage()->date);
+    return row.timeLabel;
+}
+
+QString TimelineModel::fullDate(const Row &row)
+{
+    if (row.fullDate.isEmpty())
+        row.fullDate = DateLabels::fullDateTimeLabel(row.entry.asMessage()->date);
+    return row.fullDate;
 }
 
 void TimelineModel::refreshRichText()
@@ -545,6 +558,10 @@ QVariant TimelineModel::data(const QModelIndex &index, int role) const
         return row.dayLabel;
     case UnreadTextRole:
         return row.entry.asUnread() ? unreadText(row.entry.asUnread()->count) : QString();
+    case ReactionsRole:
+        // A list on every row: the list view hands a message's row on to a day or the
+        // unread divider, whose bubble reads it once more on its way out.
+        return row.reactions;
     default:
         break;
     }
@@ -597,16 +614,14 @@ QVariant TimelineModel::data(const QModelIndex &index, int role) const
         return message->isEdited;
     case IsDeletedRole:
         return message->isDeleted;
-    case ReactionsRole:
-        return row.reactions;
     case MyReactionRole:
         return row.myReaction;
     case CanChangeRole:
         return message->canChange;
     case TimeLabelRole:
-        return DateLabels::timeLabel(message->date);
+        return timeLabel(row);
     case FullDateRole:
-        return DateLabels::fullDateTimeLabel(message->date);
+        return fullDate(row);
     default:
         return {};
     }

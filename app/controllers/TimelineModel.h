@@ -185,7 +185,10 @@ private:
         std::optional<User> avatar;
         QVariantList reactions;
         QString myReaction;
-        mutable QString richText; // made on first read
+        // Made on first read and kept while the row's content stays the same.
+        mutable QString richText;
+        mutable QString timeLabel;
+        mutable QString fullDate;
 
         bool sameContent(const Row &other) const;
     };
@@ -198,6 +201,8 @@ private:
     qsizetype shownMessages(const ChatState &state) const;
     void apply(QList<Row> rows);
     QString richText(const Row &row) const;
+    static QString timeLabel(const Row &row);
+    static QString fullDate(const Row &row);
     void refreshRichText();
     void scheduleMidnight();
 

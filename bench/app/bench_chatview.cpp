@@ -1,6 +1,8 @@
 // The chat screen against a bare ListView of 200 plain text rows, in one run
-// (offscreen or under Xvfb), both kept animating so every frame is drawn:
-// - opening a conversation of 200 messages: time to the first frame;
+// (offscreen or under Xvfb), both kept animating so every frame is drawn, in windows of
+// one size, showing as many rows (the bare rows take the chat rows' average height):
+// - opening a conversation of 200 messages: time to the first frame, the median of
+//   rounds that alternate between the two after one to warm up;
 // - scrolling it from the bottom to the top: frame times;
 // - receiving 100 messages a second for 30 s at the bottom: frame times (median, p99),
 //   event-loop stalls and memory growth.
@@ -38,6 +40,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr int messageCount = 200;
+constexpr QSize windowSize{800, 900};
+constexpr int openingRounds = 15;
 constexpr int arrivalsPerSecond = 100;
 constexpr qint64 stallLimitMSecs = 50;
 
@@ -129,47 +133,77 @@ struct Figures {
     double memoryFirstHalf = 0, memorySecondHalf = 0;
 };
 
+// A window of the same size for every subject, kept animating by a spinner so frames
+// are drawn back to back.
+class BenchWindow : public QQuickWindow
+{
+public:
+    explicit BenchWindow(QQmlEngine &engine)
+    {
+        resize(windowSize);
+        setColor(Qt::white);
+        QQmlComponent spinnerComponent(&engine);
+        spinnerComponent.setData("import QtQuick\nRectangle { width: 4; height: 4; color: 'gray';"
+                                 " RotationAnimation on rotation { from: 0; to: 360; loops: Animation.Infinite;"
+                                 " duration: 1000 } }",
+                                 QUrl());
+        spinner.reset(qobject_cast<QQuickItem *>(spinnerComponent.create()));
+        spinner->setParentItem(contentItem());
+        show();
+        spin(500);
+    }
+
+    // Makes the subject's item and fills the window with it.
+    std::unique_ptr<QQuickItem> place(const Subject &subject, QQmlEngine &engine)
+    {
+        std::unique_ptr<QQuickItem> item(subject.open(engine));
+        item->setParentItem(contentItem());
+        item->setSize(size());
+        return item;
+    }
+
+private:
+    std::unique_ptr<QQuickItem> spinner;
+};
+
+// Opening, from making the screen to its first frame: rounds alternate between the
+// subjects, so a machine busy with other work weighs on both alike; a first round
+// warms up (compiles the QML, fills the caches) and is not counted. The median.
+QList<double> openingTimes(const QList<const Subject *> &subjects, QQmlEngine &engine, int rounds)
+{
+    BenchWindow window(engine);
+    QList<QList<double>> times(subjects.size());
+    for (int round = -1; round < rounds; ++round) {
+        for (qsizetype at = 0; at < subjects.size(); ++at) {
+            QElapsedTimer timer;
+            timer.start();
+            std::unique_ptr<QQuickItem> item = window.place(*subjects.at(at), engine);
+            bool drawn = false;
+            auto connection = QObject::connect(&window, &QQuickWindow::frameSwapped, [&] { drawn = true; });
+            while (!drawn)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            if (round >= 0)
+                times[at].append(double(timer.nsecsElapsed()) / 1e6);
+            QObject::disconnect(connection);
+            item.reset();
+            spin(100);
+        }
+    }
+    QList<double> medians;
+    for (QList<double> &subjectTimes : times) {
+        std::sort(subjectTimes.begin(), subjectTimes.end());
+        medians.append(percentile(subjectTimes, 0.5));
+    }
+    return medians;
+}
+
 Figures measure(const Subject &subject, QQmlEngine &engine, int receiveSeconds)
 {
     Figures figures;
-    QQuickWindow window;
-    window.resize(800, 900);
-    window.setColor(Qt::white);
-    // A spinner keeps the scene animating, so frames are drawn back to back.
-    QQmlComponent spinnerComponent(&engine);
-    spinnerComponent.setData("import QtQuick\nRectangle { width: 4; height: 4; color: 'gray';"
-                             " RotationAnimation on rotation { from: 0; to: 360; loops: Animation.Infinite;"
-                             " duration: 1000 } }",
-                             QUrl());
-    std::unique_ptr<QQuickItem> spinner(qobject_cast<QQuickItem *>(spinnerComponent.create()));
-    spinner->setParentItem(window.contentItem());
-    window.show();
+    BenchWindow window(engine);
     Probe probe(&window);
-    spin(500);
 
-    // Opening: from making the screen to its first frame, the median of a few.
-    QList<double> openings;
-    for (int round = 0; round < 7; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        std::unique_ptr<QQuickItem> item(subject.open(engine));
-        item->setParentItem(window.contentItem());
-        item->setSize(window.size());
-        bool drawn = false;
-        auto connection = QObject::connect(&window, &QQuickWindow::frameSwapped, [&] { drawn = true; });
-        while (!drawn)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        openings.append(double(timer.nsecsElapsed()) / 1e6);
-        QObject::disconnect(connection);
-        item.reset();
-        spin(100);
-    }
-    std::sort(openings.begin(), openings.end());
-    figures.openMSecs = percentile(openings, 0.5);
-
-    std::unique_ptr<QQuickItem> item(subject.open(engine));
-    item->setParentItem(window.contentItem());
-    item->setSize(window.size());
+    std::unique_ptr<QQuickItem> item = window.place(subject, engine);
     spin(800);
     QQuickItem *list = subject.listOf(item.get());
 
@@ -238,17 +272,20 @@ int main(int argc, char *argv[])
         texts.append(ChatFixture::textOf(i + 1));
     rows.setStringList(texts);
 
+    // Set once the chat screen's rows are known: the bare list then shows as many.
+    double bareRowHeight = 31;
     const Subject bare{
         "bare ListView",
-        [&rows](QQmlEngine &engine) {
+        [&rows, &bareRowHeight](QQmlEngine &engine) {
             QQmlComponent component(&engine);
-            component.setData("import QtQuick\nListView { required property var rows; model: rows;"
-                              " verticalLayoutDirection: ListView.BottomToTop;"
+            component.setData("import QtQuick\nListView { required property var rows; required property real rowHeight;"
+                              " model: rows; verticalLayoutDirection: ListView.BottomToTop;"
                               " delegate: Text { required property string display; text: display;"
-                              " textFormat: Text.PlainText; width: ListView.view.width; padding: 8 } }",
+                              " textFormat: Text.PlainText; width: ListView.view.width;"
+                              " height: ListView.view.rowHeight; padding: 8; verticalAlignment: Text.AlignVCenter } }",
                               QUrl());
-            return qobject_cast<QQuickItem *>(
-                component.createWithInitialProperties({{u"rows"_s, QVariant::fromValue(&rows)}}));
+            return qobject_cast<QQuickItem *>(component.createWithInitialProperties(
+                {{u"rows"_s, QVariant::fromValue(&rows)}, {u"rowHeight"_s, bareRowHeight}}));
         },
         [&rows, &arrived](QQuickItem *) {
             rows.insertRows(0, 1);
@@ -268,8 +305,31 @@ int main(int argc, char *argv[])
         [](QQuickItem *item) { return QuickFinder::byObjectName(item, u"messageList"_s); },
     };
 
-    const Figures base = measure(bare, engine, receiveSeconds);
-    const Figures ours = measure(screen, engine, receiveSeconds);
+    {
+        // The chat's rows are taller, and its composer covers the list's lower part.
+        BenchWindow window(engine);
+        std::unique_ptr<QQuickItem> item = window.place(screen, engine);
+        spin(800);
+        QQuickItem *list = screen.listOf(item.get());
+        const double top = list->property("contentY").toDouble() + list->property("topMargin").toDouble();
+        const double bottom = list->property("contentY").toDouble() + list->height()
+                              - list->property("bottomMargin").toDouble();
+        double rowsInView = 0;
+        for (const QQuickItem *row : list->property("contentItem").value<QQuickItem *>()->childItems()) {
+            if (!row->isVisible() || row->height() <= 0)
+                continue;
+            const double shown = std::min(bottom, row->y() + row->height()) - std::max(top, row->y());
+            rowsInView += std::max(0.0, shown) / row->height();
+        }
+        bareRowHeight = window.height() / rowsInView;
+    }
+    const QList<double> openings = openingTimes({&bare, &screen}, engine, openingRounds);
+    Figures base = measure(bare, engine, receiveSeconds);
+    Figures ours = measure(screen, engine, receiveSeconds);
+    base.openMSecs = openings.at(0);
+    ours.openMSecs = openings.at(1);
+
+    std::printf("rows in view: %.1f in each (the bare list's %.1f px high)\n", windowSize.height() / bareRowHeight, bareRowHeight);
 
     std::printf("%-34s %12s %12s %8s\n", "", "bare list", "chat screen", "ratio");
     const auto row = [](const char *what, double a, double b) {

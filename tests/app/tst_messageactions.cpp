@@ -1,6 +1,7 @@
 // What a message row asks of the session: a failed reaction reaches the row's alert,
-// a row gone before the answer hears nothing (and nothing crashes); the receipts of
-// the information popover in their order, with their status lines.
+// a row gone before the answer, or showing another message by then, hears nothing
+// (and nothing crashes); the receipts of the information popover in their order,
+// with their status lines.
 
 #include "ChatFixture.h"
 #include "ChatStateFixture.h"
@@ -33,6 +34,8 @@ class TestMessageActions : public QObject
 private Q_SLOTS:
     void failureReachesTheRow();
     void rowGoneBeforeTheAnswer();
+    void failureOnlyForTheMessageShown_data();
+    void failureOnlyForTheMessageShown();
     void receiptOrder_data();
     void receiptOrder();
     void statusLines();
@@ -76,6 +79,38 @@ void TestMessageActions::rowGoneBeforeTheAnswer()
     connection->drop();
     QTRY_VERIFY(fixture.session()->status().kind() != ConnectionStatus::Kind::Online);
     QTest::qWait(50);
+}
+
+void TestMessageActions::failureOnlyForTheMessageShown_data()
+{
+    QTest::addColumn<qint64>("seqWhenAnswered");
+    QTest::addColumn<bool>("hearsIt");
+    QTest::newRow("same message") << qint64(1) << true;
+    // The list reuses rows: by the answer, this one may show another message.
+    QTest::newRow("row now shows another") << qint64(2) << false;
+}
+
+void TestMessageActions::failureOnlyForTheMessageShown()
+{
+    QFETCH(qint64, seqWhenAnswered);
+    QFETCH(bool, hearsIt);
+    ChatFixture fixture;
+    QVERIFY(fixture.start(2, 2));
+    const auto connection = fixture.app().transport->last();
+    connection->holdsSends = true;
+    MessageActions actions;
+    actions.setModel(fixture.model());
+    actions.setProperty("conversationID", fixture.conversationID());
+    actions.setProperty("seq", 1);
+    actions.toggleReaction(u"👍"_s);
+    actions.setProperty("seq", seqWhenAnswered);
+    connection->drop();
+    QTRY_VERIFY(fixture.session()->status().kind() != ConnectionStatus::Kind::Online);
+    if (hearsIt)
+        QTRY_VERIFY(!actions.failure().isEmpty());
+    else
+        QTest::qWait(50);
+    QCOMPARE(!actions.failure().isEmpty(), hearsIt);
 }
 
 void TestMessageActions::receiptOrder_data()

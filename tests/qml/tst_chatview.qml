@@ -5,8 +5,9 @@ import Quillo
 import QuilloTest
 
 // The chat screen over a scripted peer: following new messages, the new-message count,
-// an older page that leaves the reader's place alone, the composer's keys, the search
-// bar, the context menu of each kind of message and the banner's countdown.
+// an older page that leaves the reader's place alone, a reused row, the composer's
+// keys, the search bar, the context menu of each kind of message and the banner's
+// countdown.
 Item {
     id: root
     width: 480
@@ -103,6 +104,28 @@ Item {
             verify(y > -row.height && y < chat.view.height, "the rows read before stay in view")
             wait(100)
             compare(row.y - chat.view.contentY, y)
+        }
+
+        // Rows scrolled away are reused for other messages: what one message had open
+        // does not come along.
+        function test_reusedRowLeavesItsMessageBehind() {
+            const chat = openChat(60, 60)
+            // Not the newest: the list keeps its current row, the first, for good.
+            const row = chat.view.itemAtIndex(4)
+            const key = row.key
+            const bubble = findChild(row, "message-" + key)
+            verify(bubble)
+            bubble.showsEmoji = true
+            bubble.showsInfo = true
+            // Upwards a little at a time: rows leaving at the bottom come back at the top.
+            for (let step = 0; step < 100 && row.key === key; ++step) {
+                chat.view.contentY -= 60
+                wait(10)
+            }
+            verify(row.key !== key, "the row now shows another message")
+            compare(findChild(row, "message-" + row.key), bubble, "the same bubble")
+            compare(bubble.showsEmoji, false)
+            compare(bubble.showsInfo, false)
         }
 
         function test_opensAtTheUnreadDivider() {

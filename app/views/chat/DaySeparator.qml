@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Quillo
 
 // The head of a day: its label in a capsule in the middle of the row.
@@ -22,7 +21,7 @@ Item {
         radius: height / 2
         color: Qt.rgba(Colors.surface.r, Colors.surface.g, Colors.surface.b, 0.9)
 
-        Label {
+        Text {
             id: text
             anchors.centerIn: parent
             text: root.label

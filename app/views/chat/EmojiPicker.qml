@@ -41,6 +41,7 @@ Popup {
                 contentItem: Text {
                     text: button.modelData
                     textFormat: Text.PlainText
+                    font.family: Typography.emojiFamily
                     font.pixelSize: 22
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Quillo
 
 // One message: avatar column in groups, author line, the bubble (quote, text with its
@@ -23,6 +22,10 @@ Item {
     property bool showsEmoji: false
     property bool showsInfo: false
     property bool confirmsDelete: false
+    property MessageMenu menu: null
+    // Off while the list hands the row to another message, so its colour does not fade
+    // from the last one's.
+    property bool fadesFill: true
 
     readonly property bool isMine: message.isMine
     readonly property bool isFailed: message.delivery === DeliveryState.Failed
@@ -49,8 +52,24 @@ Item {
     }
     // At the pointer, in the bubble's coordinates.
     function openMenu(x, y) {
-        const menu = menuComponent.createObject(bubble)
+        menu = menuComponent.createObject(bubble)
         menu.popup(bubble, x, y)
+    }
+    // The list keeps rows that scroll away and reuses them for other messages: what was
+    // open for one message closes before the row shows the next.
+    function pool() {
+        fadesFill = false
+        showsEmoji = false
+        showsInfo = false
+        confirmsDelete = false
+        if (menu)
+            menu.close()
+        if (textLoader.item && textLoader.item.deselect)
+            textLoader.item.deselect()
+        actions.clearFailure()
+    }
+    function reuse() {
+        fadesFill = true
     }
 
     objectName: "message-" + message.key
@@ -82,17 +101,24 @@ Item {
         }
     }
 
-    ColumnLayout {
+    // Placed by hand rather than by a layout: rows are made and dropped constantly while
+    // messages arrive, and a layout costs far more to make and to destroy.
+    Item {
         id: column
         y: root.topPadding
         x: root.isMine ? root.width - 18 - width : 18 + root.avatarWidth
-        spacing: 3
+        width: Math.max(authorLine.visible ? authorLine.implicitWidth + 24 : 0, bubbleRow.width,
+                        reactionsRow.visible ? reactionsRow.width + 16 : 0,
+                        failedRow.visible ? failedRow.width + 12 : 0)
+        implicitHeight: failedRow.visible ? failedRow.y + failedRow.height
+                      : reactionsRow.visible ? reactionsRow.y + reactionsRow.height
+                      : bubbleRow.y + bubbleRow.height
 
         Text {
+            id: authorLine
             objectName: "authorLine"
             visible: root.message.authorName.length > 0
-            Layout.leftMargin: 12
-            Layout.rightMargin: 12
+            x: 12
             text: root.message.authorName
             textFormat: Text.PlainText
             font.pixelSize: Typography.caption
@@ -104,7 +130,8 @@ Item {
 
         Row {
             id: bubbleRow
-            Layout.alignment: root.isMine ? Qt.AlignRight : Qt.AlignLeft
+            x: root.isMine ? column.width - width : 0
+            y: authorLine.visible ? authorLine.height + 3 : 0
             spacing: 4
             layoutDirection: root.isMine ? Qt.RightToLeft : Qt.LeftToRight
 
@@ -124,7 +151,10 @@ Item {
                     color: root.fill
                     borderColor: root.withAlpha(Colors.text, 0.07)
                     borderWidth: 0.5
-                    Behavior on color { ColorAnimation { duration: 400; easing.type: Easing.OutCubic } }
+                    Behavior on color {
+                        enabled: root.fadesFill
+                        ColorAnimation { duration: 400; easing.type: Easing.OutCubic }
+                    }
                 }
 
                 Column {
@@ -272,10 +302,9 @@ Item {
         Row {
             id: reactionsRow
             visible: root.message.reactions.length > 0
-            Layout.alignment: root.isMine ? Qt.AlignRight : Qt.AlignLeft
-            Layout.topMargin: -8
-            Layout.leftMargin: 8
-            Layout.rightMargin: 8
+            // Overlaps the bubble's lower edge.
+            x: root.isMine ? column.width - width - 8 : 8
+            y: bubbleRow.y + bubbleRow.height + 3 - 8
             spacing: 4
 
             Repeater {
@@ -293,11 +322,11 @@ Item {
         }
 
         Loader {
+            id: failedRow
             active: root.isFailed
             visible: active
-            Layout.alignment: root.isMine ? Qt.AlignRight : Qt.AlignLeft
-            Layout.leftMargin: 6
-            Layout.rightMargin: 6
+            x: root.isMine ? column.width - width - 6 : 6
+            y: (reactionsRow.visible ? reactionsRow.y + reactionsRow.height : bubbleRow.y + bubbleRow.height) + 3
             sourceComponent: FailedSendRow {
                 reason: root.message.failure
                 onRetry: actions.retry()

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Quillo
 
 // The bubble's corner: the edited marker, the time and, on one's own messages, the ticks.
@@ -16,16 +15,17 @@ Row {
 
     spacing: 3
 
-    Label {
+    Text {
         visible: root.isEdited
         anchors.verticalCenter: parent.verticalCenter
-        text: "modificato"
+        // Empty while hidden: a hidden text is laid out all the same.
+        text: root.isEdited ? "modificato" : ""
         textFormat: Text.PlainText
         font.pixelSize: Typography.caption
         font.italic: true
         color: root.tint
     }
-    Label {
+    Text {
         anchors.verticalCenter: parent.verticalCenter
         text: root.time
         textFormat: Text.PlainText

@@ -152,7 +152,9 @@ Item {
         bottomMargin: list.contentPadding + list.bottomInset
         spacing: 0
         boundsBehavior: Flickable.StopAtBounds
-        reuseItems: false
+        // Rows scrolled away are kept and reused: messages arriving fast then cost no
+        // new rows, and no garbage to collect.
+        reuseItems: true
         ScrollBar.vertical: ScrollBar {
             topPadding: 4
             bottomPadding: list.bottomInset + 4

@@ -14,7 +14,16 @@ Item {
     property string plainText
     property real maximumWidth: 300
 
-    readonly property bool selecting: hover.hovered || (editor.item !== null && editor.item.selectedText.length > 0)
+    // Told by the editor rather than read from it, which would make the editor's
+    // existence depend on itself.
+    property bool hasSelection: false
+    readonly property bool selecting: hover.hovered || hasSelection
+
+    function deselect() {
+        if (editor.item)
+            editor.item.deselect()
+        hasSelection = false
+    }
 
     implicitWidth: Math.min(shown.implicitWidth, maximumWidth)
     implicitHeight: shown.height
@@ -32,7 +41,10 @@ Item {
     Text {
         id: shown
         objectName: "messageText"
-        width: root.width
+        // Laid out at the widest the bubble allows, not at the bubble's width: that
+        // width comes from the text's own, and setting it would lay the rich text out
+        // again. Drawn from the left, a short text looks the same either way.
+        width: root.maximumWidth
         visible: editor.item === null
         textFormat: Text.RichText
         wrapMode: Text.Wrap
@@ -59,6 +71,7 @@ Item {
             font.pixelSize: Typography.body
             Accessible.ignored: true
             onLinkActivated: (link) => Links.open(link)
+            onSelectedTextChanged: root.hasSelection = selectedText.length > 0
         }
     }
 }

@@ -24,6 +24,17 @@ AbstractButton {
                                  : Qt.rgba(Colors.text.r, Colors.text.g, Colors.text.b, 0.1)
     }
     contentItem: Item {
+        // The line the emoji had when the general font drew it and the emoji font only
+        // stood in for what it lacks: the taller ascent and descent of the two.
+        FontMetrics {
+            id: textMetrics
+            font.pixelSize: 13
+        }
+        FontMetrics {
+            id: emojiMetrics
+            font.family: Typography.emojiFamily
+            font.pixelSize: 13
+        }
         Row {
             id: row
             anchors.centerIn: parent
@@ -31,8 +42,12 @@ AbstractButton {
 
             Text {
                 anchors.verticalCenter: parent.verticalCenter
+                height: Math.max(textMetrics.ascent, emojiMetrics.ascent)
+                        + Math.max(textMetrics.descent, emojiMetrics.descent)
+                verticalAlignment: Text.AlignVCenter
                 text: chip.emoji
                 textFormat: Text.PlainText
+                font.family: Typography.emojiFamily
                 font.pixelSize: 13
             }
             Text {

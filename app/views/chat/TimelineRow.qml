@@ -48,26 +48,36 @@ Item {
     signal jumpRequested(int seq)
 
     objectName: "row-" + key
+    ListView.onPooled: if (loader.item && loader.item.pool) loader.item.pool()
+    ListView.onReused: if (loader.item && loader.item.reuse) loader.item.reuse()
     implicitHeight: loader.implicitHeight
     height: implicitHeight
 
+    // Each piece takes the row's width as it is made, so its text is laid out once for
+    // that width rather than first for none.
     Loader {
         id: loader
-        width: parent.width
         sourceComponent: row.kind === TimelineModel.Day ? daySeparator
                        : row.kind === TimelineModel.Unread ? unreadSeparator : bubble
     }
     Component {
         id: daySeparator
-        DaySeparator { label: row.dayLabel }
+        DaySeparator {
+            width: row.width
+            label: row.dayLabel
+        }
     }
     Component {
         id: unreadSeparator
-        UnreadSeparator { text: row.unreadText }
+        UnreadSeparator {
+            width: row.width
+            text: row.unreadText
+        }
     }
     Component {
         id: bubble
         MessageBubble {
+            width: row.width
             model: row.appModel
             conversationID: row.conversationID
             message: row

@@ -1,6 +1,4 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Layouts
 import Quillo
 
 // Above the first unread message: a capsule saying how many there are, between two
@@ -11,39 +9,39 @@ Item {
     // "1 messaggio non letto", "3 messaggi non letti".
     property string text
 
-    implicitHeight: row.implicitHeight + 20
+    readonly property color lineColor: Qt.rgba(Colors.accent.r, Colors.accent.g, Colors.accent.b, 0.35)
 
-    RowLayout {
-        id: row
-        anchors { left: parent.left; right: parent.right; leftMargin: 18; rightMargin: 18 }
+    implicitHeight: capsule.height + 20
+
+    Rectangle {
+        anchors { left: parent.left; right: capsule.left; leftMargin: 18; rightMargin: 10 }
+        anchors.verticalCenter: capsule.verticalCenter
+        height: 1
+        color: root.lineColor
+    }
+    Rectangle {
+        id: capsule
+        x: Math.round((root.width - width) / 2)
         y: 14
-        spacing: 10
+        width: label.implicitWidth + 22
+        height: label.implicitHeight + 6
+        radius: height / 2
+        color: Colors.accentSoft
 
-        Rectangle {
-            Layout.fillWidth: true
-            height: 1
-            color: Qt.rgba(Colors.accent.r, Colors.accent.g, Colors.accent.b, 0.35)
+        Text {
+            id: label
+            anchors.centerIn: parent
+            text: root.text
+            textFormat: Text.PlainText
+            font.pixelSize: Typography.caption
+            font.weight: Font.DemiBold
+            color: Colors.accentText
         }
-        Rectangle {
-            implicitWidth: label.implicitWidth + 22
-            implicitHeight: label.implicitHeight + 6
-            radius: height / 2
-            color: Colors.accentSoft
-
-            Label {
-                id: label
-                anchors.centerIn: parent
-                text: root.text
-                textFormat: Text.PlainText
-                font.pixelSize: Typography.caption
-                font.weight: Font.DemiBold
-                color: Colors.accentText
-            }
-        }
-        Rectangle {
-            Layout.fillWidth: true
-            height: 1
-            color: Qt.rgba(Colors.accent.r, Colors.accent.g, Colors.accent.b, 0.35)
-        }
+    }
+    Rectangle {
+        anchors { left: capsule.right; right: parent.right; leftMargin: 10; rightMargin: 18 }
+        anchors.verticalCenter: capsule.verticalCenter
+        height: 1
+        color: root.lineColor
     }
 }

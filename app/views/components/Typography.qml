@@ -1,7 +1,7 @@
 pragma Singleton
 import QtQuick
 
-// Text sizes by role, in pixels.
+// Text sizes by role, in pixels, and the family for texts that are only emoji.
 QtObject {
     readonly property int caption2: 10
     readonly property int caption: 11
@@ -11,4 +11,6 @@ QtObject {
     readonly property int title3: 16
     readonly property int title2: 19
     readonly property int title: 24
+    // In colour: the general fonts draw some emoji (the heart) as black outlines.
+    readonly property string emojiFamily: "Noto Color Emoji"
 }
