@@ -32,9 +32,33 @@ Menu {
             model: root.emojis
 
             MenuItem {
+                id: reaction
+
                 required property string modelData
+                readonly property color textColor: highlighted ? palette.highlightedText : palette.windowText
+
                 text: modelData === root.myReaction ? modelData + "  (togli)" : modelData
                 onTriggered: root.react(modelData)
+
+                // The emoji in colour, the words in the menu's own font.
+                contentItem: Row {
+                    spacing: 6
+
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: reaction.modelData
+                        font.family: Typography.emojiFamily
+                        font.pixelSize: reaction.font.pixelSize
+                        color: reaction.textColor
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: reaction.modelData === root.myReaction
+                        text: "(togli)"
+                        font: reaction.font
+                        color: reaction.textColor
+                    }
+                }
             }
         }
     }
