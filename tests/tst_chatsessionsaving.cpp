@@ -11,6 +11,7 @@
 
 #include "session/ChatSession.h"
 #include "store/FileSessionStore.h"
+#include "support/PendingEvents.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -30,6 +31,7 @@ class TestChatSessionSaving : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void cleanup() { runPendingEvents(); }
     void stormThroughAHeldStore();
 };
 
