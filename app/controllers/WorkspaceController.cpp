@@ -45,12 +45,12 @@ void WorkspaceController::refresh()
         isGroup = found->isGroup();
         const bool staff = current.me && current.me->role == Role::Staff;
         if (isGroup) {
-            inspector = GroupInspector;
+            inspector = GroupDetails;
         } else if (staff && found->clientID) {
-            inspector = ClientInspector;
+            inspector = ClientDetails;
             clientID = *found->clientID;
         } else {
-            inspector = OrganizationInspector;
+            inspector = OrganizationDetails;
         }
     }
     if (conversationID == m_conversationID && title == m_title && subtitle == m_subtitle && isGroup == m_isGroup

@@ -7,9 +7,9 @@
 
 #include <optional>
 
-// The badge of the Unity launcher-entry protocol, which docks and panels of most Linux
-// desktops (Plasma, Dash to Dock, Budgie, elementary) read: an "Update" signal naming
-// the installed .desktop file.
+// The badge of the Unity launcher-entry protocol, which the task managers and panels of
+// most Linux desktops (Plasma, Budgie, elementary, GNOME's dash extensions) read: an
+// "Update" signal naming the installed .desktop file.
 class LauncherEntryBadge final : public UnreadBadge
 {
 public:

@@ -135,7 +135,7 @@ Item {
             }
         }
 
-        InspectorColumn {
+        DetailsColumn {
             SplitView.minimumWidth: 250
             SplitView.preferredWidth: 290
             SplitView.maximumWidth: 360

@@ -4,7 +4,7 @@ import Quillo
 
 // The service firm beside a client's conversation: its name, whether its staff is
 // online, and its staff members.
-InspectorPane {
+DetailsPane {
     id: root
 
     required property AppModel model
@@ -17,7 +17,7 @@ InspectorPane {
     PaddedSection {
         Layout.fillWidth: true
 
-        InspectorCard {
+        DetailsCard {
             Layout.fillWidth: true
             avatarName: organization.organization
             avatarSeed: organization.organization

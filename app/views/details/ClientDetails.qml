@@ -5,7 +5,7 @@ import Quillo
 
 // A client company beside its conversation, for staff: the card, its people with an
 // invitation for one more, and the internal notes, saved by themselves.
-InspectorPane {
+DetailsPane {
     id: root
 
     required property AppModel model
@@ -25,7 +25,7 @@ InspectorPane {
     PaddedSection {
         Layout.fillWidth: true
 
-        InspectorCard {
+        DetailsCard {
             Layout.fillWidth: true
             avatarName: client.name
             avatarSeed: root.clientID

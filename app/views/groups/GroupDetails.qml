@@ -5,7 +5,7 @@ import Quillo
 
 // A group beside its conversation: its name (staff rename it here), its members
 // (staff take them out and add more) and the way out of it, for everyone.
-InspectorPane {
+DetailsPane {
     id: root
 
     required property AppModel model
@@ -23,7 +23,7 @@ InspectorPane {
     PaddedSection {
         Layout.fillWidth: true
 
-        InspectorCard {
+        DetailsCard {
             Layout.fillWidth: true
             avatarName: group.title
             avatarSeed: root.conversationID
