@@ -47,6 +47,7 @@ Menu {
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
                         text: reaction.modelData
+                        textFormat: Text.PlainText
                         font.family: Typography.emojiFamily
                         font.pixelSize: reaction.font.pixelSize
                         color: reaction.textColor

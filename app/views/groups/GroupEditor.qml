@@ -31,6 +31,7 @@ Sheet {
 
         Label {
             text: editor.title
+            textFormat: Text.PlainText
             font.pixelSize: Typography.title2
             font.weight: Font.Bold
             Accessible.role: Accessible.Heading
@@ -108,6 +109,7 @@ Sheet {
 
             Label {
                 text: editor.countText
+                textFormat: Text.PlainText
                 color: Colors.secondaryText
             }
             Item { Layout.fillWidth: true }
