@@ -1,13 +1,15 @@
 // The chat screen in the real program: a demonstration's conversation opened in the
 // main window, a message typed and sent with the keyboard, the simulated reply shown,
-// the list still at the bottom; and a message with a link read by assistive
-// technology while its screen closes.
+// the list still at the bottom; a message with a link read by assistive technology
+// while its screen closes; and the unread divider of a conversation opened from the
+// sidebar, its search or a notification.
 
 #include "AwaitTask.h"
 #include "FakeTransport.h"
-#include "QuickFinder.h"
 #include "MemorySessionStore.h"
+#include "QuickFinder.h"
 #include "QuilloApp.h"
+#include "WindowDriver.h"
 #include "model/AppModel.h"
 #include "platform/QuickWindowHost.h"
 #include "session/ChatSession.h"
@@ -61,6 +63,25 @@ QList<QAccessibleInterface *> descendants(QAccessibleInterface *root)
     return found;
 }
 
+// The accessible element of the window with this name, as a screen reader finds it.
+QAccessibleInterface *accessibleNamed(QQuickWindow *window, const QString &name)
+{
+    for (QAccessibleInterface *node : descendants(QAccessible::queryAccessibleInterface(window))) {
+        if (node->text(QAccessible::Name) == name && !node->state().invisible)
+            return node;
+    }
+    return nullptr;
+}
+
+QString conversationTitled(const ChatState &state, const QString &title)
+{
+    for (const Conversation &conversation : state.conversations) {
+        if (conversation.title == title)
+            return conversation.id;
+    }
+    return {};
+}
+
 } // namespace
 
 class TestChatEndToEnd : public QObject
@@ -70,8 +91,11 @@ class TestChatEndToEnd : public QObject
 private Q_SLOTS:
     void initTestCase() { QQuickStyle::setStyle(u"Fusion"_s); }
     void typeSendAndSeeTheReply();
+    void opensAtTheUnreadDivider_data();
+    void opensAtTheUnreadDivider();
 
 private:
+    std::unique_ptr<QuilloApp> staffWorkspace();
     QQuickItem *openChat(QuilloApp &app, const QString &conversationID);
 };
 
@@ -151,6 +175,75 @@ void TestChatEndToEnd::typeSendAndSeeTheReply()
     QTRY_VERIFY(!QAccessible::accessibleInterface(textID));
     for (QAccessibleInterface *node : descendants(QAccessible::queryAccessibleInterface(window)))
         QVERIFY(node->text(QAccessible::Name) != text);
+}
+
+std::unique_ptr<QuilloApp> TestChatEndToEnd::staffWorkspace()
+{
+    auto app = std::make_unique<QuilloApp>(QuilloApp::Options{unreachableSession, false});
+    if (!app->start() || AwaitTask::failureOf(app->model()->startDemo(Role::Staff)))
+        return nullptr;
+    if (!QTest::qWaitFor([&] { return app->model()->screen() == AppModel::Screen::Workspace; }))
+        return nullptr;
+    QQuickWindow *window = app->windows()->mainWindow();
+    window->resize(1180, 760);
+    window->requestActivate();
+    if (!QTest::qWaitForWindowActive(window))
+        return nullptr;
+    return app;
+}
+
+void TestChatEndToEnd::opensAtTheUnreadDivider_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("divider");
+
+    QTest::newRow("sidebar click") << u"click"_s << u"Edilizia Rinaldi S.r.l."_s << u"2 messaggi non letti"_s;
+    QTest::newRow("search result") << u"search"_s << u"Pasticceria Dolce Vita"_s << u"1 messaggio non letto"_s;
+    QTest::newRow("notification") << u"notification"_s << u"Pasticceria Dolce Vita"_s << u"1 messaggio non letto"_s;
+}
+
+// However the conversation is opened, its divider stands after the read position
+// the user had before the screen marked anything read, and a screen reader hears it.
+void TestChatEndToEnd::opensAtTheUnreadDivider()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    QFETCH(QString, divider);
+
+    const std::unique_ptr<QuilloApp> app = staffWorkspace();
+    QVERIFY(app);
+    AppModel *model = app->model();
+    const QString conversationID = conversationTitled(model->session()->state(), title);
+    QVERIFY(!conversationID.isEmpty());
+    QVERIFY(model->session()->state().unreadCount(conversationID) > 0);
+    WindowDriver ui(app->windows()->mainWindow());
+
+    if (path == u"click"_s) {
+        QVERIFY(ui.click(ui.withText(title)));
+    } else if (path == u"search"_s) {
+        QVERIFY(ui.click(ui.named(u"sidebarSearch"_s)));
+        ui.type(title.first(8));
+        QVERIFY(ui.click(ui.waitFor([&] { return ui.withText(title); })));
+    } else {
+        // What a click on the conversation's notification does.
+        model->setSelectedConversationID(conversationID);
+        model->showMainWindow();
+        model->markVisibleConversationRead();
+    }
+    QTRY_COMPARE(model->selectedConversationID(), conversationID);
+    QTRY_COMPARE(model->session()->state().unreadCount(conversationID), 0);
+
+    QVERIFY(ui.waitFor([&] { return ui.withText(divider); }));
+    QAccessibleInterface *heard = accessibleNamed(ui.window(), divider);
+    QVERIFY(heard);
+    QCOMPARE(heard->role(), QAccessible::StaticText);
+    // So are the day separators.
+    QAccessibleInterface *day = accessibleNamed(ui.window(), u"Oggi"_s);
+    if (!day)
+        day = accessibleNamed(ui.window(), u"Ieri"_s); // just after midnight
+    QVERIFY(day);
+    QCOMPARE(day->role(), QAccessible::StaticText);
 }
 
 QTEST_MAIN(TestChatEndToEnd)

@@ -8,6 +8,8 @@ Item {
     property string label
 
     implicitHeight: capsule.height + 24
+    Accessible.role: Accessible.StaticText
+    Accessible.name: label
 
     GlassBackground {
         anchors.fill: capsule
@@ -29,6 +31,7 @@ Item {
             font.pixelSize: Typography.caption
             font.weight: Font.DemiBold
             color: Colors.secondaryText
+            Accessible.ignored: true
         }
     }
 }

@@ -12,6 +12,8 @@ Item {
     readonly property color lineColor: Qt.rgba(Colors.accent.r, Colors.accent.g, Colors.accent.b, 0.35)
 
     implicitHeight: capsule.height + 20
+    Accessible.role: Accessible.StaticText
+    Accessible.name: text
 
     Rectangle {
         anchors { left: parent.left; right: capsule.left; leftMargin: 18; rightMargin: 10 }
@@ -36,6 +38,7 @@ Item {
             font.pixelSize: Typography.caption
             font.weight: Font.DemiBold
             color: Colors.accentText
+            Accessible.ignored: true
         }
     }
     Rectangle {

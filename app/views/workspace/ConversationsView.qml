@@ -46,7 +46,9 @@ Item {
             root.model.isNewGroupRequested = false
         }
         function onSelectedConversationIDChanged() {
-            root.model.markVisibleConversationRead()
+            // After the new chat screen has fixed its unread divider from the read
+            // position, which this moves past.
+            Qt.callLater(root.model.markVisibleConversationRead)
         }
     }
     // A request made while there was no workspace is not lost.
