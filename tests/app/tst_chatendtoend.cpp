@@ -93,6 +93,7 @@ private Q_SLOTS:
     void typeSendAndSeeTheReply();
     void opensAtTheUnreadDivider_data();
     void opensAtTheUnreadDivider();
+    void followsTheTypingRowAndTheReply();
 
 private:
     std::unique_ptr<QuilloApp> staffWorkspace();
@@ -244,6 +245,55 @@ void TestChatEndToEnd::opensAtTheUnreadDivider()
         day = accessibleNamed(ui.window(), u"Ieri"_s); // just after midnight
     QVERIFY(day);
     QCOMPARE(day->role(), QAccessible::StaticText);
+}
+
+// At the bottom, the typing row that appears and the reply that follows it are both
+// brought into view above the composer; nothing is left under it to count.
+void TestChatEndToEnd::followsTheTypingRowAndTheReply()
+{
+    const std::unique_ptr<QuilloApp> app = staffWorkspace();
+    QVERIFY(app);
+    AppModel *model = app->model();
+    WindowDriver ui(app->windows()->mainWindow());
+    ui.window()->resize(1000, 600);
+    const QString conversationID = conversationTitled(model->session()->state(), u"Pasticceria Dolce Vita"_s);
+    QVERIFY(ui.click(ui.withText(u"Pasticceria Dolce Vita"_s)));
+    QQuickItem *field = ui.waitFor([&] { return ui.named(u"composerField"_s); });
+    QVERIFY(ui.click(field));
+    QTRY_VERIFY(field->hasActiveFocus());
+    QQuickItem *list = ui.named(u"chatList"_s);
+    QQuickItem *composer = ui.named(u"composer"_s);
+    QVERIFY(list && composer);
+    const auto settledAtBottom = [&] { return list->property("distanceToBottom").toDouble() <= 1.0; };
+
+    // A message long enough to fill the list, sent from the keyboard.
+    for (int line = 0; line < 24; ++line) {
+        ui.type(u"riga "_s + QString::number(line));
+        ui.press(Qt::Key_Return, Qt::ShiftModifier);
+    }
+    ui.type(u"fine"_s);
+    ui.press(Qt::Key_Return);
+    auto *view = list->property("view").value<QQuickItem *>();
+    QTRY_VERIFY(view->property("contentHeight").toDouble() > view->height() && settledAtBottom());
+
+    // The client starts typing: the row shows above the composer, while it lasts.
+    QQuickItem *typing = ui.waitFor([&] { return ui.named(u"typingRow"_s); });
+    QVERIFY(typing);
+    const auto aboveComposer = [&](QQuickItem *item) {
+        const qreal bottom = item->mapToScene(QPointF(0, item->height())).y();
+        return bottom <= composer->mapToScene(QPointF(0, 0)).y() + 1;
+    };
+    QTRY_VERIFY(typing->isVisible() && settledAtBottom() && aboveComposer(typing));
+
+    // The reply: in view, not counted as new below.
+    const QString myID = model->session()->me()->id;
+    QTRY_VERIFY_WITH_TIMEOUT(messagesIn(model, conversationID).last().authorID != myID, 15000);
+    const ChatMessage reply = messagesIn(model, conversationID).last();
+    QQuickItem *bubble = ui.waitFor([&] { return ui.named(u"message-from:"_s + reply.authorID + u':' + reply.clientID); });
+    QVERIFY(bubble);
+    QTRY_VERIFY(settledAtBottom());
+    QVERIFY(aboveComposer(bubble));
+    QVERIFY(!ui.named(u"toBottom"_s));
 }
 
 QTEST_MAIN(TestChatEndToEnd)

@@ -71,6 +71,49 @@ Item {
             compare(chat.body.timeline.newCount, 0)
         }
 
+        // Whatever grows below the last message while the reader is at the bottom, the
+        // bottom stays in view; a reader further up is left where they are.
+        function test_keepsTheBottomWhenSomethingBelowGrows_data() {
+            return [
+                { tag: "typing row", growth: "typing", reading: false },
+                { tag: "composer lines", growth: "lines", reading: false },
+                { tag: "reply banner", growth: "reply", reading: false },
+                { tag: "typing row, reading older", growth: "typing", reading: true },
+            ]
+        }
+        function test_keepsTheBottomWhenSomethingBelowGrows(data) {
+            const chat = openChat(40, 40)
+            settle(chat.list)
+            if (data.reading) {
+                chat.view.contentY -= 300
+                tryVerify(() => !chat.list.atBottom)
+            }
+            const before = chat.view.contentY
+            const inset = chat.list.bottomInset
+            if (data.growth === "typing") {
+                chat.fixture.typing("u2", true)
+                tryVerify(() => findChild(chat.body, "typingRow").visible)
+            } else if (data.growth === "lines") {
+                for (let i = 0; i < 4; ++i)
+                    keyClick(Qt.Key_Return, Qt.ShiftModifier)
+                tryVerify(() => chat.list.bottomInset > inset)
+            } else {
+                chat.body.composer.reply(chat.body.timeline.data(chat.body.timeline.index(1, 0), TimelineModel.KeyRole))
+                tryVerify(() => chat.list.bottomInset > inset)
+            }
+            if (data.reading) {
+                wait(300)
+                compare(chat.view.contentY, before)
+                verify(!chat.list.atBottom)
+            } else {
+                tryVerify(() => Math.abs(chat.list.distanceToBottom) <= 1)
+                verify(chat.list.atBottom)
+                const marker = findChild(chat.body, "fondo")
+                verify(marker.mapToItem(chat.view, 0, 0).y <= chat.view.height - chat.list.bottomInset,
+                       "the bottom marker shows above the composer")
+            }
+        }
+
         function test_countsNewMessagesWhileReadingOlderOnes() {
             const chat = openChat(40, 40)
             chat.view.positionViewAtEnd() // bottom to top: the end is the oldest

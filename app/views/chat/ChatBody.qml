@@ -76,6 +76,7 @@ Item {
 
             Composer {
                 id: composerView
+                objectName: "composer"
                 anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
                 controller: composer
             }

@@ -25,40 +25,66 @@ Item {
     readonly property real bottomY: view.originY + view.contentHeight + view.bottomMargin - view.height
     readonly property real topY: view.originY - view.topMargin
     readonly property real distanceToBottom: bottomY - view.contentY
-    readonly property bool atBottom: distanceToBottom <= bottomTolerance
+    // Whether the reader is at the bottom, as the last scroll left it. Only a scroll
+    // decides it; rows, the typing row or the composer growing below leave it as it was
+    // and keep a reader at the bottom there.
+    property bool atBottom: true
     readonly property bool topInView: view.contentY - topY < 40
     readonly property bool wantsOlder: topInView && timeline.hasMoreHistory && !timeline.isLoadingOlder
     readonly property alias view: view
 
+    // Scrolled since the list last settled; our own placing does not count.
+    property bool scrolled: false
+    property bool placing: false
+
     signal replyRequested(string key)
     signal editRequested(string key)
 
-    // Brings the bottom marker into view, above the composer.
+    function place(y) {
+        placing = true
+        view.contentY = y
+        placing = false
+    }
+    // Brings the bottom marker into view, above the composer; an animated scroll ends
+    // there even when the content below grows meanwhile.
     function scrollToBottom(animated) {
-        scrollTo(-1, ListView.Beginning, animated)
+        scroller.stop()
+        atBottom = true
+        scrolled = false
+        if (animated) {
+            scroller.begin(true, bottomY)
+        } else {
+            place(bottomY)
+        }
     }
     // Brings row `index` to the bottom edge (ListView.Beginning: the list grows from
-    // the bottom), the centre or the top edge (ListView.End), inside the margins;
-    // -1: the bottom marker.
+    // the bottom), the centre or the top edge (ListView.End), inside the margins.
     function scrollTo(index, mode, animated) {
         const from = view.contentY
         scroller.stop()
-        if (index < 0) {
-            view.contentY = bottomY
-        } else {
-            view.positionViewAtIndex(index, mode)
-            // The view places rows against its edges, not its margins.
-            if (mode === ListView.End)
-                view.contentY -= view.topMargin
-            else if (mode === ListView.Beginning)
-                view.contentY += view.bottomMargin
-            view.contentY = Math.max(topY, Math.min(bottomY, view.contentY))
-        }
+        view.positionViewAtIndex(index, mode)
+        // The view places rows against its edges, not its margins.
+        if (mode === ListView.End)
+            view.contentY -= view.topMargin
+        else if (mode === ListView.Beginning)
+            view.contentY += view.bottomMargin
+        view.contentY = Math.max(topY, Math.min(bottomY, view.contentY))
         const to = view.contentY
         if (animated && Math.abs(to - from) > 1) {
-            view.contentY = from
-            scroller.to = to
-            scroller.restart()
+            place(from)
+            scroller.begin(false, to)
+        }
+    }
+    // Once the latest changes are laid out: a scroll decides whether the reader is at
+    // the bottom; otherwise a reader at the bottom is kept there.
+    function settle() {
+        if (scroller.running)
+            return
+        if (scrolled) {
+            scrolled = false
+            atBottom = distanceToBottom <= bottomTolerance
+        } else if (atBottom && Math.abs(distanceToBottom) > 0.5) {
+            place(bottomY)
         }
     }
     function jump(seq) {
@@ -82,15 +108,6 @@ Item {
         timeline.markSeen()
         timeline.keepRecent()
     }
-    // The composer growing or shrinking keeps a reader at the bottom there.
-    property real shownInset: 0
-    onBottomInsetChanged: {
-        // From the raw geometry: the bindings on the inset may not have run yet.
-        const oldBottomY = view.originY + view.contentHeight + contentPadding + shownInset - view.height
-        shownInset = bottomInset
-        if (oldBottomY - view.contentY <= bottomTolerance)
-            Qt.callLater(function() { view.contentY = list.bottomY })
-    }
     // Asked outside the binding: the request changes what the binding reads.
     onWantsOlderChanged: if (wantsOlder) Qt.callLater(timeline.loadOlder)
     onActiveKeyChanged: {
@@ -107,12 +124,36 @@ Item {
         onTriggered: list.flashedKey = ""
     }
 
+    // Eases the list from where it was to its target; the bottom is read afresh at
+    // every step, so rows laid out meanwhile do not cut the scroll short.
     NumberAnimation {
         id: scroller
-        target: view
-        property: "contentY"
+
+        property bool toBottom: false
+        property real startY: 0
+        property real endY: 0
+        property real progress: 0
+
+        function begin(bottom, y) {
+            toBottom = bottom
+            startY = view.contentY
+            endY = y
+            restart()
+        }
+
+        target: scroller
+        property: "progress"
+        from: 0
+        to: 1
         duration: 220
         easing.type: Easing.OutCubic
+        onProgressChanged: list.place(startY + ((toBottom ? list.bottomY : endY) - startY) * progress)
+        // Cut short by the reader, it leaves the reader where the scroll had got to.
+        onStopped: {
+            if (!toBottom || progress < 1)
+                list.scrolled = true
+            list.settle()
+        }
     }
 
     // Follows the conversation: a new last row is scrolled to while the reader is at
@@ -123,21 +164,27 @@ Item {
         // What the last row was when the list last looked; not a binding.
         property string shownLastKey
         property bool typing: false
+        // Set once the list has looked the first time.
+        property bool started: false
 
         function onContentChanged() {
+            if (!started)
+                return
+            // Decided from where the reader was before this change: the rows and the
+            // typing row it brings are laid out later.
             const lastKey = list.timeline.lastKey
             if (lastKey !== shownLastKey) {
                 const follows = lastKey.length > 0 && (list.atBottom || list.timeline.lastIsMine)
                 shownLastKey = lastKey
                 if (follows) {
-                    Qt.callLater(list.scrollToBottom, true)
+                    list.scrollToBottom(true)
                     list.timeline.markSeen()
                     list.timeline.keepRecent()
                 }
             }
             const nowTyping = list.timeline.typingNames.length > 0
             if (nowTyping && !typing && list.atBottom)
-                Qt.callLater(list.scrollToBottom, true)
+                list.scrollToBottom(true)
             typing = nowTyping
         }
     }
@@ -155,7 +202,21 @@ Item {
         // Rows scrolled away are kept and reused: messages arriving fast then cost no
         // new rows, and no garbage to collect.
         reuseItems: true
+        onContentYChanged: {
+            if (list.placing)
+                return
+            // Moved by someone else: that move wins over ours.
+            scroller.stop()
+            list.scrolled = true
+            Qt.callLater(list.settle)
+        }
+        onContentHeightChanged: Qt.callLater(list.settle)
+        onOriginYChanged: Qt.callLater(list.settle)
+        onHeightChanged: Qt.callLater(list.settle)
+        onBottomMarginChanged: Qt.callLater(list.settle)
+        onMovementStarted: scroller.stop()
         ScrollBar.vertical: ScrollBar {
+            onPressedChanged: if (pressed) scroller.stop()
             topPadding: 4
             bottomPadding: list.bottomInset + 4
         }
@@ -176,6 +237,7 @@ Item {
             width: view.width
 
             TypingRow {
+                objectName: "typingRow"
                 visible: text.length > 0
                 x: 18 + (list.timeline.isGroup ? 34 : 0)
                 text: list.timeline.typingText
@@ -240,6 +302,7 @@ Item {
     Component.onCompleted: {
         follower.shownLastKey = timeline.lastKey
         follower.typing = timeline.typingNames.length > 0
+        follower.started = true
         if (atBottom)
             timeline.markSeen()
         // Opens at the unread divider, once the rows exist.
