@@ -30,9 +30,14 @@ Item {
     // and keep a reader at the bottom there.
     property bool atBottom: true
     readonly property bool topInView: view.contentY - topY < 40
-    readonly property bool wantsOlder: topInView && timeline.hasMoreHistory && !timeline.isLoadingOlder
+    // Not before the list has first been placed: until then the top may pass through
+    // the view.
+    readonly property bool wantsOlder: placed && topInView && timeline.hasMoreHistory
+                                       && !timeline.isLoadingOlder
     readonly property alias view: view
 
+    // The list has taken its first place: at the bottom or the unread divider.
+    property bool placed: false
     // Scrolled since the list last settled; our own placing does not count.
     property bool scrolled: false
     property bool placing: false
@@ -164,11 +169,9 @@ Item {
         // What the last row was when the list last looked; not a binding.
         property string shownLastKey
         property bool typing: false
-        // Set once the list has looked the first time.
-        property bool started: false
 
         function onContentChanged() {
-            if (!started)
+            if (!list.placed)
                 return
             // Decided from where the reader was before this change: the rows and the
             // typing row it brings are laid out later.
@@ -300,16 +303,20 @@ Item {
     }
 
     Component.onCompleted: {
-        follower.shownLastKey = timeline.lastKey
-        follower.typing = timeline.typingNames.length > 0
-        follower.started = true
         if (atBottom)
             timeline.markSeen()
         // Opens at the unread divider, once the rows exist.
         Qt.callLater(function() {
+            follower.shownLastKey = list.timeline.lastKey
+            follower.typing = list.timeline.typingNames.length > 0
+            // Laid out now, so that the top is not taken to be in view before the
+            // rows have their heights.
+            view.forceLayout()
+            list.settle()
             const index = list.timeline.indexOfKey("non-letti")
             if (index >= 0)
                 list.scrollTo(index, ListView.End, false)
+            list.placed = true
         })
     }
 }
