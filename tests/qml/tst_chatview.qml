@@ -266,6 +266,23 @@ Item {
             }
         }
 
+        // A deleted message offers nothing: a right click opens no menu, and the next
+        // click reaches what it is meant for.
+        function test_deletedMessageOpensNoMenu() {
+            const chat = openChat(6, 6)
+            chat.fixture.deleteMessage(5)
+            const key = chat.body.timeline.data(chat.body.timeline.index(chat.body.timeline.indexOfSeq(5), 0),
+                                                TimelineModel.KeyRole)
+            tryVerify(() => chat.body.timeline.data(chat.body.timeline.index(chat.body.timeline.indexOfSeq(5), 0),
+                                                    TimelineModel.IsDeletedRole))
+            const bubble = findChild(chat.body, "message-" + key)
+            mouseClick(findChild(bubble, "bubble"), 20, 10, Qt.RightButton)
+            compare(bubble.menu, null)
+            const toggle = findChild(chat.body, "searchToggle")
+            mouseClick(toggle)
+            compare(chat.body.search.searching, true)
+        }
+
         function test_bannerCountsDown() {
             const fixture = createTemporaryObject(fixtureComponent, root)
             fixture.startUnreachable()

@@ -50,9 +50,13 @@ Item {
     function withAlpha(color, alpha) {
         return Qt.rgba(color.r, color.g, color.b, alpha)
     }
-    // At the pointer, in the bubble's coordinates.
+    // At the pointer, in the bubble's coordinates. A message that offers nothing (a
+    // deleted one) opens nothing, rather than an empty menu.
     function openMenu(x, y) {
-        menu = menuComponent.createObject(bubble)
+        const entries = actions.menuFor(message.seq, message.isDeleted, message.canChange, isMine, isFailed)
+        if (entries.length === 0)
+            return
+        menu = menuComponent.createObject(bubble, { entries: entries })
         menu.popup(bubble, x, y)
     }
     // The list keeps rows that scroll away and reuses them for other messages: what was
@@ -339,8 +343,6 @@ Item {
         id: menuComponent
         MessageMenu {
             emojis: actions.quickReactions
-            entries: actions.menuFor(root.message.seq, root.message.isDeleted, root.message.canChange,
-                                              root.isMine, root.isFailed)
             myReaction: root.message.myReaction
             onClosed: destroy()
             onReact: (emoji) => actions.toggleReaction(emoji)

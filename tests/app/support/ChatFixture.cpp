@@ -85,3 +85,16 @@ void ChatFixture::typing(const QString &userID, bool isTyping)
     if (const auto connection = m_fixture.transport->last())
         connection->deliver(ServerFrame::typing(TypingEvent{conversationID(), userID, isTyping}));
 }
+
+void ChatFixture::deleteMessage(qint64 seq)
+{
+    for (ChatMessage &message : m_peer.messages[conversationID()]) {
+        if (message.seq != seq)
+            continue;
+        message.text.clear();
+        message.deletedAt = QDateTime::currentDateTimeUtc();
+        ++message.revision;
+        if (const auto connection = m_fixture.transport->last())
+            connection->deliver(ServerFrame::messageUpdated(MessageEvent{message}));
+    }
+}

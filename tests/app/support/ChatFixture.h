@@ -35,6 +35,8 @@ public:
     // A new message, sent now, as the server passes it on ("me": from another device).
     Q_INVOKABLE void receive(const QString &text, const QString &authorID = QStringLiteral("u2"));
     Q_INVOKABLE void typing(const QString &userID, bool isTyping);
+    // The message with this seq deleted for everyone, as the server passes it on.
+    Q_INVOKABLE void deleteMessage(qint64 seq);
     // Text of the message with this seq as the peer holds it.
     static QString textOf(qint64 seq) { return QStringLiteral("messaggio %1").arg(seq); }
 
