@@ -123,6 +123,12 @@ Item {
             scrollTo(index, ListView.Center, true)
     }
 
+    // Settles once the changes of this turn are laid out; dies with the list.
+    Timer {
+        id: settler
+        interval: 0
+        onTriggered: list.settle()
+    }
     Timer {
         id: flash
         interval: 1400
@@ -211,12 +217,12 @@ Item {
             // Moved by someone else: that move wins over ours.
             scroller.stop()
             list.scrolled = true
-            Qt.callLater(list.settle)
+            settler.start()
         }
-        onContentHeightChanged: Qt.callLater(list.settle)
-        onOriginYChanged: Qt.callLater(list.settle)
-        onHeightChanged: Qt.callLater(list.settle)
-        onBottomMarginChanged: Qt.callLater(list.settle)
+        onContentHeightChanged: settler.start()
+        onOriginYChanged: settler.start()
+        onHeightChanged: settler.start()
+        onBottomMarginChanged: settler.start()
         onMovementStarted: scroller.stop()
         ScrollBar.vertical: ScrollBar {
             onPressedChanged: if (pressed) scroller.stop()
@@ -302,21 +308,26 @@ Item {
         onClicked: list.scrollToBottom(true)
     }
 
-    Component.onCompleted: {
-        if (atBottom)
-            timeline.markSeen()
-        // Opens at the unread divider, once the rows exist.
-        Qt.callLater(function() {
-            follower.shownLastKey = list.timeline.lastKey
-            follower.typing = list.timeline.typingNames.length > 0
-            // Laid out now, so that the top is not taken to be in view before the
-            // rows have their heights.
-            view.forceLayout()
-            list.settle()
-            const index = list.timeline.indexOfKey("non-letti")
-            if (index >= 0)
-                list.scrollTo(index, ListView.End, false)
-            list.placed = true
-        })
+    // Opens at the unread divider, once the rows exist.
+    function placeFirst() {
+        follower.shownLastKey = timeline.lastKey
+        follower.typing = timeline.typingNames.length > 0
+        // Laid out now, so that the top is not taken to be in view before the rows
+        // have their heights.
+        view.forceLayout()
+        settle()
+        const index = timeline.indexOfKey("non-letti")
+        if (index >= 0)
+            scrollTo(index, ListView.End, false)
+        placed = true
     }
+
+    // Once the rows exist; a timer rather than a deferred call, so that nothing runs
+    // for a list that went away meanwhile.
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: list.placeFirst()
+    }
+    Component.onCompleted: if (atBottom) timeline.markSeen()
 }
