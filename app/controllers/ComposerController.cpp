@@ -8,6 +8,8 @@
 #include "support/ChatError.h"
 #include "wire/WireProtocol.h"
 
+#include <QQuickTextDocument>
+#include <QTextDocument>
 #include <QTimeZone>
 
 using namespace Qt::Literals::StringLiterals;
@@ -102,6 +104,17 @@ QString ComposerController::sendHelp() const
 QString ComposerController::sendLabel() const
 {
     return m_editing ? u"Salva"_s : u"Invia"_s;
+}
+
+QString ComposerController::typedText(QQuickTextDocument *document)
+{
+    if (!document || !document->textDocument())
+        return {};
+    // The raw text keeps every character; only the paragraphs between the lines are
+    // the document's own.
+    QString text = document->textDocument()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    return text;
 }
 
 void ComposerController::setText(const QString &text)

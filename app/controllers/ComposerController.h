@@ -11,6 +11,7 @@
 
 class AppModel;
 class ChatSession;
+class QQuickTextDocument;
 
 // The composer of one chat screen: the text (the conversation's draft, or the text of
 // the message being corrected), the reply and edit targets, sending and saving, and
@@ -20,6 +21,7 @@ class ComposerController : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_MOC_INCLUDE("model/AppModel.h")
+    Q_MOC_INCLUDE(<QQuickTextDocument>)
     Q_PROPERTY(AppModel *model READ model WRITE setModel NOTIFY modelChanged)
     Q_PROPERTY(QString conversationID READ conversationID WRITE setConversationID NOTIFY conversationIDChanged)
     Q_PROPERTY(QString text READ text NOTIFY textChanged)
@@ -67,6 +69,9 @@ public:
 
     // Every change the user makes to the field.
     Q_INVOKABLE void setText(const QString &text);
+    // The field's text exactly as typed, read from its document: the field's own
+    // `text` turns a no-break space into a plain one.
+    Q_INVOKABLE static QString typedText(QQuickTextDocument *document);
     // Return and the send button.
     Q_INVOKABLE void submit();
     Q_INVOKABLE void cancel();

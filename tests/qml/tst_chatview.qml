@@ -203,6 +203,24 @@ Item {
             compare(chat.body.composer.isEditing, false)
         }
 
+        // A no-break space (AltGr+Space on an Italian keyboard) stays one, in the draft,
+        // in the field after the draft comes back, and in the message sent.
+        function test_keepsTheTextAsTyped() {
+            const chat = openChat(2, 2)
+            const field = findChild(chat.body, "composerField")
+            tryVerify(() => field.activeFocus)
+            keyClick(Qt.Key_A)
+            keyClick("\u00a0")
+            keyClick(Qt.Key_B)
+            keyClick(Qt.Key_Left)
+            keyClick(Qt.Key_C)
+            compare(chat.fixture.model.draft("c"), "a\u00a0cb")
+            compare(field.cursorPosition, 3, "typing leaves the caret where it was")
+            keyClick(Qt.Key_Return)
+            tryCompare(chat.body.timeline, "lastSeq", 3)
+            compare(chat.body.timeline.data(chat.body.timeline.index(0, 0), TimelineModel.TextRole), "a\u00a0cb")
+        }
+
         function test_searchBar() {
             const chat = openChat(12, 12)
             compare(findChild(chat.body, "searchToggle").help, "Cerca nella chat (Ctrl+F)")

@@ -17,6 +17,7 @@ Item {
     Connections {
         target: root.controller
         function onFocusRequested() { field.forceActiveFocus() }
+        function onTextChanged() { field.show(root.controller.text) }
     }
 
     ColumnLayout {
@@ -88,7 +89,6 @@ Item {
 
                         readonly property real lineHeight: fontMetrics.lineSpacing
 
-                        text: root.controller.text
                         placeholderText: root.controller.placeholder
                         placeholderTextColor: Colors.secondaryText
                         textFormat: TextEdit.PlainText
@@ -102,7 +102,14 @@ Item {
                         background: null
                         focus: true
                         Accessible.name: root.controller.placeholder
-                        onTextChanged: root.controller.setText(text)
+                        // Both ways through the document's own text, which keeps a
+                        // no-break space; `text` would make it a plain one.
+                        onTextChanged: root.controller.setText(root.controller.typedText(textDocument))
+                        function show(text) {
+                            if (root.controller.typedText(textDocument) !== text)
+                                field.text = text
+                        }
+                        Component.onCompleted: show(root.controller.text)
 
                         Keys.onPressed: (event) => {
                             const result = root.controller.handleKey(event.key, event.modifiers, field.inputMethodComposing)
