@@ -501,6 +501,12 @@ void TimelineModel::loadOlder()
         rebuild();
 }
 
+void TimelineModel::fetchHistory()
+{
+    if (session())
+        session()->ensureHistory(m_conversationID);
+}
+
 void TimelineModel::keepRecent()
 {
     if (m_window == recentMessages)

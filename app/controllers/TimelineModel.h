@@ -140,6 +140,8 @@ public:
     Q_INVOKABLE void clearUnreadMarker();
     // The older step: more of the cached messages, else the server's next page.
     Q_INVOKABLE void loadOlder();
+    // The server's next older page, whatever the rows show.
+    Q_INVOKABLE void fetchHistory();
     // Back at the bottom: only the recent messages stay in rows.
     Q_INVOKABLE void keepRecent();
     // Widens the rows to the cached message with this key; false when none has it.

@@ -171,6 +171,21 @@ Item {
             compare(bubble.showsInfo, false)
         }
 
+        // A tap on a quote whose message is not cached asks the server for history at
+        // once, also when more cached messages are waiting outside the rows.
+        function test_quoteOfAnUncachedMessageAsksForHistory() {
+            const chat = openChat(420, 260)
+            chat.fixture.receiveReply("a proposito di quello", 5)
+            tryCompare(chat.body.timeline, "lastSeq", 421)
+            settle(chat.list)
+            const key = chat.body.timeline.data(chat.body.timeline.index(0, 0), TimelineModel.KeyRole)
+            const quote = findChild(findChild(chat.body, "message-" + key), "quote")
+            verify(quote)
+            const asked = chat.fixture.historyRequests()
+            mouseClick(quote)
+            tryVerify(() => chat.fixture.historyRequests() === asked + 1, 2000, "one tap, one request")
+        }
+
         function test_opensAtTheUnreadDivider() {
             const chat = openChat(60, 60, 20)
             tryVerify(() => rowItem(chat.view, "non-letti") !== null)

@@ -171,6 +171,7 @@ Item {
                         active: root.message.hasQuote
                         visible: active
                         sourceComponent: QuoteView {
+                            objectName: "quote"
                             width: Math.max(implicitWidth, textBlock.width)
                             quoteText: root.message.quoteText
                             deleted: root.message.quoteDeleted

@@ -93,9 +93,10 @@ Item {
         }
     }
     function jump(seq) {
-        // A cached message outside the rows widens them; one not cached asks the server.
+        // A cached message outside the rows widens them; one not cached asks the server
+        // at once, and the next tap finds it if the page held it.
         if (timeline.indexOfSeq(seq) < 0 && !timeline.revealSeq(seq)) {
-            timeline.loadOlder()
+            timeline.fetchHistory()
             return
         }
         const index = timeline.indexOfSeq(seq)

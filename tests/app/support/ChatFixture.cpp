@@ -64,6 +64,11 @@ bool ChatFixture::start(int messages, int cached, int readUpTo, bool group)
 
 void ChatFixture::receive(const QString &text, const QString &authorID)
 {
+    receiveReply(text, 0, authorID);
+}
+
+void ChatFixture::receiveReply(const QString &text, qint64 quotedSeq, const QString &authorID)
+{
     // Sent now, so that one's own can still be changed.
     Conversation &conversation = m_peer.conversations[conversationID()];
     ChatMessage message;
@@ -74,10 +79,22 @@ void ChatFixture::receive(const QString &text, const QString &authorID)
     message.authorID = authorID;
     message.text = text;
     message.sentAt = QDateTime::currentDateTimeUtc();
+    for (const ChatMessage &quoted : std::as_const(m_peer.messages[conversation.id])) {
+        if (quoted.seq == quotedSeq) {
+            message.replyToSeq = quoted.seq;
+            message.reply = QuotedMessage{quoted.seq, quoted.authorID, quoted.text, quoted.isDeleted()};
+        }
+    }
     conversation.lastMessage = message;
     m_peer.messages[conversation.id].append(message);
     if (const auto connection = m_fixture.transport->last())
         connection->deliver(ServerFrame::message(MessageEvent{message}));
+}
+
+int ChatFixture::historyRequests() const
+{
+    const auto connection = m_fixture.transport->last();
+    return connection ? int(connection->sentTypes().count(u"history"_s)) : 0;
 }
 
 void ChatFixture::typing(const QString &userID, bool isTyping)
