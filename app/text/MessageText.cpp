@@ -3,6 +3,7 @@
 #include "text/TextFolding.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 
@@ -32,6 +33,32 @@ qsizetype trimmedEnd(const QString &text, qsizetype start, qsizetype end)
     return end;
 }
 
+// The top-level domains a host name written without a scheme may end in, written in
+// lower case as addresses are ("Va bene.Ci vediamo" is a sentence): the generic ones
+// in common use and the country codes, less the few that are far more often a file's
+// extension in an office's messages (".md", ".sh", ".py", ".ps", ".ai"…), and without
+// ".zip" and ".mov". Without such a list "relazione.pdf" would be a link.
+bool isKnownTopLevelDomain(QStringView label)
+{
+    static const QSet<QString> known = [] {
+        const QStringList generic = u"com org net edu gov mil int info biz name pro mobi aero coop museum travel "
+                                    u"jobs tel asia cat app dev page cloud online site website store shop tech "
+                                    u"blog news xyz top club live email media studio design agency services "
+                                    u"company network digital academy center"_s.split(u' ');
+        const QStringList countries =
+            u"ac ad ae af ag al ao aq ar as at au aw ax az ba bb bd be bf bg bh bi bj bm bn bo br bs bt bw by bz "
+            u"ca cd cf cg ch ci ck cl cm cn co cr cu cv cw cx cy cz de dj dk dm do dz ec ee eg er es et eu fi fj "
+            u"fk fm fo fr ga gd ge gf gg gh gi gl gm gn gp gq gr gs gt gu gw gy hk hm hn hr ht hu id ie il im in "
+            u"io iq ir is it je jm jo jp ke kg kh ki km kn kp kr kw ky kz la lb lc li lk lr ls lt lu lv ly ma mc "
+            u"me mg mh mm mn mo mp mq mr ms mt mu mv mw mx my mz na nc ne nf ng ni nl no np nr nu nz om pa pe pf "
+            u"pg ph pk pl pm pn pr pt pw qa re ro ru rw sa sb sc sd se sg si sk sl sm sn sr ss st sv sx sy sz tc "
+            u"td tg th tj tk tl tm tn to tr tt tv tw tz ua ug uk us uy uz va vc ve vg vi vn vu wf ws ye yt za zm "
+            u"zw"_s.split(u' ');
+        return QSet<QString>(generic.cbegin(), generic.cend()) + QSet<QString>(countries.cbegin(), countries.cend());
+    }();
+    return known.contains(label.toString());
+}
+
 std::optional<QUrl> linkTarget(const QString &address, const QString &prefix)
 {
     const QUrl url(prefix + address, QUrl::StrictMode);
@@ -59,9 +86,10 @@ QString escaped(QStringView text)
 
 QList<TextLink> findLinks(const QString &text)
 {
-    // One pass over three kinds: addresses with a scheme, "www." hosts, e-mail addresses.
+    // One pass over four kinds: addresses with a scheme, "www." hosts, e-mail addresses
+    // and other host names, which must end in a known top-level domain.
     static const QRegularExpression pattern(
-        uR"((?<scheme>\b(?:https?://|mailto:)[^\s<>"]+)|(?<www>\bwww\.[\w-]+(?:\.[\w-]+)+(?:[/?#][^\s<>"]*)?)|(?<mail>\b[\w.+%-]+@[\w-]+(?:\.[\w-]+)*\.\w{2,}\b))"_s,
+        uR"((?<scheme>\b(?:https?://|mailto:)[^\s<>"]+)|(?<www>\bwww\.[\w-]+(?:\.[\w-]+)+(?:[/?#][^\s<>"]*)?)|(?<mail>\b[\w.+%-]+@[\w-]+(?:\.[\w-]+)*\.\w{2,}\b)|(?<![@\w./-])(?<host>(?:[\w-]+\.)+(?<tld>\p{L}{2,})(?![\w@-]|\.\w)(?::\d{1,5})?(?:[/?#][^\s<>"]*)?))"_s,
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     QList<TextLink> links;
     for (auto it = pattern.globalMatch(text); it.hasNext();) {
@@ -76,8 +104,10 @@ QList<TextLink> findLinks(const QString &text)
             target = linkTarget(address, {});
         else if (match.capturedLength(u"www"_s) > 0)
             target = linkTarget(address, u"http://"_s);
-        else
+        else if (match.capturedLength(u"mail"_s) > 0)
             target = linkTarget(address, u"mailto:"_s);
+        else if (isKnownTopLevelDomain(match.capturedView(u"tld"_s)))
+            target = linkTarget(address, u"https://"_s);
         if (target)
             links.append(TextLink{start, end, *target});
     }

@@ -77,6 +77,25 @@ void TestChatText::links_data()
     QTest::newRow("script scheme is no link") << u"javascript:alert(1) data:text/html,x file:///etc/passwd"_s
                                               << QStringList{} << QStringList{};
     QTest::newRow("scheme without host") << u"http:// e https://"_s << QStringList{} << QStringList{};
+    QTest::newRow("host name opens over https") << u"vedi orvel.it/prezzi."_s << QStringList{u"orvel.it/prezzi"_s}
+                                                << QStringList{u"https://orvel.it/prezzi"_s};
+    QTest::newRow("subdomain and port") << u"portale.orvel.com:8443/login?x=1, grazie"_s
+                                        << QStringList{u"portale.orvel.com:8443/login?x=1"_s}
+                                        << QStringList{u"https://portale.orvel.com:8443/login?x=1"_s};
+    QTest::newRow("file names are no links") << u"ti mando relazione.pdf, foto.jpeg e backup.zip"_s
+                                             << QStringList{} << QStringList{};
+    QTest::newRow("extension that is also a country") << u"leggi README.md e avvia setup.sh"_s
+                                                      << QStringList{} << QStringList{};
+    QTest::newRow("sentence without a blank") << u"Va bene.Ci sentiamo domani.Grazie"_s << QStringList{}
+                                              << QStringList{};
+    QTest::newRow("numbers are no hosts") << u"costa 3.50 euro, versione 2.1.0"_s << QStringList{}
+                                          << QStringList{};
+    QTest::newRow("e-mail host not linked twice") << u"mario.rossi@studio.it"_s
+                                                  << QStringList{u"mario.rossi@studio.it"_s}
+                                                  << QStringList{u"mailto:mario.rossi@studio.it"_s};
+    QTest::newRow("host inside a web address") << u"https://a.it/vedi/orvel.it"_s
+                                               << QStringList{u"https://a.it/vedi/orvel.it"_s}
+                                               << QStringList{u"https://a.it/vedi/orvel.it"_s};
     QTest::newRow("quote in address ends it") << u"https://a.it/\"onclick=x"_s << QStringList{u"https://a.it/"_s}
                                               << QStringList{u"https://a.it/"_s};
 }
