@@ -186,6 +186,35 @@ Item {
             tryVerify(() => chat.fixture.historyRequests() === asked + 1, 2000, "one tap, one request")
         }
 
+        // Sequence numbers past 32 bits reach the rows, the row's actions, a quote's jump
+        // and the information popover whole.
+        function test_largeSequenceNumbers() {
+            const fixture = createTemporaryObject(fixtureComponent, root, { firstSeq: 5000000001 })
+            verify(fixture.start(6, 6))
+            const body = createTemporaryObject(bodyComponent, root,
+                                               { model: fixture.model, conversationID: fixture.conversationID })
+            fixture.receiveReply("a proposito", 5000000001)
+            tryCompare(body.timeline, "lastSeq", 5000000007)
+            waitForRendering(body)
+            const newest = body.list.view.itemAtIndex(0)
+            compare(newest.seq, 5000000007)
+            compare(newest.quoteSeq, 5000000001)
+            compare(findChild(newest, "message-" + newest.key).actions.seq, 5000000007)
+
+            mouseClick(findChild(newest, "quote"))
+            const quoted = body.timeline.data(body.timeline.index(body.timeline.indexOfSeq(5000000001), 0),
+                                              TimelineModel.KeyRole)
+            compare(body.list.flashedKey, quoted)
+
+            // One's own message, its information popover.
+            const own = body.list.view.itemAtIndex(body.timeline.indexOfSeq(5000000006))
+            const bubble = findChild(own, "message-" + own.key)
+            bubble.showsInfo = true
+            const info = findChild(bubble, "messageInfo")
+            verify(info)
+            compare(info.seq, 5000000006)
+        }
+
         function test_opensAtTheUnreadDivider() {
             const chat = openChat(60, 60, 20)
             tryVerify(() => rowItem(chat.view, "non-letti") !== null)

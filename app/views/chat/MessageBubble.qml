@@ -45,7 +45,7 @@ Item {
 
     signal replyRequested()
     signal editRequested()
-    signal jumpRequested(int seq)
+    signal jumpRequested(double seq)
 
     function withAlpha(color, alpha) {
         return Qt.rgba(color.r, color.g, color.b, alpha)
@@ -247,6 +247,7 @@ Item {
                             border.color: Colors.separator
                         }
                         contentItem: MessageInfo {
+                            objectName: "messageInfo"
                             model: root.model
                             conversationID: root.conversationID
                             seq: root.message.seq

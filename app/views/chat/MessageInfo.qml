@@ -9,7 +9,8 @@ ColumnLayout {
 
     required property AppModel model
     required property string conversationID
-    required property int seq
+    // 64-bit: a double holds it whole.
+    required property double seq
     required property string text
 
     width: 300

@@ -11,7 +11,8 @@ Item {
     required property string dayLabel
     required property string unreadText
     required property string clientID
-    required property int seq
+    // Seqs are 64-bit: a double holds them whole, an int would cut them.
+    required property double seq
     required property string text
     required property string richText
     required property string authorName
@@ -21,7 +22,7 @@ Item {
     required property int delivery
     required property string failure
     required property bool hasQuote
-    required property int quoteSeq
+    required property double quoteSeq
     required property string quoteText
     required property bool quoteDeleted
     required property string quoteAuthor
@@ -45,7 +46,7 @@ Item {
 
     signal replyRequested(string key)
     signal editRequested(string key)
-    signal jumpRequested(int seq)
+    signal jumpRequested(double seq)
 
     objectName: "row-" + key
     ListView.onPooled: if (loader.item && loader.item.pool) loader.item.pool()

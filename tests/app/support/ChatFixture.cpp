@@ -39,11 +39,17 @@ bool ChatFixture::start(int messages, int cached, int readUpTo, bool group)
     if (!group)
         conversation.clientID = u"k1"_s;
     conversation.memberIDs = QList<QString>{u"me"_s, u"u2"_s, u"u3"_s};
+    conversation.lastSeq = m_firstSeq - 1;
     m_peer.conversations.insert(conversation.id, conversation);
-    for (int seq = 1; seq <= messages; ++seq)
+    for (qint64 seq = m_firstSeq; seq < m_firstSeq + messages; ++seq)
         m_peer.post(conversation.id, seq % 2 ? u"u2"_s : u"me"_s, textOf(seq));
+    // A second apart from the first, whatever the seqs.
+    for (ChatMessage &message : m_peer.messages[conversation.id])
+        message.sentAt = QDateTime(QDate(2024, 5, 1), QTime(12, 0), Qt::UTC).addSecs(message.seq - m_firstSeq + 1);
     Conversation &held = m_peer.conversations[conversation.id];
-    held.reads.insert(u"me"_s, readUpTo < 0 ? messages : readUpTo);
+    held.lastMessage = m_peer.messages[conversation.id].isEmpty() ? std::optional<ChatMessage>()
+                                                                  : m_peer.messages[conversation.id].last();
+    held.reads.insert(u"me"_s, m_firstSeq - 1 + (readUpTo < 0 ? messages : readUpTo));
 
     ChatState saved;
     saved.me = m_peer.me;

@@ -14,6 +14,8 @@ class ChatFixture : public QObject
     Q_OBJECT
     Q_PROPERTY(AppModel *model READ model CONSTANT)
     Q_PROPERTY(QString conversationID READ conversationID CONSTANT)
+    // The seq of the first message `start` posts.
+    Q_PROPERTY(qint64 firstSeq MEMBER m_firstSeq)
 
 public:
     explicit ChatFixture(QObject *parent = nullptr);
@@ -25,9 +27,9 @@ public:
     FakePeer &peer() { return m_peer; }
     AppModelFixture &app() { return m_fixture; }
 
-    // The peer holds `messages` messages (odd seqs by "u2", even by "me"), the saved
-    // state the newest `cached` of them and "me" has read up to `readUpTo`; returns
-    // once the session is online.
+    // The peer holds `messages` messages (odd seqs by "u2", even by "me", from
+    // `firstSeq` on), the saved state the newest `cached` of them and "me" has read up
+    // to the `readUpTo`th; returns once the session is online.
     Q_INVOKABLE bool start(int messages, int cached, int readUpTo = -1, bool group = false);
     // The same conversation with a server that refuses to connect: waiting a minute
     // between attempts.
@@ -47,4 +49,5 @@ public:
 private:
     AppModelFixture m_fixture;
     FakePeer m_peer;
+    qint64 m_firstSeq = 1;
 };
