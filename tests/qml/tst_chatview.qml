@@ -37,6 +37,10 @@ Item {
         ConnectionBanner { width: root.width }
     }
 
+    TextMetrics {
+        id: metrics
+    }
+
     TestCase {
         id: test
         name: "ChatView"
@@ -213,6 +217,39 @@ Item {
             const info = findChild(bubble, "messageInfo")
             verify(info)
             compare(info.seq, 5000000006)
+        }
+
+        // A name is shown as written, never read as markup (nothing bold, no image
+        // fetched): in the author line, the quote, the typing row and the reply banner.
+        function test_namesShowAsWritten() {
+            const name = "<b>Anna</b> <img src=\"http://127.0.0.1:1/x.png\">"
+            const fixture = createTemporaryObject(fixtureComponent, root)
+            verify(fixture.start(4, 4, -1, true))
+            fixture.rename("u2", name)
+            fixture.receiveReply("rispondo", 3, "u3")
+            fixture.receive("anche io", "u2")
+            fixture.typing("u2", true)
+            const body = createTemporaryObject(bodyComponent, root,
+                                               { model: fixture.model, conversationID: fixture.conversationID })
+            tryCompare(body.timeline, "lastSeq", 6)
+            tryVerify(() => body.timeline.typingText.length > 0)
+            body.composer.reply(body.timeline.data(body.timeline.index(0, 0), TimelineModel.KeyRole))
+            waitForRendering(body)
+
+            const shown = [
+                findChild(body.list.view.itemAtIndex(0), "authorLine"),
+                findChild(body.list.view.itemAtIndex(1), "quoteAuthor"),
+                findChild(body, "typingNotice"),
+                findChild(body, "bannerTitle"),
+            ]
+            const expected = [name, name, "<b>Anna</b> sta scrivendo…", "Rispondi a " + name]
+            for (let i = 0; i < shown.length; ++i) {
+                verify(shown[i], "text " + i)
+                compare(shown[i].text, expected[i])
+                metrics.font = shown[i].font
+                metrics.text = expected[i]
+                verify(shown[i].implicitWidth >= metrics.advanceWidth - 1, "the tags are drawn as text: " + expected[i])
+            }
         }
 
         function test_opensAtTheUnreadDivider() {

@@ -47,6 +47,7 @@ AbstractButton {
         spacing: 1
 
         Label {
+            objectName: "quoteAuthor"
             text: root.author
             textFormat: Text.PlainText
             font.pixelSize: Typography.caption

@@ -19,6 +19,7 @@ Row {
     }
     Label {
         id: notice
+        objectName: "typingNotice"
         anchors.verticalCenter: parent.verticalCenter
         text: root.text
         textFormat: Text.PlainText

@@ -121,3 +121,14 @@ void ChatFixture::deleteMessage(qint64 seq)
             connection->deliver(ServerFrame::messageUpdated(MessageEvent{message}));
     }
 }
+
+void ChatFixture::rename(const QString &userID, const QString &name)
+{
+    for (User &user : m_peer.users) {
+        if (user.id != userID)
+            continue;
+        user.name = name;
+        if (const auto connection = m_fixture.transport->last())
+            connection->deliver(ServerFrame::user(UserEvent{user}));
+    }
+}

@@ -41,6 +41,8 @@ public:
     // How many history pages the client has asked for on the current connection.
     Q_INVOKABLE int historyRequests() const;
     Q_INVOKABLE void typing(const QString &userID, bool isTyping);
+    // The user's new name, as the server passes it on.
+    Q_INVOKABLE void rename(const QString &userID, const QString &name);
     // The message with this seq deleted for everyone, as the server passes it on.
     Q_INVOKABLE void deleteMessage(qint64 seq);
     // Text of the message with this seq as the peer holds it.
