@@ -313,14 +313,16 @@ QString TimelineModel::messageKey(bool isMine, const QString &authorID, const QS
 
 QString TimelineModel::richText(const Row &row) const
 {
-    if (row.richText.isEmpty()) {
+    // Empty for a text with neither a link nor a mark: the bubble draws it as plain text.
+    if (!row.richTextMade) {
         const TimelineMessage *message = row.entry.asMessage();
         MessageTextStyle style;
         style.link = m_linkColor;
         style.highlight = m_highlight;
         style.highlightColor = m_highlightColor;
-        style.placeholder = footerPlaceholder(message->isEdited, timeLabel(row), message->isMine && !message->isDeleted);
-        row.richText = annotatedMessageText(message->text, style);
+        row.richText = hasAnnotations(message->text, m_highlight) ? annotatedMessageText(message->text, style)
+                                                                  : QString();
+        row.richTextMade = true;
     }
     return row.richText;
 }
@@ -341,8 +343,10 @@ QString TimelineModel::fullDate(const Row &row)
 
 void TimelineModel::refreshRichText()
 {
-    for (const Row &row : std::as_const(m_rows))
+    for (const Row &row : std::as_const(m_rows)) {
         row.richText.clear();
+        row.richTextMade = false;
+    }
     if (!m_rows.isEmpty())
         Q_EMIT dataChanged(index(0), index(count() - 1), {RichTextRole});
 }

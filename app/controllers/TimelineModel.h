@@ -189,6 +189,7 @@ private:
         QString myReaction;
         // Made on first read and kept while the row's content stays the same.
         mutable QString richText;
+        mutable bool richTextMade = false;
         mutable QString timeLabel;
         mutable QString fullDate;
 

@@ -114,6 +114,12 @@ QList<TextLink> findLinks(const QString &text)
     return links;
 }
 
+bool hasAnnotations(const QString &text, const QString &highlight)
+{
+    return !findLinks(text).isEmpty()
+           || (!highlight.isEmpty() && !TextFolding::occurrences(text, highlight).isEmpty());
+}
+
 QString annotatedMessageText(const QString &text, const MessageTextStyle &style)
 {
     const QList<TextLink> links = findLinks(text);
@@ -156,21 +162,6 @@ QString annotatedMessageText(const QString &text, const MessageTextStyle &style)
         if (inLink)
             html += u"</a>"_s;
     }
-    if (!style.placeholder.isEmpty())
-        html += u"<span style=\"font-size:%1px;color:transparent\">"_s.arg(style.placeholderPixelSize)
-                + style.placeholder.toHtmlEscaped() + u"</span>"_s;
     html += u"</span>"_s;
     return html;
-}
-
-QString footerPlaceholder(bool isEdited, const QString &time, bool showsTicks)
-{
-    const QChar nbsp(0x00A0);
-    QString placeholder = QString(3, nbsp);
-    if (isEdited)
-        placeholder += u"modificato"_s + nbsp;
-    placeholder += time;
-    if (showsTicks)
-        placeholder += QString(2, nbsp) + u"\u2713\u2713"_s;
-    return placeholder;
 }

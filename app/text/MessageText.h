@@ -25,17 +25,12 @@ struct MessageTextStyle {
     // Occurrences of this text are marked (case and accents ignored); empty: none.
     QString highlight;
     QColor highlightColor;
-    // Laid out after the text in the clear colour, reserving the footer's place.
-    QString placeholder;
-    int placeholderPixelSize = 11;
 };
 
-// The bubble's rich text: the message escaped, its links coloured and underlined,
-// the search marks, then the invisible placeholder. Nothing of the message is ever
-// read as markup.
-QString annotatedMessageText(const QString &text, const MessageTextStyle &style);
+// Whether the text has anything rich text would show: a link, or an occurrence of
+// `highlight`. Most messages have neither and are drawn as plain text.
+bool hasAnnotations(const QString &text, const QString &highlight);
 
-// The footer's pieces as text, so that the last line of the text leaves room for it:
-// three non-breaking spaces, "modificato" and one when edited, the time, and two
-// more and "✓✓" in the place of one's own ticks.
-QString footerPlaceholder(bool isEdited, const QString &time, bool showsTicks);
+// The bubble's rich text: the message escaped, its links coloured and underlined, and
+// the search marks. Nothing of the message is ever read as markup.
+QString annotatedMessageText(const QString &text, const MessageTextStyle &style);

@@ -4,12 +4,34 @@
 #include "theme/Theme.h"
 
 #include <QLinearGradient>
+#include <QMutex>
 #include <QPainter>
+#include <QQuickWindow>
+#include <QSGImageNode>
+
+namespace {
+
+// The picture last painted, and for what. The scene graph may ask from its own thread.
+struct Painted {
+    QMutex lock;
+    QImage image;
+    QSize pixels;
+    qreal ratio = 0;
+    bool dark = false;
+};
+
+Painted &painted()
+{
+    static Painted instance;
+    return instance;
+}
+
+} // namespace
 
 ChatBackdrop::ChatBackdrop(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : QQuickItem(parent)
 {
-    setOpaquePainting(true);
+    setFlag(ItemHasContents);
     connect(Theme::instance(), &Theme::darkChanged, this, [this] { update(); });
 }
 
@@ -23,33 +45,27 @@ QList<double> ChatBackdrop::dotCentres(double length)
     return centres;
 }
 
-const QImage &ChatBackdrop::dotTile(const QColor &color, qreal pixelRatio)
+QImage ChatBackdrop::dotTile(const QColor &color, qreal pixelRatio)
 {
-    if (m_tile.isNull() || m_tileColor != color || m_tileRatio != pixelRatio) {
-        const int side = qRound(dotSpacing * pixelRatio);
-        m_tile = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
-        m_tile.setDevicePixelRatio(pixelRatio);
-        m_tile.fill(Qt::transparent);
-        QPainter tile(&m_tile);
-        tile.setRenderHint(QPainter::Antialiasing);
-        tile.setPen(Qt::NoPen);
-        tile.setBrush(color);
-        // The cell's dot, and the parts of its neighbours' that reach into the cell.
-        const double radius = dotDiameter / 2.0;
-        for (const double x : {firstDotCentre, firstDotCentre + dotSpacing}) {
-            for (const double y : {firstDotCentre, firstDotCentre + dotSpacing})
-                tile.drawEllipse(QPointF(x, y), radius, radius);
-        }
-        m_tileColor = color;
-        m_tileRatio = pixelRatio;
+    const int side = qRound(dotSpacing * pixelRatio);
+    QImage tile(side, side, QImage::Format_ARGB32_Premultiplied);
+    tile.setDevicePixelRatio(pixelRatio);
+    tile.fill(Qt::transparent);
+    QPainter painter(&tile);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    // The cell's dot, and the parts of its neighbours' that reach into the cell.
+    const double radius = dotDiameter / 2.0;
+    for (const double x : {firstDotCentre, firstDotCentre + dotSpacing}) {
+        for (const double y : {firstDotCentre, firstDotCentre + dotSpacing})
+            painter.drawEllipse(QPointF(x, y), radius, radius);
     }
-    return m_tile;
+    return tile;
 }
 
-void ChatBackdrop::paint(QPainter *painter)
+void ChatBackdrop::paint(QPainter *painter, const QRectF &frame, bool dark)
 {
-    const bool dark = Theme::instance()->isDark();
-    const QRectF frame = boundingRect();
     painter->fillRect(frame, Palette::color(Palette::Backdrop, dark));
 
     QColor accent = Palette::color(Palette::Accent, dark);
@@ -69,4 +85,45 @@ void ChatBackdrop::paint(QPainter *painter)
     accent.setAlphaF(0.0f);
     glow.setColorAt(1.0, accent);
     painter->fillRect(QRectF(frame.left(), frame.top(), frame.width(), frame.height() / 2.0), glow);
+}
+
+QImage ChatBackdrop::picture(const QSizeF &size, qreal pixelRatio, bool dark)
+{
+    const QSize pixels = (size * pixelRatio).toSize();
+    Painted &cache = painted();
+    QMutexLocker locker(&cache.lock);
+    if (cache.image.isNull() || cache.pixels != pixels || cache.ratio != pixelRatio || cache.dark != dark) {
+        QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(pixelRatio);
+        QPainter painter(&image);
+        paint(&painter, QRectF(QPointF(0, 0), size), dark);
+        painter.end();
+        cache.image = image;
+        cache.pixels = pixels;
+        cache.ratio = pixelRatio;
+        cache.dark = dark;
+    }
+    return cache.image;
+}
+
+void ChatBackdrop::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        update();
+}
+
+QSGNode *ChatBackdrop::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
+{
+    // Asked for only when the size or the appearance changed: a new picture, in a new
+    // node that owns its texture.
+    delete oldNode;
+    if (width() <= 0 || height() <= 0)
+        return nullptr;
+    QSGImageNode *node = window()->createImageNode();
+    node->setOwnsTexture(true);
+    node->setTexture(window()->createTextureFromImage(
+        picture(size(), window()->effectiveDevicePixelRatio(), Theme::instance()->isDark())));
+    node->setRect(boundingRect());
+    return node;
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QImage>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
 // The background of every conversation: the backdrop colour, a fine grid of accent
 // dots from the top-left corner, and a faint accent glow fading out towards the middle.
-class ChatBackdrop : public QQuickPaintedItem
+// The picture is painted once for a size and appearance and kept: a conversation opens
+// without painting its backdrop anew.
+class ChatBackdrop : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -20,15 +22,17 @@ public:
 
     // Centres along one side of the frame: 1, 19, 37… while less than `length`.
     static QList<double> dotCentres(double length);
+    // The backdrop of a frame of `size` points, at this pixel ratio and appearance; the
+    // last one asked for is kept.
+    static QImage picture(const QSizeF &size, qreal pixelRatio, bool dark);
 
-    void paint(QPainter *painter) override;
+protected:
+    QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data) override;
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
 private:
-    // One cell of the grid, made once per colour and pixel ratio: filling the frame
-    // with it is far quicker than painting every dot.
-    const QImage &dotTile(const QColor &color, qreal pixelRatio);
-
-    QImage m_tile;
-    QColor m_tileColor;
-    qreal m_tileRatio = 0;
+    static void paint(QPainter *painter, const QRectF &frame, bool dark);
+    // One cell of the grid: filling the frame with it is far quicker than painting
+    // every dot.
+    static QImage dotTile(const QColor &color, qreal pixelRatio);
 };

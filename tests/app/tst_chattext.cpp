@@ -1,5 +1,5 @@
 // The bubble's text: links found and made safe, search folding and its marks placed
-// on the original characters, the footer's invisible placeholder.
+// on the original characters, and which texts need rich text at all.
 
 #include "text/MessageText.h"
 #include "text/TextFolding.h"
@@ -30,8 +30,6 @@ QList<Piece> piecesOf(const QString &html)
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
             const QTextCharFormat format = fragment.fragment().charFormat();
-            if (format.foreground().color().alpha() == 0)
-                continue; // the placeholder
             pieces.append({fragment.fragment().text(), format.anchorHref(),
                            format.background().style() != Qt::NoBrush});
         }
@@ -53,8 +51,8 @@ private Q_SLOTS:
     void marks_data();
     void marks();
     void escapesMarkup();
-    void placeholder_data();
-    void placeholder();
+    void annotations_data();
+    void annotations();
 };
 
 void TestChatText::links_data()
@@ -170,7 +168,6 @@ void TestChatText::marks()
     style.link = QColor(0x0a6cd8);
     style.highlight = highlight;
     style.highlightColor = QColor(0xffd60a);
-    style.placeholder = footerPlaceholder(false, u"09:05"_s, true);
 
     QStringList shownMarked;
     QStringList shownLinked;
@@ -199,24 +196,29 @@ void TestChatText::escapesMarkup()
         QVERIFY2(piece.href.isEmpty(), qPrintable(piece.href));
 }
 
-void TestChatText::placeholder_data()
+void TestChatText::annotations_data()
 {
-    QTest::addColumn<bool>("isEdited");
-    QTest::addColumn<bool>("showsTicks");
-    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("highlight");
+    QTest::addColumn<bool>("rich");
 
-    QTest::newRow("someone else's") << false << false << u"\u00a0\u00a0\u00a009:05"_s;
-    QTest::newRow("own, edited") << true << true << u"\u00a0\u00a0\u00a0modificato\u00a009:05\u00a0\u00a0✓✓"_s;
+    QTest::newRow("plain") << u"Ci vediamo domani alle 10."_s << QString() << false;
+    QTest::newRow("file name") << u"Ti mando relazione.pdf"_s << QString() << false;
+    QTest::newRow("markup is text") << u"<b>grassetto</b> <a href=\"x\">qui</a>"_s << QString() << false;
+    QTest::newRow("web address") << u"vedi https://orvel.it"_s << QString() << true;
+    QTest::newRow("host name") << u"vedi orvel.it"_s << QString() << true;
+    QTest::newRow("e-mail address") << u"scrivi a anna@orvel.it"_s << QString() << true;
+    QTest::newRow("search mark") << u"La città"_s << u"CITTA"_s << true;
+    QTest::newRow("search without a hit") << u"La città"_s << u"paese"_s << false;
 }
 
-void TestChatText::placeholder()
+// Only texts with a link or a mark need rich text; the others are drawn plain.
+void TestChatText::annotations()
 {
-    QFETCH(bool, isEdited);
-    QFETCH(bool, showsTicks);
-    QFETCH(QString, expected);
-    const QString placeholder = footerPlaceholder(isEdited, u"09:05"_s, showsTicks);
-    QCOMPARE(placeholder, expected);
-    QVERIFY(!placeholder.contains(u' '));
+    QFETCH(QString, text);
+    QFETCH(QString, highlight);
+    QFETCH(bool, rich);
+    QCOMPARE(hasAnnotations(text, highlight), rich);
 }
 
 QTEST_MAIN(TestChatText)

@@ -201,9 +201,10 @@ Item {
             tryCompare(body.timeline, "lastSeq", 5000000007)
             waitForRendering(body)
             const newest = body.list.view.itemAtIndex(0)
-            compare(newest.seq, 5000000007)
-            compare(newest.quoteSeq, 5000000001)
-            compare(findChild(newest, "message-" + newest.key).actions.seq, 5000000007)
+            compare(newest.model.seq, 5000000007)
+            compare(newest.model.quoteSeq, 5000000001)
+            const newestBubble = findChild(newest, "message-" + newest.key)
+            compare(newestBubble.ensureHost().actions.seq, 5000000007)
 
             mouseClick(findChild(newest, "quote"))
             const quoted = body.timeline.data(body.timeline.index(body.timeline.indexOfSeq(5000000001), 0),

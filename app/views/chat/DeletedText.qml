@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Quillo
 
 // What stands in a deleted message's bubble; it leaves room for the footer's time.
@@ -7,10 +6,14 @@ Row {
     id: root
 
     property bool isMine: false
-    property real reservedWidth: 0
+    // The footer's width with the space before it.
+    property real footerRoom: 0
+
+    readonly property real blockWidth: implicitWidth
+    readonly property real blockHeight: implicitHeight
 
     spacing: 4
-    rightPadding: reservedWidth
+    rightPadding: footerRoom
 
     Symbol {
         anchors.verticalCenter: parent.verticalCenter
@@ -18,7 +21,7 @@ Row {
         size: 12
         color: Colors.secondaryText
     }
-    Label {
+    Text {
         text: root.isMine ? "Hai eliminato questo messaggio" : "Messaggio eliminato"
         textFormat: Text.PlainText
         font.pixelSize: Typography.body

@@ -2,8 +2,11 @@ import QtQuick
 import Quillo
 
 // The bubble's corner: the edited marker, the time and, on one's own messages, the ticks.
-Row {
+Item {
     id: root
+
+    // The space kept between the end of the text and the footer.
+    readonly property real gap: 9
 
     property bool isMine: false
     property bool isEdited: false
@@ -13,29 +16,28 @@ Row {
 
     readonly property color tint: isMine ? Colors.mySecondary : Colors.secondaryText
 
-    spacing: 3
+    implicitWidth: label.implicitWidth + (ticks.item ? 3 + ticks.item.implicitWidth : 0)
+    implicitHeight: label.implicitHeight
 
+    // "modificato" in italics before the time: one text, made of our own words.
     Text {
-        visible: root.isEdited
+        id: label
         anchors.verticalCenter: parent.verticalCenter
-        // Empty while hidden: a hidden text is laid out all the same.
-        text: root.isEdited ? "modificato" : ""
-        textFormat: Text.PlainText
-        font.pixelSize: Typography.caption
-        font.italic: true
-        color: root.tint
-    }
-    Text {
-        anchors.verticalCenter: parent.verticalCenter
-        text: root.time
-        textFormat: Text.PlainText
+        text: root.isEdited ? "<i>modificato</i>&nbsp;" + root.time : root.time
+        textFormat: root.isEdited ? Text.StyledText : Text.PlainText
         font.pixelSize: Typography.caption
         color: root.tint
+        Accessible.role: Accessible.StaticText
+        Accessible.name: root.isEdited ? "modificato " + root.time : root.time
     }
-    TicksView {
-        visible: root.showsTicks
+    Loader {
+        id: ticks
+        active: root.showsTicks
         anchors.verticalCenter: parent.verticalCenter
-        delivery: root.delivery
-        color: root.tint
+        x: label.implicitWidth + 3
+        sourceComponent: TicksView {
+            delivery: root.delivery
+            color: root.tint
+        }
     }
 }

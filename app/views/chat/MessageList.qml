@@ -17,6 +17,9 @@ Item {
     property real bottomInset: 0
     // The message just jumped to, flashing for a moment.
     property string flashedKey
+    // The message row and the bubble the pointer is over; empty: none.
+    property string hoveredKey
+    property string bubbleHoveredKey
 
     // "At the bottom" tolerates a few pixels, so a row settling its height after a
     // follow does not count as the reader having scrolled away.
@@ -42,8 +45,68 @@ Item {
     property bool scrolled: false
     property bool placing: false
 
+    // What every row shares, made once for the list: the rules of the menu and the
+    // quick reactions, and what a row makes only when it is asked for.
+    readonly property MessageActions rules: MessageActions {}
+    readonly property Component actionsHost: Component {
+        MessageActionsHost {}
+    }
+    readonly property Component menuComponent: Component {
+        MessageMenu {
+            required property Item bubble
+
+            emojis: list.rules.quickReactions
+            myReaction: bubble.message.myReaction
+            onClosed: destroy()
+            onReact: (emoji) => bubble.ensureHost().actions.toggleReaction(emoji)
+            onReply: bubble.reply()
+            onCopy: list.rules.copy(bubble.message.text)
+            onEdit: bubble.edit()
+            onInfo: bubble.showsInfo = true
+            onDeleteForEveryone: bubble.ensureHost().confirmsDelete = true
+            onRetry: bubble.ensureHost().actions.retry()
+            onDiscard: bubble.ensureHost().actions.discard()
+        }
+    }
+    // Made for one opening: a new opening loads the receipts anew.
+    readonly property Component infoPopover: Component {
+        Popup {
+            id: popover
+
+            required property Item bubble
+
+            visible: true
+            width: 300
+            x: bubble.isMine ? -width - 8 : parent.width + 8
+            y: Math.min(0, parent.height - height)
+            padding: 0
+            onClosed: {
+                bubble.showsInfo = false
+                destroy()
+            }
+            background: Rectangle {
+                radius: 10
+                color: Colors.controlBackground
+                border.width: 1
+                border.color: Colors.separator
+            }
+            contentItem: MessageInfo {
+                objectName: "messageInfo"
+                model: list.model
+                conversationID: list.conversationID
+                seq: popover.bubble.message.seq
+                text: popover.bubble.message.text
+            }
+        }
+    }
+
     signal replyRequested(string key)
     signal editRequested(string key)
+
+    // The row under a point of the view, or none.
+    function rowAt(x, y) {
+        return view.itemAt(x + view.contentX, y + view.contentY)
+    }
 
     function place(y) {
         placing = true
@@ -233,13 +296,27 @@ Item {
 
         delegate: TimelineRow {
             width: view.width
-            appModel: list.model
-            conversationID: list.conversationID
-            activeKey: list.activeKey
-            flashedKey: list.flashedKey
-            onReplyRequested: (key) => list.replyRequested(key)
-            onEditRequested: (key) => list.editRequested(key)
-            onJumpRequested: (seq) => list.jump(seq)
+            messageList: list
+        }
+
+        // One pointer watcher and one right-click for all rows, rather than one each.
+        HoverHandler {
+            id: pointer
+            onPointChanged: {
+                const row = hovered ? list.rowAt(point.position.x, point.position.y) : null
+                list.hoveredKey = row ? row.key : ""
+                list.bubbleHoveredKey = row && row.bubble && row.bubble.isOnBubble(view, point.position.x, point.position.y)
+                        ? row.key : ""
+            }
+            onHoveredChanged: if (!hovered) list.hoveredKey = list.bubbleHoveredKey = ""
+        }
+        TapHandler {
+            acceptedButtons: Qt.RightButton
+            onTapped: (eventPoint) => {
+                const row = list.rowAt(eventPoint.position.x, eventPoint.position.y)
+                if (row && row.bubble)
+                    row.bubble.menuAt(view, eventPoint.position.x, eventPoint.position.y)
+            }
         }
 
         // Bottom to top: the header lies at the bottom, the footer at the top.

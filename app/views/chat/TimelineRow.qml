@@ -1,56 +1,26 @@
 import QtQuick
 import Quillo
 
-// One row of the message list: a day separator, the unread divider or a message.
-Item {
+// One row of the message list: a day separator, the unread divider or a message. The
+// row's data is read from `model` where a piece uses it, so what a row does not show is
+// never fetched. A focus scope: the list's current row holds the keyboard focus in its
+// message.
+FocusScope {
     id: row
 
     required property int index
     required property string key
     required property int kind
-    required property string dayLabel
-    required property string unreadText
-    required property string clientID
-    // Seqs are 64-bit: a double holds them whole, an int would cut them.
-    required property double seq
-    required property string text
-    required property string richText
-    required property string authorName
-    required property bool isMine
-    required property bool showsAuthor
-    required property bool continues
-    required property int delivery
-    required property string failure
-    required property bool hasQuote
-    required property double quoteSeq
-    required property string quoteText
-    required property bool quoteDeleted
-    required property string quoteAuthor
-    required property bool reservesAvatar
-    required property string avatarName
-    required property string avatarSeed
-    required property string avatarPhoto
-    required property bool hasAvatar
-    required property bool isEdited
-    required property bool isDeleted
-    required property var reactions
-    required property string myReaction
-    required property bool canChange
-    required property string timeLabel
-    required property string fullDate
+    // The row's roles, as the timeline model names them.
+    required property var model
 
-    property AppModel appModel
-    property string conversationID
-    property string activeKey
-    property string flashedKey
+    property Item messageList
 
-    signal replyRequested(string key)
-    signal editRequested(string key)
-    signal jumpRequested(double seq)
+    readonly property Item bubble: kind === TimelineModel.Message ? loader.item : null
 
     objectName: "row-" + key
-    ListView.onPooled: if (loader.item && loader.item.pool) loader.item.pool()
-    ListView.onReused: if (loader.item && loader.item.reuse) loader.item.reuse()
+    ListView.onPooled: if (bubble) bubble.pool()
+    ListView.onReused: if (bubble) bubble.reuse()
     implicitHeight: loader.implicitHeight
     height: implicitHeight
 
@@ -58,35 +28,32 @@ Item {
     // that width rather than first for none.
     Loader {
         id: loader
+        focus: true
         sourceComponent: row.kind === TimelineModel.Day ? daySeparator
-                       : row.kind === TimelineModel.Unread ? unreadSeparator : bubble
+                       : row.kind === TimelineModel.Unread ? unreadSeparator : messageBubble
     }
     Component {
         id: daySeparator
         DaySeparator {
             width: row.width
-            label: row.dayLabel
+            label: row.model.dayLabel
         }
     }
     Component {
         id: unreadSeparator
         UnreadSeparator {
             width: row.width
-            text: row.unreadText
+            text: row.model.unreadText
         }
     }
     Component {
-        id: bubble
+        id: messageBubble
         MessageBubble {
             width: row.width
-            model: row.appModel
-            conversationID: row.conversationID
-            message: row
-            isActive: row.activeKey.length > 0 && row.activeKey === row.key
-            isFlashing: row.flashedKey.length > 0 && row.flashedKey === row.key
-            onReplyRequested: row.replyRequested(row.key)
-            onEditRequested: row.editRequested(row.key)
-            onJumpRequested: (seq) => row.jumpRequested(seq)
+            focus: true
+            list: row.messageList
+            key: row.key
+            message: row.model
         }
     }
 }
