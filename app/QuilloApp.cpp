@@ -82,6 +82,9 @@ bool QuilloApp::start()
 
     m_engine = std::make_unique<QQmlEngine>();
     m_engine->addImportPath(u"qrc:/"_s);
+    // Qt.quit() from the window ends the program as the tray and SIGTERM do: the loop
+    // ends, and aboutToQuit sends what waits and saves.
+    connect(m_engine.get(), &QQmlEngine::quit, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     m_windows = std::make_unique<QuickWindowHost>(m_engine.get());
     AppModel::Services services;
     services.windows = m_windows.get();

@@ -2,6 +2,7 @@
 // the mouse and through assistive technology.
 
 #include "QuickFinder.h"
+#include "WindowDriver.h"
 #include "QuilloApp.h"
 #include "model/AppModel.h"
 #include "platform/QuickWindowHost.h"
@@ -9,7 +10,11 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+
+#include <QCoro/QCoroTask>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -22,7 +27,19 @@ private Q_SLOTS:
     void staffDemonstrationWithTheMouse();
     void demonstrationThroughAssistiveTechnology();
     void closingAndReopening();
+    // Each row ends the application's event loop.
+    void quitting_data();
+    void quitting();
 };
+
+namespace {
+
+QCoro::Task<> startDemo(AppModel *model, Role role)
+{
+    co_await model->startDemo(role);
+}
+
+} // namespace
 
 void TestMainWindow::initTestCase()
 {
@@ -92,6 +109,52 @@ void TestMainWindow::closingAndReopening()
     QVERIFY(QTest::qWaitForWindowExposed(second));
     app.model()->showMainWindow();
     QCOMPARE(app.windows()->mainWindow(), second); // one main window only
+}
+
+void TestMainWindow::quitting_data()
+{
+    QTest::addColumn<bool>("signedIn");
+    QTest::addColumn<bool>("fromTheMenu");
+
+    QTest::newRow("sign-in screen, Ctrl+Q") << false << false;
+    QTest::newRow("workspace, Ctrl+Q") << true << false;
+    QTest::newRow("workspace, the menu") << true << true;
+}
+
+void TestMainWindow::quitting()
+{
+    QFETCH(bool, signedIn);
+    QFETCH(bool, fromTheMenu);
+
+    QuilloApp app({{}, false});
+    QVERIFY(app.start());
+    if (signedIn) {
+        startDemo(app.model(), Role::Staff);
+        QTRY_COMPARE(app.model()->screen(), AppModel::Screen::Workspace);
+    }
+    QQuickWindow *window = app.windows()->mainWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QSignalSpy terminating(app.model(), &AppModel::terminating);
+
+    if (fromTheMenu) {
+        const WindowDriver ui(window);
+        QVERIFY(ui.click(ui.withText(u"&File"_s)));
+        QQuickItem *item = ui.waitFor([&] { return ui.sheets().withText(u"Esci da Quillo"_s); });
+        QVERIFY(item);
+        QTimer::singleShot(0, window, [ui, item] { ui.click(item); });
+    } else {
+        QTimer::singleShot(0, window, [window] { QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier); });
+    }
+    // Only so that a fault ends the run instead of hanging it.
+    QTimer failsafe;
+    failsafe.setSingleShot(true);
+    connect(&failsafe, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    failsafe.start(std::chrono::seconds(30));
+    QCOMPARE(QCoreApplication::exec(), 0);
+    // The orderly end: what waits is sent and the state saved.
+    QCOMPARE(terminating.count(), 1);
 }
 
 int main(int argc, char *argv[])

@@ -32,7 +32,8 @@ MenuBar {
         MenuSeparator {}
         Action {
             text: "Esci da Quillo"
-            shortcut: StandardKey.Quit
+            // Spelt out: the standard key is empty where the desktop has no keyboard scheme.
+            shortcut: "Ctrl+Q"
             onTriggered: Qt.quit()
         }
     }
