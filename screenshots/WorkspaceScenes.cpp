@@ -129,6 +129,22 @@ void groupInspector(Screenshots &camera)
     staffOn(camera, u"Cantiere via Roma"_s, u"workspace-group"_s);
 }
 
+// The window at its narrowest: the inspector steps aside, and its toggle lays it over
+// the chat.
+void narrowWindow(Screenshots &camera)
+{
+    DemoWindow demo(camera, Role::Staff, u"Edilizia Rinaldi S.r.l."_s);
+    if (!demo.ready())
+        return;
+    demo.window()->resize(demo.window()->minimumWidth(), 760);
+    demo.take(u"workspace-narrow"_s);
+    QQuickItem *toggle = demo.item(u"inspectorToggle"_s);
+    if (!toggle)
+        return camera.fail(u"no inspector toggle"_s);
+    QMetaObject::invokeMethod(toggle, "clicked");
+    demo.take(u"workspace-narrow-inspector"_s);
+}
+
 void sidebarSearched(Screenshots &camera)
 {
     DemoWindow demo(camera, Role::Staff, u"Studio Conti"_s);
@@ -216,6 +232,7 @@ void clientScreens(Screenshots &camera)
 
 const int registered = Screenshots::add(u"workspace-client"_s, clientInspector)
                        + Screenshots::add(u"workspace-group"_s, groupInspector)
+                       + Screenshots::add(u"workspace-narrow"_s, narrowWindow)
                        + Screenshots::add(u"sidebar"_s, sidebarSearched)
                        + Screenshots::add(u"group-editor"_s, groupEditor)
                        + Screenshots::add(u"invite"_s, inviteSheet)

@@ -46,6 +46,8 @@ class TestWorkspaceEndToEnd : public QObject
 private Q_SLOTS:
     void initTestCase();
     void staffThenClient();
+    void narrowWindow_data();
+    void narrowWindow();
 
 private:
     bool demo(Role role);
@@ -170,6 +172,79 @@ void TestWorkspaceEndToEnd::staffThenClient()
     QTRY_COMPARE(model.screen(), AppModel::Screen::ClientHome);
     QTRY_COMPARE(client.window()->title(), u"Orvel"_s);
     QVERIFY(client.waitFor([&] { return client.labelled(u"Account"_s); }));
+}
+
+void TestWorkspaceEndToEnd::narrowWindow_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("docked");
+
+    QTest::newRow("the minimum") << 720 << false;
+    QTest::newRow("800") << 800 << false;
+    QTest::newRow("900") << 900 << true;
+    QTest::newRow("1180") << 1180 << true;
+}
+
+void TestWorkspaceEndToEnd::narrowWindow()
+{
+    QFETCH(int, width);
+    QFETCH(bool, docked);
+
+    QVERIFY(demo(Role::Staff));
+    AppModel &model = *m_app->model();
+    QQuickWindow *window = m_app->windows()->mainWindow();
+    WindowDriver ui(window);
+    QCOMPARE(model.showsInspector(), true);
+    window->resize(width, 760);
+    QTRY_COMPARE(window->width(), width);
+    QVERIFY(ui.click(ui.withText(u"Edilizia Rinaldi S.r.l."_s)));
+    QTRY_COMPARE(ui.window()->title(), u"Edilizia Rinaldi S.r.l."_s);
+
+    const auto inside = [&](QQuickItem *item) {
+        const QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        return area.left() >= 0 && area.right() <= window->width() + 0.5;
+    };
+    QQuickItem *chat = ui.named(u"chatBody"_s);
+    QVERIFY(chat);
+    QVERIFY(inside(chat));
+    QVERIFY(chat->width() >= 320);
+
+    QQuickItem *toggle = ui.labelled(u"Scheda"_s);
+    QVERIFY(toggle);
+    if (docked) {
+        // Beside the chat, whole.
+        QQuickItem *notes = ui.waitFor([&] { return ui.named(u"notesEditor"_s); });
+        QVERIFY(notes);
+        QVERIFY(inside(notes));
+        QQuickItem *inspector = ui.named(u"inspector"_s);
+        QVERIFY(inside(inspector));
+        QVERIFY(chat->mapToScene(QPointF(chat->width(), 0)).x() <= inspector->mapToScene(QPointF(0, 0)).x());
+        QVERIFY(ui.click(toggle));
+        QTRY_VERIFY(!ui.named(u"inspector"_s));
+        QVERIFY(!model.showsInspector());
+        QVERIFY(ui.click(toggle));
+        QTRY_VERIFY(ui.named(u"inspector"_s));
+        return;
+    }
+    // Stepped aside by itself; the toggle lays it over the chat, Escape or a press
+    // beside it puts it away, and the preference of a wide window stays.
+    QVERIFY(!ui.named(u"inspector"_s));
+    QVERIFY(ui.click(toggle));
+    QQuickItem *notes = ui.waitFor([&] { return ui.named(u"notesEditor"_s); });
+    QVERIFY(notes);
+    QVERIFY(inside(notes));
+    QVERIFY(inside(ui.named(u"inspector"_s)));
+    ui.press(Qt::Key_Escape);
+    QTRY_VERIFY(!ui.named(u"inspector"_s));
+    QVERIFY(ui.click(toggle));
+    QVERIFY(ui.waitFor([&] { return ui.named(u"inspector"_s); }));
+    QTest::mouseClick(window, Qt::LeftButton, {}, chat->mapToScene(QPointF(20, chat->height() / 2)).toPoint());
+    QTRY_VERIFY(!ui.named(u"inspector"_s));
+    QVERIFY(model.showsInspector());
+
+    // Room again: the column is back.
+    window->resize(1180, 760);
+    QVERIFY(ui.waitFor([&] { return ui.named(u"inspector"_s); }));
 }
 
 QTEST_MAIN(TestWorkspaceEndToEnd)
