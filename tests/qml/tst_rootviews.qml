@@ -25,7 +25,9 @@ TestCase {
     function test_signOutFromConnecting_data() {
         return [
             { tag: "nothing unsent", unsent: 0, asks: false },
-            { tag: "two unsent", unsent: 2, asks: true },
+            { tag: "two unsent, confirmed", unsent: 2, asks: true, confirms: true },
+            { tag: "two unsent, Return", unsent: 2, asks: true, key: Qt.Key_Return },
+            { tag: "two unsent, Escape", unsent: 2, asks: true, key: Qt.Key_Escape },
         ]
     }
 
@@ -44,7 +46,15 @@ TestCase {
         verify(search.find(overlay, item => String(item.text).startsWith("2 messaggi non ancora inviati andranno persi."))
                !== null)
         compare(fixture.model.screen, AppModel.Workspace)
-        mouseClick(search.named(overlay, "confirmSignOut"))
-        tryCompare(fixture.model, "screen", AppModel.SignIn)
+        // The safe choice has the focus.
+        verify(search.named(overlay, "cancelSignOut").activeFocus)
+        if (data.confirms) {
+            mouseClick(search.named(overlay, "confirmSignOut"))
+            tryCompare(fixture.model, "screen", AppModel.SignIn)
+            return
+        }
+        keyClick(data.key)
+        tryVerify(() => search.text(overlay, "Vuoi uscire dall'account?") === null)
+        compare(fixture.model.screen, AppModel.Workspace)
     }
 }

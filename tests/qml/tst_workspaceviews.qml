@@ -251,16 +251,26 @@ Item {
             compare(model.inviteClientID, "k-galli")
         }
 
-        function test_leaveAsksFirst() {
-            const model = fixtures.staff()
+        function test_leaveAsksFirst_data() {
+            return [
+                { tag: "Escape", key: Qt.Key_Escape },
+                { tag: "Return", key: Qt.Key_Return },
+            ]
+        }
+
+        function test_leaveAsksFirst(data) {
+            const model = fixtures.onlineStaff()
             model.selectedConversationID = "g-cantiere"
             const inspector = createTemporaryObject(groupComponent, root, { model: model, conversationID: "g-cantiere" })
             mouseClick(withText(inspector, "Esci dal gruppo"))
             tryVerify(() => withText(overlay(), "Uscire dal gruppo?"))
             verify(withText(overlay(), "Non vedrai più i messaggi di Cantiere via Roma. Solo lo staff può aggiungerti di nuovo."))
-            keyClick(Qt.Key_Escape)
+            // The safe choice has the focus, and neither key leaves.
+            tryVerify(() => findChild(overlay(), "cancelLeave").activeFocus)
+            keyClick(data.key)
             tryVerify(() => !withText(overlay(), "Uscire dal gruppo?"))
             compare(model.selectedConversationID, "g-cantiere")
+            compare(fixtures.requests(), [])
         }
 
         function test_groupEditor() {

@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Quillo
 
 // Asks before a sign-out that would lose messages still waiting to be sent, saying how
-// many. Open it when the controller asks for it.
+// many. Open it when the controller asks for it. Return, like Escape, keeps the account:
+// losing messages takes a deliberate press.
 Dialog {
     id: dialog
 
@@ -15,6 +16,7 @@ Dialog {
     width: Math.min(360, parent ? parent.width - 40 : 360)
     padding: 20
     closePolicy: Popup.CloseOnEscape
+    focus: true
 
     background: Rectangle {
         radius: 10
@@ -25,6 +27,9 @@ Dialog {
 
     contentItem: ColumnLayout {
         spacing: 10
+
+        Keys.onReturnPressed: dialog.close()
+        Keys.onEnterPressed: dialog.close()
 
         Label {
             Layout.fillWidth: true
@@ -49,7 +54,9 @@ Dialog {
 
             Item { Layout.fillWidth: true }
             AppButton {
+                objectName: "cancelSignOut"
                 text: "Annulla"
+                focus: true
                 onClicked: dialog.close()
             }
             AppButton {

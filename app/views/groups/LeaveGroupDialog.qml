@@ -4,6 +4,8 @@ import QtQuick.Layouts
 import Quillo
 
 // The question before leaving a group; "Esci" is the only way out of it that leaves.
+// Return, like Escape, keeps the user in the group: what cannot be undone takes a
+// deliberate press.
 Sheet {
     id: dialog
 
@@ -14,7 +16,7 @@ Sheet {
     contentWidth: 360
     contentHeight: body.implicitHeight
     defaultEnabled: true
-    onDefaultAction: leave.clicked()
+    onDefaultAction: dialog.close()
 
     ColumnLayout {
         id: body
@@ -47,7 +49,9 @@ Sheet {
 
             Item { Layout.fillWidth: true }
             AppButton {
+                objectName: "cancelLeave"
                 text: "Annulla"
+                focus: true
                 onClicked: dialog.close()
             }
             AppButton {
