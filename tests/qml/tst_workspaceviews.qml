@@ -400,6 +400,73 @@ Item {
         }
     }
 
+    // Names and titles as a server may send them, markup included: shown as typed.
+    TestCase {
+        name: "Markup"
+        when: windowShown
+
+        // Every shown text holding the markup draws it as plain text; chats have their
+        // own tests.
+        function verifyPlain(item) {
+            const marked = all(item, candidate => typeof candidate.text === "string"
+                                                  && candidate.text.indexOf("<b>") >= 0
+                                                  && candidate.visible && isShown(candidate)
+                                                  && !insideChat(candidate))
+            verify(marked.length > 0, "no markup shown")
+            for (const text of marked) {
+                if (text.textFormat !== undefined)
+                    compare(text.textFormat, Text.PlainText, text.text)
+            }
+        }
+        function insideChat(item) {
+            for (let at = item; at; at = at.parent) {
+                if (at.objectName === "chatBody")
+                    return true
+            }
+            return false
+        }
+
+        function test_screens_data() {
+            return [
+                { tag: "workspace, a group", staff: true, select: "g-cantiere" },
+                { tag: "workspace, a company", staff: true, select: "c-conti" },
+                { tag: "workspace, a client's company", staff: false, select: "c-rinaldi" },
+                { tag: "group inspector, a client", staff: false, select: "g-cantiere" },
+            ]
+        }
+
+        function test_screens(data) {
+            const model = fixtures.withMarkup(data.staff)
+            model.selectedConversationID = data.select
+            const workspace = createTemporaryObject(workspaceComponent, root, { model: model })
+            waitForRendering(workspace)
+            verifyPlain(workspace)
+        }
+
+        function test_sheets() {
+            const model = fixtures.withMarkup(true)
+            const editor = createTemporaryObject(editorComponent, root, { model: model })
+            tryVerify(() => editor.opened)
+            verifyPlain(editor.contentItem)
+            editor.close()
+
+            model.selectedConversationID = "g-cantiere"
+            const inspector = createTemporaryObject(groupComponent, root, { model: model, conversationID: "g-cantiere" })
+            mouseClick(withText(inspector, "Esci dal gruppo"))
+            tryVerify(() => withText(overlay(), "Uscire dal gruppo?"))
+            verifyPlain(overlay())
+            keyClick(Qt.Key_Escape)
+        }
+
+        function test_accountMenu() {
+            const home = createTemporaryObject(clientHomeComponent, root, { model: fixtures.withMarkup(false) })
+            mouseClick(named(home, "Account"))
+            tryVerify(() => withText(overlay(), "Foto profilo e impostazioni…"))
+            verifyPlain(overlay())
+            keyClick(Qt.Key_Escape)
+        }
+    }
+
     Component {
         id: signalSpy
         SignalSpy {}
