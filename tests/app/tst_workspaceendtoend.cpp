@@ -46,6 +46,7 @@ class TestWorkspaceEndToEnd : public QObject
 private Q_SLOTS:
     void initTestCase();
     void staffThenClient();
+    void sidebarWithTheKeyboard();
     void narrowWindow_data();
     void narrowWindow();
 
@@ -172,6 +173,57 @@ void TestWorkspaceEndToEnd::staffThenClient()
     QTRY_COMPARE(model.screen(), AppModel::Screen::ClientHome);
     QTRY_COMPARE(client.window()->title(), u"Orvel"_s);
     QVERIFY(client.waitFor([&] { return client.labelled(u"Account"_s); }));
+}
+
+void TestWorkspaceEndToEnd::sidebarWithTheKeyboard()
+{
+    QVERIFY(demo(Role::Staff));
+    AppModel &model = *m_app->model();
+    QQuickWindow *window = m_app->windows()->mainWindow();
+    WindowDriver ui(window);
+    // The focus is on the item or inside it.
+    const auto focused = [&](const QString &objectName) {
+        for (QQuickItem *item = window->activeFocusItem(); item; item = item->parentItem()) {
+            if (item->objectName() == objectName)
+                return true;
+        }
+        return false;
+    };
+
+    // Ctrl+K from anywhere; Down from the search goes into the list, on its first row
+    // when the chosen conversation is not listed.
+    QVERIFY(ui.click(ui.withText(u"Studio Conti"_s)));
+    QVERIFY(ui.waitFor([&] { return ui.named(u"composerField"_s); }));
+    ui.press(Qt::Key_K, Qt::ControlModifier);
+    QTRY_VERIFY(focused(u"sidebarSearch"_s));
+    ui.type(u"rinaldi"_s);
+    QTRY_COMPARE(listed(), 2);
+    ui.press(Qt::Key_Down);
+    QTRY_VERIFY(focused(u"conversationList"_s));
+    QCOMPARE(model.selectedConversationID(), m_list->keyAt(0));
+
+    // Down and Up move the selection, each opening its conversation, and the focus
+    // stays in the list; past the last row nothing moves.
+    for (const auto &[key, row] : {std::pair(Qt::Key_Down, 1), std::pair(Qt::Key_Down, 1), std::pair(Qt::Key_Up, 0)}) {
+        ui.press(key);
+        QTRY_COMPARE(model.selectedConversationID(), m_list->keyAt(row));
+        QTRY_COMPARE(window->title(), state().conversations.value(m_list->keyAt(row)).title);
+        QVERIFY(ui.waitFor([&] { return ui.named(u"composerField"_s); }));
+        QVERIFY(focused(u"conversationList"_s));
+    }
+    // Return: on to the message field of the conversation chosen.
+    ui.press(Qt::Key_Return);
+    QTRY_VERIFY(focused(u"composerField"_s));
+    QCOMPARE(model.selectedConversationID(), m_list->keyAt(0));
+
+    // Back in the list on the chosen row; Up from the first row goes to the search.
+    ui.press(Qt::Key_K, Qt::ControlModifier);
+    ui.press(Qt::Key_Down);
+    QTRY_VERIFY(focused(u"conversationList"_s));
+    QCOMPARE(model.selectedConversationID(), m_list->keyAt(0));
+    ui.press(Qt::Key_Up);
+    QTRY_VERIFY(focused(u"sidebarSearch"_s));
+    QCOMPARE(model.selectedConversationID(), m_list->keyAt(0));
 }
 
 void TestWorkspaceEndToEnd::narrowWindow_data()

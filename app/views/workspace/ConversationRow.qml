@@ -24,6 +24,8 @@ AbstractButton {
     required property int previewStyle
 
     property bool selected: false
+    // The list has the keyboard focus on this row.
+    property bool showsFocus: false
     property url origin
 
     readonly property bool hasUnread: unread > 0
@@ -32,10 +34,21 @@ AbstractButton {
     hoverEnabled: true
     focusPolicy: Qt.NoFocus
 
-    background: Rectangle {
-        radius: 8
-        color: row.selected ? Colors.accentSoft : Colors.text
-        opacity: row.selected ? 1.0 : (row.pressed ? 0.08 : (row.hovered ? 0.04 : 0))
+    background: Item {
+        Rectangle {
+            anchors.fill: parent
+            radius: 8
+            color: row.selected ? Colors.accentSoft : Colors.text
+            opacity: row.selected ? 1.0 : (row.pressed ? 0.08 : (row.hovered ? 0.04 : 0))
+        }
+        Rectangle {
+            anchors.fill: parent
+            visible: row.showsFocus
+            radius: 8
+            color: "transparent"
+            border.width: 2
+            border.color: Colors.accent
+        }
     }
 
     contentItem: Item {

@@ -79,6 +79,7 @@ Item {
             model: root.model
             onNewGroup: root.openNewGroup()
             onInvite: root.model.presentInvite("")
+            onOpenChosen: if (chatPages.count > 0) chatPages.itemAt(0).chat.forceActiveFocus(Qt.OtherFocusReason)
         }
 
         // The chat with, beside it, the inspector. Where the window is too narrow for
@@ -145,16 +146,20 @@ Item {
                     // Made anew for every conversation: the chat screen's state is one
                     // conversation's.
                     Repeater {
+                        id: chatPages
+
                         model: workspace.hasConversation ? [workspace.conversationID] : []
 
                         Item {
                             id: page
 
                             required property string modelData
+                            readonly property alias chat: chat
 
                             anchors.fill: parent
 
                             ChatView {
+                                id: chat
                                 anchors.fill: parent
                                 model: root.model
                                 conversationID: page.modelData
