@@ -9,6 +9,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
@@ -27,6 +28,7 @@ private Q_SLOTS:
     void staffDemonstrationWithTheMouse();
     void demonstrationThroughAssistiveTechnology();
     void closingAndReopening();
+    void settingsWithTheKeyboard();
     // Each row ends the application's event loop.
     void quitting_data();
     void quitting();
@@ -109,6 +111,43 @@ void TestMainWindow::closingAndReopening()
     QVERIFY(QTest::qWaitForWindowExposed(second));
     app.model()->showMainWindow();
     QCOMPARE(app.windows()->mainWindow(), second); // one main window only
+}
+
+void TestMainWindow::settingsWithTheKeyboard()
+{
+    QuilloApp app({{}, false});
+    QVERIFY(app.start());
+    QQuickWindow *window = app.windows()->mainWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+
+    const auto open = [&] {
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Comma, Qt::ControlModifier);
+        QQuickWindow *settings = nullptr;
+        if (!QTest::qWaitFor([&] { return (settings = app.windows()->settingsWindow()) != nullptr; }))
+            return settings;
+        settings->requestActivate();
+        return QTest::qWaitForWindowActive(settings) ? settings : nullptr;
+    };
+    // Escape closes the list of a combo box first, then the window.
+    QPointer<QQuickWindow> settings = open();
+    QVERIFY(settings);
+    WindowDriver ui(settings);
+    QVERIFY(ui.click(ui.named(u"appearance"_s)));
+    QTRY_VERIFY(ui.named(u"appearance"_s)->property("popup").value<QObject *>()->property("opened").toBool());
+    QTest::keyClick(settings, Qt::Key_Escape);
+    QTRY_VERIFY(!ui.named(u"appearance"_s)->property("popup").value<QObject *>()->property("visible").toBool());
+    QVERIFY(settings->isVisible());
+    QTest::keyClick(settings, Qt::Key_Escape);
+    QTRY_VERIFY(!settings);
+
+    window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    settings = open();
+    QVERIFY(settings);
+    QTest::keyClick(settings, Qt::Key_W, Qt::ControlModifier);
+    QTRY_VERIFY(!settings);
 }
 
 void TestMainWindow::quitting_data()

@@ -56,5 +56,7 @@ TestCase {
         keyClick(data.key)
         tryVerify(() => search.text(overlay, "Vuoi uscire dall'account?") === null)
         compare(fixture.model.screen, AppModel.Workspace)
+        // The focus is back on the link that asked.
+        verify(search.accessible(view, "Esci dall'account").activeFocus)
     }
 }

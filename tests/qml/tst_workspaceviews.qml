@@ -71,6 +71,10 @@ Item {
         InviteSheet {}
     }
     Component {
+        id: openerComponent
+        TextField { width: 200 }
+    }
+    Component {
         id: clientHomeComponent
         ClientHomeView { anchors.fill: parent }
     }
@@ -273,6 +277,43 @@ Item {
             compare(fixtures.requests(), [])
         }
 
+        // Each sheet opens with the focus on its first field or its safe button; Escape
+        // closes it and gives the focus back.
+        function test_focusComesBack_data() {
+            return [
+                { tag: "group editor", sheet: "editor", first: "groupEditorName" },
+                { tag: "people for a group", sheet: "addMembers", first: "groupEditorSearch" },
+                { tag: "invitation", sheet: "invite", first: "inviteCompanyName" },
+                { tag: "leaving a group", sheet: "leave", first: "cancelLeave" },
+            ]
+        }
+
+        function test_focusComesBack(data) {
+            const model = fixtures.staff()
+            let opener = createTemporaryObject(openerComponent, root)
+            opener.forceActiveFocus()
+            let sheet = null
+            if (data.sheet === "editor" || data.sheet === "addMembers") {
+                sheet = createTemporaryObject(editorComponent, root,
+                                              data.sheet === "editor" ? { model: model }
+                                                                      : { model: model, conversationID: "g-cantiere",
+                                                                          mode: GroupEditorController.AddMembers })
+            } else if (data.sheet === "invite") {
+                const controller = createTemporaryObject(inviteControllerComponent, root, { model: model })
+                sheet = createTemporaryObject(inviteComponent, root, { controller: controller })
+            } else {
+                const inspector = createTemporaryObject(groupComponent, root, { model: model, conversationID: "g-cantiere" })
+                opener = withText(inspector, "Esci dal gruppo")
+                mouseClick(opener)
+            }
+            tryVerify(() => findChild(overlay(), data.first) && findChild(overlay(), data.first).activeFocus)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !findChild(overlay(), data.first) || !findChild(overlay(), data.first).visible)
+            tryVerify(() => opener.activeFocus)
+            if (sheet)
+                sheet.destroy()
+        }
+
         function test_groupEditor() {
             const editor = createTemporaryObject(editorComponent, root, { model: fixtures.staff() })
             tryVerify(() => editor.opened)
@@ -378,6 +419,12 @@ Item {
             tryVerify(() => withText(overlay(), "Paolo Rinaldi"))
             verify(withText(overlay(), "paolo@example.com"))
             verify(withText(overlay(), "Foto profilo e impostazioni…"))
+            // Escape closes the menu, and the focus is back on its button.
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !withText(overlay(), "Paolo Rinaldi"))
+            tryVerify(() => named(home, "Account").activeFocus)
+            keyClick(Qt.Key_Space)
+            tryVerify(() => withText(overlay(), "Esci dall'account"))
             mouseClick(withText(overlay(), "Esci dall'account"))
             tryCompare(model, "screen", AppModel.SignIn)
         }

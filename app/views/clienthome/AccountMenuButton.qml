@@ -26,8 +26,14 @@ IconButton {
 
     Menu {
         id: menu
+
+        // What had the focus before the menu took it, to give it back.
+        property Item returnFocusTo: null
+
         y: button.height + 4
         x: button.width - width
+        onAboutToShow: returnFocusTo = button.Window.activeFocusItem
+        onClosed: if (returnFocusTo) returnFocusTo.forceActiveFocus(Qt.PopupFocusReason)
 
         // Who is signed in: lines to read, not commands.
         MenuItem {

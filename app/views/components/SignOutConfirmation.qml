@@ -4,35 +4,30 @@ import QtQuick.Layouts
 import Quillo
 
 // Asks before a sign-out that would lose messages still waiting to be sent, saying how
-// many. Open it when the controller asks for it. Return, like Escape, keeps the account:
-// losing messages takes a deliberate press.
-Dialog {
+// many. It opens when the controller asks for it. Return, like Escape, keeps the
+// account: losing messages takes a deliberate press.
+Sheet {
     id: dialog
 
     required property SignOutController controller
 
-    modal: true
-    anchors.centerIn: Overlay.overlay
-    width: Math.min(360, parent ? parent.width - 40 : 360)
-    padding: 20
-    closePolicy: Popup.CloseOnEscape
-    focus: true
+    opensAtOnce: false
+    contentWidth: Math.min(360, parent ? parent.width - 40 : 360)
+    contentHeight: body.implicitHeight
+    defaultEnabled: true
+    onDefaultAction: dialog.close()
 
-    background: Rectangle {
-        radius: 10
-        color: Colors.surface
-        border.width: 1
-        border.color: Colors.separator
-    }
+    ColumnLayout {
+        id: body
 
-    contentItem: ColumnLayout {
+        anchors.fill: parent
         spacing: 10
-
-        Keys.onReturnPressed: dialog.close()
-        Keys.onEnterPressed: dialog.close()
 
         Label {
             Layout.fillWidth: true
+            Layout.topMargin: 20
+            Layout.leftMargin: 20
+            Layout.rightMargin: 20
             text: "Vuoi uscire dall'account?"
             textFormat: Text.PlainText
             font.pixelSize: Typography.title3
@@ -42,6 +37,8 @@ Dialog {
         }
         Label {
             Layout.fillWidth: true
+            Layout.leftMargin: 20
+            Layout.rightMargin: 20
             text: dialog.controller.warning + " Su questo computer si cancella anche la copia locale delle chat."
             textFormat: Text.PlainText
             color: Colors.secondaryText
@@ -49,6 +46,7 @@ Dialog {
         }
         RowLayout {
             Layout.fillWidth: true
+            Layout.margins: 20
             Layout.topMargin: 8
             spacing: 8
 
