@@ -323,6 +323,8 @@ Item {
             keyClick("o")
             verify(withText(editor.contentItem, "Ro"))
             verify(!submit.enabled)
+            // The list lays out its rows on the next frame.
+            tryVerify(() => withText(editor.contentItem, "Sara Conti"))
             mouseClick(withText(editor.contentItem, "Sara Conti"))
             verify(withText(editor.contentItem, "1 persona scelta"))
             verify(submit.enabled)
@@ -339,6 +341,7 @@ Item {
             const editor = createTemporaryObject(editorComponent, root, { model: model })
             tryVerify(() => editor.opened)
             keyClick("X")
+            tryVerify(() => withText(editor.contentItem, "Marco Bellini"))
             mouseClick(withText(editor.contentItem, "Marco Bellini"))
             keyClick(Qt.Key_Return)
             tryVerify(() => !editor.visible)
