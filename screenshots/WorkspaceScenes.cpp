@@ -124,6 +124,19 @@ void clientInspector(Screenshots &camera)
     staffOn(camera, u"Edilizia Rinaldi S.r.l."_s, u"workspace-client"_s);
 }
 
+// The window's primary menu, open over the workspace.
+void primaryMenu(Screenshots &camera)
+{
+    DemoWindow demo(camera, Role::Staff, u"Edilizia Rinaldi S.r.l."_s);
+    if (!demo.ready())
+        return;
+    QQuickItem *button = demo.item(u"primaryMenu"_s);
+    if (!button)
+        return camera.fail(u"no primary menu"_s);
+    QMetaObject::invokeMethod(button, "clicked");
+    demo.take(u"workspace-menu"_s);
+}
+
 void groupInspector(Screenshots &camera)
 {
     staffOn(camera, u"Cantiere via Roma"_s, u"workspace-group"_s);
@@ -232,6 +245,7 @@ void clientScreens(Screenshots &camera)
 
 const int registered = Screenshots::add(u"workspace-client"_s, clientInspector)
                        + Screenshots::add(u"workspace-group"_s, groupInspector)
+                       + Screenshots::add(u"workspace-menu"_s, primaryMenu)
                        + Screenshots::add(u"workspace-narrow"_s, narrowWindow)
                        + Screenshots::add(u"sidebar"_s, sidebarSearched)
                        + Screenshots::add(u"group-editor"_s, groupEditor)

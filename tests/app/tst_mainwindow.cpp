@@ -139,14 +139,15 @@ void TestMainWindow::settingsWithTheKeyboard()
     QTest::keyClick(settings, Qt::Key_Escape);
     QTRY_VERIFY(!ui.named(u"appearance"_s)->property("popup").value<QObject *>()->property("visible").toBool());
     QVERIFY(settings->isVisible());
-    QTest::keyClick(settings, Qt::Key_Escape);
+    // Only the press: the window is gone before a release would reach it.
+    QTest::keyPress(settings, Qt::Key_Escape);
     QTRY_VERIFY(!settings);
 
     window->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(window));
     settings = open();
     QVERIFY(settings);
-    QTest::keyClick(settings, Qt::Key_W, Qt::ControlModifier);
+    QTest::keyPress(settings, Qt::Key_W, Qt::ControlModifier);
     QTRY_VERIFY(!settings);
 }
 
@@ -179,7 +180,7 @@ void TestMainWindow::quitting()
 
     if (fromTheMenu) {
         const WindowDriver ui(window);
-        QVERIFY(ui.click(ui.withText(u"&File"_s)));
+        QVERIFY(ui.click(ui.labelled(u"Menu principale"_s)));
         QQuickItem *item = ui.waitFor([&] { return ui.sheets().withText(u"Esci da Quillo"_s); });
         QVERIFY(item);
         QTimer::singleShot(0, window, [ui, item] { ui.click(item); });

@@ -13,6 +13,7 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QQuickStyle>
 #include <QTest>
 
@@ -47,6 +48,8 @@ private Q_SLOTS:
     void initTestCase();
     void staffThenClient();
     void sidebarWithTheKeyboard();
+    void primaryMenu_data();
+    void primaryMenu();
     void narrowWindow_data();
     void narrowWindow();
 
@@ -224,6 +227,59 @@ void TestWorkspaceEndToEnd::sidebarWithTheKeyboard()
     ui.press(Qt::Key_Up);
     QTRY_VERIFY(focused(u"sidebarSearch"_s));
     QCOMPARE(model.selectedConversationID(), m_list->keyAt(0));
+}
+
+void TestWorkspaceEndToEnd::primaryMenu_data()
+{
+    QTest::addColumn<Role>("role");
+
+    QTest::newRow("staff") << Role::Staff;
+    QTest::newRow("client") << Role::Client;
+}
+
+void TestWorkspaceEndToEnd::primaryMenu()
+{
+    QFETCH(Role, role);
+
+    QVERIFY(demo(role));
+    WindowDriver ui(m_app->windows()->mainWindow());
+    QQuickItem *button = ui.labelled(u"Menu principale"_s);
+    QVERIFY(ui.click(button));
+    const WindowDriver menu = ui.sheets();
+    QVERIFY(menu.waitFor([&] { return menu.withText(u"Esci da Quillo"_s); }));
+
+    // Each command with its shortcut beside it; the two new ones for staff only.
+    const struct {
+        QString text;
+        QString shortcut;
+        bool staffOnly;
+    } commands[] = {
+        {u"Invita cliente…"_s, u"Ctrl+N"_s, true},
+        {u"Nuovo gruppo…"_s, u"Ctrl+Shift+N"_s, true},
+        {u"Cerca conversazioni"_s, u"Ctrl+K"_s, false},
+        {u"Impostazioni…"_s, u"Ctrl+,"_s, false},
+        {u"Esci da Quillo"_s, u"Ctrl+Q"_s, false},
+    };
+    for (const auto &command : commands) {
+        QQuickItem *item = menu.find([&](QQuickItem *candidate) {
+            return candidate->inherits("QQuickMenuItem") && candidate->property("text").toString() == command.text;
+        });
+        QVERIFY2(item, qPrintable(command.text));
+        QCOMPARE(item->isEnabled(), role == Role::Staff || !command.staffOnly);
+        const QString shown = QKeySequence(command.shortcut).toString(QKeySequence::NativeText);
+        QVERIFY2(QuickFinder::find(item, [&](QQuickItem *text) { return text->property("text").toString() == shown; }),
+                 qPrintable(command.text));
+    }
+    // Escape closes it and gives the focus back to its button.
+    ui.press(Qt::Key_Escape);
+    QTRY_VERIFY(!menu.withText(u"Esci da Quillo"_s));
+    QTRY_VERIFY(button->hasActiveFocus());
+
+    // A command from the menu runs as its shortcut does.
+    QVERIFY(ui.click(button));
+    QVERIFY(menu.waitFor([&] { return menu.withText(u"Cerca conversazioni"_s); }));
+    QVERIFY(menu.click(menu.withText(u"Cerca conversazioni"_s)));
+    QTRY_VERIFY(ui.named(u"sidebarSearch"_s)->hasActiveFocus());
 }
 
 void TestWorkspaceEndToEnd::narrowWindow_data()

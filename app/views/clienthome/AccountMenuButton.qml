@@ -24,16 +24,12 @@ IconButton {
         controller: signOut
     }
 
-    Menu {
+    ButtonMenu {
         id: menu
+        button: button
 
-        // What had the focus before the menu took it, to give it back.
-        property Item returnFocusTo: null
-
-        y: button.height + 4
-        x: button.width - width
-        onAboutToShow: returnFocusTo = button.Window.activeFocusItem
-        onClosed: if (returnFocusTo) returnFocusTo.forceActiveFocus(Qt.PopupFocusReason)
+        readonly property WindowCommands commands: ApplicationWindow.window ? ApplicationWindow.window.commands
+                                                                            : null
 
         // Who is signed in: lines to read, not commands.
         MenuItem {
@@ -65,13 +61,24 @@ IconButton {
             visible: button.model.me.valid
             height: visible ? implicitHeight : 0
         }
-        MenuItem {
+        CommandMenuItem {
             text: "Foto profilo e impostazioni…"
-            onTriggered: button.model.showSettings()
+            command: menu.commands ? menu.commands.settings : null
+            onTriggered: if (!command) button.model.showSettings()
         }
         MenuItem {
             text: "Esci dall'account"
             onTriggered: signOut.request()
+        }
+        MenuSeparator {
+            visible: menu.commands !== null
+            height: visible ? implicitHeight : 0
+        }
+        CommandMenuItem {
+            visible: menu.commands !== null
+            height: visible ? implicitHeight : 0
+            text: "Esci da Quillo"
+            command: menu.commands ? menu.commands.quit : null
         }
     }
 }

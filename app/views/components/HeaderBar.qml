@@ -42,8 +42,8 @@ ToolBar {
                 Layout.fillWidth: true
                 text: bar.title
                 textFormat: Text.PlainText
-                font.pixelSize: Typography.headline
-                font.weight: Font.DemiBold
+                font.pixelSize: 15
+                font.weight: Font.Bold
                 elide: Text.ElideRight
                 Accessible.role: Accessible.Heading
             }

@@ -60,6 +60,7 @@ Rectangle {
     }
 
     Shortcut {
+        id: searchShortcut
         sequence: "Ctrl+K"
         context: Qt.WindowShortcut
         onActivated: root.focusSearch()
@@ -106,6 +107,10 @@ Rectangle {
                     label: "Invita cliente"
                     help: "Crea un codice di invito per un cliente (Ctrl+N)"
                     onClicked: root.invite()
+                }
+                PrimaryMenuButton {
+                    model: root.model
+                    search: searchShortcut
                 }
             }
         }
