@@ -28,6 +28,7 @@ private Q_SLOTS:
     void staffDemonstrationWithTheMouse();
     void demonstrationThroughAssistiveTechnology();
     void closingAndReopening();
+    void privacyNoteIsHeard();
     void settingsWithTheKeyboard();
     // Each row ends the application's event loop.
     void quitting_data();
@@ -39,6 +40,22 @@ namespace {
 QCoro::Task<> startDemo(AppModel *model, Role role)
 {
     co_await model->startDemo(role);
+}
+
+// The node named `name` in the accessible tree under `node`, as AT-SPI walks it; of
+// that role when one is given.
+QAccessibleInterface *inTree(QAccessibleInterface *node, const QString &name,
+                             QAccessible::Role role = QAccessible::NoRole)
+{
+    if (!node || node->state().invisible)
+        return nullptr;
+    if (node->text(QAccessible::Name) == name && (role == QAccessible::NoRole || node->role() == role))
+        return node;
+    for (int i = 0; i < node->childCount(); ++i) {
+        if (QAccessibleInterface *found = inTree(node->child(i), name, role))
+            return found;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -111,6 +128,34 @@ void TestMainWindow::closingAndReopening()
     QVERIFY(QTest::qWaitForWindowExposed(second));
     app.model()->showMainWindow();
     QCOMPARE(app.windows()->mainWindow(), second); // one main window only
+}
+
+void TestMainWindow::privacyNoteIsHeard()
+{
+    QuilloApp app({{}, false});
+    QVERIFY(app.start());
+    QQuickWindow *window = app.windows()->mainWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QAccessibleInterface *root = QAccessible::queryAccessibleInterface(window);
+    QVERIFY(root);
+    const QString note = u"Inviando la richiesta crei un account cliente."_s;
+    const QString link = u"Informativa sulla privacy"_s;
+    QVERIFY(!inTree(root, note));
+
+    QAccessibleInterface *request = inTree(root, u"Nuova richiesta"_s);
+    QVERIFY(request);
+    QCOMPARE(request->role(), QAccessible::PageTab);
+    QVERIFY(inTree(root, u"Quillo"_s, QAccessible::Heading));
+    request->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QAccessibleInterface *sentence = nullptr;
+    QTRY_VERIFY((sentence = inTree(root, note)) != nullptr);
+    QCOMPARE(sentence->role(), QAccessible::StaticText);
+    QAccessibleInterface *page = inTree(root, link);
+    QVERIFY(page);
+    QCOMPARE(page->role(), QAccessible::Link);
+    QVERIFY(page->actionInterface());
+    QVERIFY(page->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    QVERIFY(page->state().focusable);
 }
 
 void TestMainWindow::settingsWithTheKeyboard()

@@ -23,17 +23,19 @@ Sheet {
         anchors.fill: parent
         spacing: 10
 
-        Label {
+        Text {
             Layout.fillWidth: true
             Layout.topMargin: 20
             Layout.leftMargin: 20
             Layout.rightMargin: 20
             text: "Vuoi uscire dall'account?"
+            color: Colors.text
             textFormat: Text.PlainText
             font.pixelSize: Typography.title3
             font.weight: Font.DemiBold
             wrapMode: Text.Wrap
             Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
         Label {
             Layout.fillWidth: true

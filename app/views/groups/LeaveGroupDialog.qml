@@ -23,15 +23,18 @@ Sheet {
         anchors.fill: parent
         spacing: 0
 
-        Label {
+        Text {
             Layout.fillWidth: true
             Layout.margins: 20
             Layout.bottomMargin: 6
             text: "Uscire dal gruppo?"
+            color: Colors.text
+            textFormat: Text.PlainText
             font.pixelSize: Typography.title3
             font.weight: Font.Bold
             wrapMode: Text.Wrap
             Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
         Label {
             Layout.fillWidth: true

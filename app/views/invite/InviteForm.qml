@@ -29,11 +29,14 @@ ColumnLayout {
         Layout.topMargin: 20
         spacing: 6
 
-        Label {
+        Text {
             text: "Invita un cliente"
+            color: Colors.text
+            textFormat: Text.PlainText
             font.pixelSize: Typography.title2
             font.weight: Font.Bold
             Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
         Label {
             Layout.fillWidth: true

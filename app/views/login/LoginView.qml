@@ -70,13 +70,16 @@ Item {
                         implicitHeight: 96
                         Accessible.ignored: true
                     }
-                    Label {
+                    Text {
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignHCenter
                         text: "Quillo"
+                        color: Colors.text
+                        textFormat: Text.PlainText
                         font.pixelSize: 26
                         font.weight: Font.Bold
                         Accessible.role: Accessible.Heading
+                        Accessible.name: text
                     }
                     Label {
                         Layout.fillWidth: true
@@ -244,21 +247,28 @@ Item {
                     }
                 }
 
-                Text {
+                // The link stands on its own, so the keyboard and assistive technology
+                // reach it as they reach the sentence.
+                ColumnLayout {
+                    objectName: "privacyNote"
                     Layout.fillWidth: true
                     visible: form.mode === LoginController.Request
-                    text: "Inviando la richiesta crei un account cliente. <a href=\"" + form.privacyURL
-                          + "\">Informativa sulla privacy</a>"
-                    textFormat: Text.StyledText
-                    font.pixelSize: Typography.caption
-                    color: Colors.secondaryText
-                    linkColor: Colors.link
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    onLinkActivated: link => Links.open(link)
+                    spacing: 2
 
-                    HoverHandler {
-                        cursorShape: parent.hoveredLink.length > 0 ? Qt.PointingHandCursor : Qt.ArrowCursor
+                    Label {
+                        Layout.fillWidth: true
+                        text: "Inviando la richiesta crei un account cliente."
+                        textFormat: Text.PlainText
+                        font.pixelSize: Typography.caption
+                        color: Colors.secondaryText
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                    }
+                    TextLink {
+                        Layout.alignment: Qt.AlignHCenter
+                        text: "Informativa sulla privacy"
+                        font.pixelSize: Typography.caption
+                        onActivated: Links.open(form.privacyURL)
                     }
                 }
 

@@ -6,7 +6,8 @@ import Quillo
 // One conversation in the sidebar: its avatar with the online dot, the title with the
 // time of the last message, and the preview with the ticks of one's own last message
 // (or who is typing) and the unread badge.
-AbstractButton {
+// An item delegate, so that assistive technology hears a list item.
+ItemDelegate {
     id: row
 
     required property string conversationID
@@ -31,6 +32,7 @@ AbstractButton {
     readonly property bool hasUnread: unread > 0
 
     implicitHeight: content.implicitHeight + 16
+    padding: 0
     hoverEnabled: true
     focusPolicy: Qt.NoFocus
 
@@ -146,7 +148,6 @@ AbstractButton {
         }
     }
 
-    Accessible.role: Accessible.ListItem
     Accessible.name: title
     Accessible.description: preview
     Accessible.selectable: true

@@ -1,0 +1,33 @@
+import QtQuick
+import Quillo
+
+// A link that reads as one: text in the link colour, reached with Tab, opened with a
+// click, Space or Return, and announced as a link (a button control cannot be one).
+Text {
+    id: link
+
+    signal activated()
+
+    textFormat: Text.PlainText
+    color: Colors.link
+    font.underline: hover.hovered || activeFocus
+    activeFocusOnTab: true
+
+    Keys.onSpacePressed: link.activated()
+    Keys.onReturnPressed: link.activated()
+    Keys.onEnterPressed: link.activated()
+
+    TapHandler {
+        onTapped: link.activated()
+    }
+    HoverHandler {
+        id: hover
+        cursorShape: Qt.PointingHandCursor
+    }
+
+    Accessible.role: Accessible.Link
+    Accessible.name: text
+    Accessible.focusable: true
+    Accessible.focused: activeFocus
+    Accessible.onPressAction: link.activated()
+}
