@@ -29,6 +29,42 @@ QCoro::Task<> startDemo(AppModel *model, Role role, bool *done)
     *done = true;
 }
 
+// Every node of the accessible tree under `node` as AT-SPI walks it, leaving out the
+// chat screen, which has its own tests.
+void walk(QAccessibleInterface *node, QList<QAccessibleInterface *> &nodes)
+{
+    if (!node || node->state().invisible)
+        return;
+    if (auto *item = qobject_cast<QQuickItem *>(node->object()); item && item->objectName() == u"chatBody"_s)
+        return;
+    nodes.append(node);
+    for (int i = 0; i < node->childCount(); ++i)
+        walk(node->child(i), nodes);
+}
+
+QAccessibleInterface *named(QAccessibleInterface *root, const QString &name, QAccessible::Role role)
+{
+    // Rows of a list the last change replaced go once the window has laid it out.
+    if (auto *window = qobject_cast<QQuickWindow *>(root->object())) {
+        QQuickTest::qWaitForPolish(window);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QList<QAccessibleInterface *> nodes;
+    walk(root, nodes);
+    for (QAccessibleInterface *node : std::as_const(nodes)) {
+        if (node->role() == role && node->text(QAccessible::Name) == name)
+            return node;
+    }
+    return nullptr;
+}
+
+void press(QAccessibleInterface *node)
+{
+    QVERIFY(node);
+    QVERIFY(node->actionInterface());
+    node->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+}
+
 QString conversationTitled(const ChatState &state, const QString &title)
 {
     for (const Conversation &conversation : state.conversations) {
@@ -48,6 +84,7 @@ private Q_SLOTS:
     void initTestCase();
     void staffThenClient();
     void sidebarWithTheKeyboard();
+    void throughAssistiveTechnology();
     void primaryMenu_data();
     void primaryMenu();
     void narrowWindow_data();
@@ -227,6 +264,71 @@ void TestWorkspaceEndToEnd::sidebarWithTheKeyboard()
     ui.press(Qt::Key_Up);
     QTRY_VERIFY(focused(u"sidebarSearch"_s));
     QCOMPARE(model.selectedConversationID(), m_list->keyAt(0));
+}
+
+void TestWorkspaceEndToEnd::throughAssistiveTechnology()
+{
+    QVERIFY(demo(Role::Staff));
+    AppModel &model = *m_app->model();
+    QQuickWindow *window = m_app->windows()->mainWindow();
+    WindowDriver ui(window);
+    QAccessibleInterface *root = QAccessible::queryAccessibleInterface(window);
+    QVERIFY(root);
+
+    // A conversation chosen as a list item, pressed.
+    const QString group = conversationTitled(state(), u"Cantiere via Roma"_s);
+    press(named(root, u"Cantiere via Roma"_s, QAccessible::ListItem));
+    QTRY_COMPARE(model.selectedConversationID(), group);
+    QVERIFY(ui.waitFor([&] { return ui.withText(u"Esci dal gruppo"_s); }));
+    QVERIFY(named(root, u"Cantiere via Roma"_s, QAccessible::Heading));
+
+    // Every control has a name, and what nobody sees is not there.
+    QList<QAccessibleInterface *> nodes;
+    walk(root, nodes);
+    const QList<QAccessible::Role> controls = {QAccessible::Button,   QAccessible::CheckBox,     QAccessible::PageTab,
+                                               QAccessible::Link,     QAccessible::ListItem,     QAccessible::EditableText,
+                                               QAccessible::ComboBox, QAccessible::RadioButton, QAccessible::Heading};
+    for (QAccessibleInterface *node : std::as_const(nodes)) {
+        auto *item = qobject_cast<QQuickItem *>(node->object());
+        if (!item)
+            continue;
+        QVERIFY2(item->isVisible(), item->metaObject()->className());
+        if (controls.contains(node->role()))
+            QVERIFY2(!node->text(QAccessible::Name).isEmpty(), item->metaObject()->className());
+    }
+
+    // Symbol-only buttons, pressed, do what a click does.
+    press(named(root, u"Scheda"_s, QAccessible::Button));
+    QTRY_VERIFY(!model.showsInspector());
+    press(named(root, u"Scheda"_s, QAccessible::Button));
+    QTRY_VERIFY(model.showsInspector());
+    QVERIFY(ui.waitFor([&] { return ui.withText(u"Esci dal gruppo"_s); }));
+
+    QString marco;
+    for (const User &user : state().users) {
+        if (user.name == u"Marco Bellini"_s)
+            marco = user.id;
+    }
+    const auto members = [&] { return state().conversations.value(group).memberIDs.value_or(QList<QString>()); };
+    QVERIFY(!marco.isEmpty());
+    QVERIFY(members().contains(marco));
+    press(named(root, u"Togli Marco Bellini dal gruppo"_s, QAccessible::Button));
+    QTRY_VERIFY(!members().contains(marco));
+
+    press(named(root, u"Nuovo gruppo"_s, QAccessible::Button));
+    QVERIFY(ui.waitFor([&] { return ui.named(u"groupEditorName"_s); }));
+    ui.press(Qt::Key_Escape);
+    QTRY_VERIFY(!ui.named(u"groupEditorName"_s));
+
+    press(named(root, u"Invita cliente"_s, QAccessible::Button));
+    QTRY_VERIFY(model.isInviteSheetPresented());
+    ui.press(Qt::Key_Escape);
+    QTRY_VERIFY(!model.isInviteSheetPresented());
+
+    press(named(root, u"Menu principale"_s, QAccessible::Button));
+    QVERIFY(ui.waitFor([&] { return ui.sheets().withText(u"Esci da Quillo"_s); }));
+    ui.press(Qt::Key_Escape);
+    QTRY_VERIFY(!ui.sheets().withText(u"Esci da Quillo"_s));
 }
 
 void TestWorkspaceEndToEnd::primaryMenu_data()
