@@ -110,38 +110,43 @@ Item {
             SplitView.minimumWidth: chatMinimumWidth
             onDockedChanged: floats = false
 
-            ColumnLayout {
-                id: chatColumn
+            // One bar over the chat and the inspector, its toggle at the trailing end.
+            HeaderBar {
+                id: header
 
                 anchors.left: parent.left
-                anchors.top: parent.top
-                anchors.bottom: parent.bottom
-                anchors.right: detail.docked && detail.inspectorShown ? inspector.left : parent.right
-                anchors.rightMargin: detail.docked && detail.inspectorShown ? 1 : 0
-                spacing: 0
+                anchors.right: parent.right
+                visible: workspace.hasConversation
+                title: workspace.title
+                subtitle: workspace.subtitle
 
-                HeaderBar {
-                    id: header
-                    Layout.fillWidth: true
-                    visible: workspace.hasConversation
-                    title: workspace.title
-                    subtitle: workspace.subtitle
-
-                    IconButton {
-                        objectName: "inspectorToggle"
-                        symbol: "sidebar.right"
-                        symbolSize: 18
-                        label: "Scheda"
-                        help: workspace.inspectorHelp
-                        color: detail.inspectorShown ? Colors.accentText : Colors.secondaryText
-                        Accessible.checkable: true
-                        Accessible.checked: detail.inspectorShown
-                        onClicked: detail.toggleInspector()
-                    }
+                IconButton {
+                    objectName: "inspectorToggle"
+                    symbol: "sidebar.right"
+                    symbolSize: 18
+                    label: "Scheda"
+                    help: workspace.inspectorHelp
+                    color: detail.inspectorShown ? Colors.accentText : Colors.secondaryText
+                    Accessible.checkable: true
+                    Accessible.checked: detail.inspectorShown
+                    onClicked: detail.toggleInspector()
                 }
+            }
+
+            Item {
+                id: body
+
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: header.visible ? header.bottom : parent.top
+                anchors.bottom: parent.bottom
+
                 Item {
-                    Layout.fillWidth: true
-                    Layout.fillHeight: true
+                    anchors.left: parent.left
+                    anchors.top: parent.top
+                    anchors.bottom: parent.bottom
+                    anchors.right: detail.docked && detail.inspectorShown ? inspector.left : parent.right
+                    anchors.rightMargin: detail.docked && detail.inspectorShown ? 1 : 0
 
                     // Made anew for every conversation: the chat screen's state is one
                     // conversation's.
@@ -175,78 +180,76 @@ Item {
                         description: "Aziende e gruppi sono a sinistra, in ordine di ultimo messaggio."
                     }
                 }
-            }
 
-            // Over the chat, a press beside the inspector puts it away.
-            Rectangle {
-                anchors.fill: parent
-                anchors.topMargin: header.visible ? header.height : 0
-                visible: detail.floats && detail.inspectorShown
-                color: Theme.dark ? "#40000000" : "#1a000000"
-
-                MouseArea {
+                // Over the chat, a press beside the inspector puts it away.
+                Rectangle {
                     anchors.fill: parent
-                    onPressed: detail.floats = false
-                }
-            }
+                    visible: detail.floats && detail.inspectorShown
+                    color: Theme.dark ? "#40000000" : "#1a000000"
 
-            DetailsColumn {
-                id: inspector
-
-                objectName: "inspector"
-                anchors.right: parent.right
-                anchors.bottom: parent.bottom
-                anchors.top: parent.top
-                anchors.topMargin: detail.docked || !header.visible ? 0 : header.height
-                width: detail.docked ? detail.dockedWidth
-                                     : Math.min(detail.inspectorPreferredWidth, detail.width - 40)
-                visible: detail.inspectorShown
-                model: root.model
-                // Made only while shown: shown anew, an inspector starts afresh.
-                inspector: detail.inspectorShown ? workspace.inspector : WorkspaceController.NoInspector
-                conversationID: workspace.conversationID
-                clientID: workspace.clientID
-
-                Rectangle {
-                    anchors.right: parent.left
-                    width: 1
-                    height: parent.height
-                    color: Colors.separator
-                }
-                // Lifted over the chat.
-                Rectangle {
-                    anchors.right: parent.left
-                    anchors.rightMargin: 1
-                    width: 10
-                    height: parent.height
-                    visible: !detail.docked
-                    gradient: Gradient {
-                        orientation: Gradient.Horizontal
-                        GradientStop { position: 0.0; color: "transparent" }
-                        GradientStop { position: 1.0; color: Theme.dark ? "#50000000" : "#24000000" }
+                    MouseArea {
+                        anchors.fill: parent
+                        onPressed: detail.floats = false
                     }
                 }
-                // The inspector's leading edge drags to another width.
-                Item {
-                    x: -4
-                    width: 7
-                    height: parent.height
-                    visible: detail.docked
 
-                    HoverHandler { cursorShape: Qt.SplitHCursor }
-                    DragHandler {
-                        property real startWidth
+                DetailsColumn {
+                    id: inspector
 
-                        target: null
-                        xAxis.enabled: true
-                        yAxis.enabled: false
-                        onActiveChanged: if (active) startWidth = inspector.width
-                        onTranslationChanged: {
-                            if (!active)
-                                return
-                            const wanted = startWidth - translation.x
-                            detail.inspectorPreferredWidth = Math.max(detail.inspectorMinimumWidth,
-                                                                      Math.min(detail.inspectorMaximumWidth, wanted))
+                    objectName: "inspector"
+                    anchors.right: parent.right
+                    anchors.top: parent.top
+                    anchors.bottom: parent.bottom
+                    width: detail.docked ? detail.dockedWidth
+                                         : Math.min(detail.inspectorPreferredWidth, detail.width - 40)
+                    visible: detail.inspectorShown
+                    model: root.model
+                    // Made only while shown: shown anew, an inspector starts afresh.
+                    inspector: detail.inspectorShown ? workspace.inspector : WorkspaceController.NoInspector
+                    conversationID: workspace.conversationID
+                    clientID: workspace.clientID
+
+                    Rectangle {
+                        anchors.right: parent.left
+                        width: 1
+                        height: parent.height
+                        color: Colors.separator
+                    }
+                    // Lifted over the chat.
+                    Rectangle {
+                        anchors.right: parent.left
+                        anchors.rightMargin: 1
+                        width: 10
+                        height: parent.height
+                        visible: !detail.docked
+                        gradient: Gradient {
+                            orientation: Gradient.Horizontal
+                            GradientStop { position: 0.0; color: "transparent" }
+                            GradientStop { position: 1.0; color: Theme.dark ? "#50000000" : "#24000000" }
+                        }
+                    }
+                    // The inspector's leading edge drags to another width.
+                    Item {
+                        x: -4
+                        width: 7
+                        height: parent.height
+                        visible: detail.docked
+
+                        HoverHandler { cursorShape: Qt.SplitHCursor }
+                        DragHandler {
+                            property real startWidth
+
+                            target: null
+                            xAxis.enabled: true
+                            yAxis.enabled: false
+                            onActiveChanged: if (active) startWidth = inspector.width
+                            onTranslationChanged: {
+                                if (!active)
+                                    return
+                                const wanted = startWidth - translation.x
+                                detail.inspectorPreferredWidth = Math.max(detail.inspectorMinimumWidth,
+                                                                          Math.min(detail.inspectorMaximumWidth, wanted))
+                            }
                         }
                     }
                 }
