@@ -12,10 +12,20 @@ Item {
     required property AppModel model
     // The width of every block of the form.
     property real formWidth: 340
+    readonly property real padding: 16
 
     LoginController {
         id: form
         model: root.model
+    }
+
+    // Scrolls the least that shows the part of the page from `top` to `bottom`, its top
+    // first when it is taller than the window.
+    function reveal(top, bottom) {
+        if (bottom > scroller.contentY + scroller.height)
+            scroller.contentY = Math.min(page.height - scroller.height, bottom - scroller.height)
+        if (top < scroller.contentY)
+            scroller.contentY = Math.max(0, top)
     }
 
     // A field that takes the focus below or above what the window shows scrolls into view.
@@ -29,17 +39,49 @@ Item {
             if (!ancestor)
                 return
             const top = item.mapToItem(page, 0, 0).y - 16
-            const bottom = top + item.height + 32
-            if (top < scroller.contentY)
-                scroller.contentY = Math.max(0, top)
-            else if (bottom > scroller.contentY + scroller.height)
-                scroller.contentY = Math.min(page.height - scroller.height, bottom - scroller.height)
+            root.reveal(top, top + item.height + 32)
+            // The field a failed check points at gives way to the failure itself.
+            if (root.failureMovesFocus)
+                root.revealFailure()
+            else
+                root.revealsFailure = false
         }
+    }
+    // A failure shows its message and the button, also once the page has made room for
+    // the message, until the user scrolls, types or moves on.
+    property bool revealsFailure: false
+    property bool failureMovesFocus: false
+    function revealFailure() {
+        if (!revealsFailure)
+            return
+        // Measured from the button: the message above it may not be laid out yet.
+        const buttonTop = submit.mapToItem(page, 0, 0).y
+        reveal(buttonTop - column.spacing - errorText.implicitHeight - 16, buttonTop + submit.height + 16)
+    }
+    Connections {
+        target: form
+        function onErrorMessageChanged() {
+            root.revealsFailure = form.errorMessage.length > 0
+            root.revealFailure()
+            // A failed check moves the focus right after it sets its message.
+            root.failureMovesFocus = root.revealsFailure
+            Qt.callLater(() => root.failureMovesFocus = false)
+        }
+        function onFormChanged() { root.revealsFailure = false }
+    }
+    Connections {
+        target: submit
+        function onYChanged() { root.revealFailure() }
+    }
+    Connections {
+        target: scroller
+        function onMovementStarted() { root.revealsFailure = false }
     }
 
     Flickable {
         id: scroller
 
+        objectName: "loginScroller"
         anchors.fill: parent
         contentWidth: width
         contentHeight: page.height
@@ -51,23 +93,25 @@ Item {
             id: page
 
             width: scroller.width
-            height: Math.max(scroller.height, column.implicitHeight + 80)
+            // Room around the form, tight enough that every mode fits the window as it
+            // opens (720 high).
+            height: Math.max(scroller.height, column.implicitHeight + 2 * root.padding)
 
             ColumnLayout {
                 id: column
 
                 anchors.centerIn: parent
                 width: root.formWidth
-                spacing: 22
+                spacing: 14
 
                 ColumnLayout {
                     Layout.fillWidth: true
-                    spacing: 10
+                    spacing: 6
 
                     AppMark {
                         Layout.alignment: Qt.AlignHCenter
-                        implicitWidth: 96
-                        implicitHeight: 96
+                        implicitWidth: 72
+                        implicitHeight: 72
                         Accessible.ignored: true
                     }
                     Text {
@@ -119,7 +163,7 @@ Item {
 
                 ColumnLayout {
                     Layout.fillWidth: true
-                    spacing: 10
+                    spacing: 8
 
                     LoginTextField {
                         Layout.fillWidth: true
@@ -198,6 +242,8 @@ Item {
                 }
 
                 Label {
+                    id: errorText
+
                     objectName: "errorText"
                     Layout.fillWidth: true
                     visible: form.errorMessage.length > 0
