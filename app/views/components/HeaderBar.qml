@@ -40,6 +40,7 @@ ToolBar {
 
             Text {
                 Layout.fillWidth: true
+                visible: bar.title.length > 0
                 text: bar.title
                 color: Colors.text
                 textFormat: Text.PlainText

@@ -63,6 +63,7 @@ DetailsPane {
         footerColor: Colors.red
 
         FormButton {
+            objectName: "leaveGroup"
             text: "Esci dal gruppo"
             destructive: true
             onClicked: root.confirmsLeave = true

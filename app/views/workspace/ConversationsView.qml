@@ -110,18 +110,19 @@ Item {
             SplitView.minimumWidth: chatMinimumWidth
             onDockedChanged: floats = false
 
-            // One bar over the chat and the inspector, its toggle at the trailing end.
+            // One bar over the chat and the inspector, its toggle at the trailing end;
+            // empty while nothing is chosen, so the window keeps one top edge.
             HeaderBar {
                 id: header
 
                 anchors.left: parent.left
                 anchors.right: parent.right
-                visible: workspace.hasConversation
                 title: workspace.title
                 subtitle: workspace.subtitle
 
                 IconButton {
                     objectName: "inspectorToggle"
+                    visible: workspace.hasConversation
                     symbol: "sidebar.right"
                     symbolSize: 18
                     label: "Scheda"
@@ -138,7 +139,7 @@ Item {
 
                 anchors.left: parent.left
                 anchors.right: parent.right
-                anchors.top: header.visible ? header.bottom : parent.top
+                anchors.top: header.bottom
                 anchors.bottom: parent.bottom
 
                 Item {
