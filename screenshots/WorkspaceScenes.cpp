@@ -94,6 +94,17 @@ public:
     {
         return QuickFinder::byObjectName(window()->contentItem(), objectName);
     }
+    // Clicks the shown button `objectName`; fails the scene when there is none.
+    bool press(const QString &objectName) const
+    {
+        QQuickItem *button = item(objectName);
+        if (!button) {
+            m_camera.fail(u"no "_s + objectName);
+            return false;
+        }
+        QMetaObject::invokeMethod(button, "clicked");
+        return true;
+    }
     static void settle() { Screenshots::waitUntil([] { return false; }, 300); }
     void take(const QString &name)
     {
@@ -138,17 +149,18 @@ void noSelection(Screenshots &camera)
     staffOn(camera, QString(), u"workspace-no-selection"_s);
 }
 
+// The staff's workspace on one conversation, with one of its buttons pressed.
+void staffPressing(Screenshots &camera, const QString &title, const QString &objectName, const QString &name)
+{
+    DemoWindow demo(camera, Role::Staff, title);
+    if (demo.ready() && demo.press(objectName))
+        demo.take(name);
+}
+
 // The question before leaving a group.
 void leaveGroup(Screenshots &camera)
 {
-    DemoWindow demo(camera, Role::Staff, u"Cantiere via Roma"_s);
-    if (!demo.ready())
-        return;
-    QQuickItem *leave = demo.item(u"leaveGroup"_s);
-    if (!leave)
-        return camera.fail(u"no way out of the group"_s);
-    QMetaObject::invokeMethod(leave, "clicked");
-    demo.take(u"group-leave-dialog"_s);
+    staffPressing(camera, u"Cantiere via Roma"_s, u"leaveGroup"_s, u"group-leave-dialog"_s);
 }
 
 // Notes typed while the connection is down: the save fails and says so.
@@ -171,14 +183,7 @@ void notesError(Screenshots &camera)
 // The window's primary menu, open over the workspace.
 void primaryMenu(Screenshots &camera)
 {
-    DemoWindow demo(camera, Role::Staff, u"Edilizia Rinaldi S.r.l."_s);
-    if (!demo.ready())
-        return;
-    QQuickItem *button = demo.item(u"primaryMenu"_s);
-    if (!button)
-        return camera.fail(u"no primary menu"_s);
-    QMetaObject::invokeMethod(button, "clicked");
-    demo.take(u"workspace-menu"_s);
+    staffPressing(camera, u"Edilizia Rinaldi S.r.l."_s, u"primaryMenu"_s, u"workspace-menu"_s);
 }
 
 void groupInspector(Screenshots &camera)
@@ -195,11 +200,8 @@ void narrowWindow(Screenshots &camera)
         return;
     demo.window()->resize(demo.window()->minimumWidth(), 760);
     demo.take(u"workspace-narrow"_s);
-    QQuickItem *toggle = demo.item(u"inspectorToggle"_s);
-    if (!toggle)
-        return camera.fail(u"no inspector toggle"_s);
-    QMetaObject::invokeMethod(toggle, "clicked");
-    demo.take(u"workspace-narrow-inspector"_s);
+    if (demo.press(u"inspectorToggle"_s))
+        demo.take(u"workspace-narrow-inspector"_s);
 }
 
 void sidebarSearched(Screenshots &camera)
@@ -280,11 +282,8 @@ void clientScreens(Screenshots &camera)
         return camera.fail(u"the client home never appeared"_s);
     demo.take(u"client-home"_s);
 
-    QQuickItem *account = demo.item(u"accountMenu"_s);
-    if (!account)
-        return camera.fail(u"no account menu"_s);
-    QMetaObject::invokeMethod(account, "clicked");
-    demo.take(u"client-home-menu"_s);
+    if (demo.press(u"accountMenu"_s))
+        demo.take(u"client-home-menu"_s);
 }
 
 // A client whose account belongs to no conversation yet.
