@@ -1,12 +1,13 @@
 #pragma once
 
+#include "platform/NetworkPath.h"
 #include "platform/SystemEvents.h"
 
 #include <QSocketNotifier>
 
 #include <memory>
 
-// Network reachability from QNetworkInformation, wake-ups from logind's
+// The network path from QNetworkInformation, wake-ups from logind's
 // PrepareForSleep(false), and the end of the program from aboutToQuit. SIGTERM and
 // SIGINT quit the event loop cleanly, so aboutToQuit runs and the state is saved.
 class DesktopSystemEvents final : public SystemEvents
@@ -25,5 +26,6 @@ private:
     void followSleep();
     void catchTerminationSignals();
 
+    NetworkPath m_network;
     std::unique_ptr<QSocketNotifier> m_signalNotifier;
 };
