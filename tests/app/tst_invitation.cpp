@@ -23,7 +23,6 @@ using namespace OrganizationFixture;
 
 namespace {
 
-const QLocale italian(QLocale::Italian, QLocale::Italy);
 const QTimeZone rome("Europe/Rome");
 const QString web = u"https://chat.example.com"_s;
 
@@ -127,12 +126,12 @@ void TestInvitation::message()
     QFETCH(QString, organization);
     QFETCH(QString, expected);
 
-    QCOMPARE(InviteMessage::message(invite, organization, web, italian, rome), expected);
+    QCOMPARE(InviteMessage::message(invite, organization, web, rome), expected);
 }
 
 void TestInvitation::sentence()
 {
-    QCOMPARE(InviteMessage::sentence(inviteFor(u"  Laura Bianchi"_s), italian, rome),
+    QCOMPARE(InviteMessage::sentence(inviteFor(u"  Laura Bianchi"_s), rome),
              u"Manda a   Laura Bianchi questo codice. Si usa una volta sola e vale fino al 8 maggio 2024."_s);
 }
 
