@@ -14,9 +14,11 @@
 #include "platform/TrayItem.h"
 #include "platform/XdgAutostart.h"
 #include "support/PendingEvents.h"
+#include "theme/PhotoCache.h"
 #include "theme/Theme.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <QDBusConnection>
@@ -100,6 +102,7 @@ bool QuilloApp::start()
 
     connect(m_notifier.get(), &Notifier::replyRequested, m_windows.get(), &QuickWindowHost::showReplyWindow);
     connect(m_model.get(), &AppModel::settingsRequested, m_windows.get(), &QuickWindowHost::showSettingsWindow);
+    connect(m_model.get(), &AppModel::sessionOnline, &PhotoCache::shared(), &PhotoCache::retryUnreachable);
     showTray();
     m_model->showMainWindow();
     return true;

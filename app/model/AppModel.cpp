@@ -116,10 +116,15 @@ void AppModel::attach(ChatSession *session)
     disconnect(m_phaseConnection);
     disconnect(m_serverConnection);
     disconnect(m_restoringConnection);
+    disconnect(m_statusConnection);
     m_stateConnection = connect(session, &ChatSession::stateChanged, this, &AppModel::sessionChangedState);
     m_phaseConnection = connect(session, &ChatSession::phaseChanged, this, &AppModel::updateScreen);
     m_serverConnection = connect(session, &ChatSession::serverChanged, this, &AppModel::serverChanged);
     m_restoringConnection = connect(session, &ChatSession::restoringChanged, this, &AppModel::updateScreen);
+    m_statusConnection = connect(session, &ChatSession::statusChanged, this, [this, session] {
+        if (session->status() == ConnectionStatus::online())
+            Q_EMIT sessionOnline();
+    });
     sessionChangedState();
 }
 

@@ -78,6 +78,7 @@ private Q_SLOTS:
     void requestAsTyped();
     void presentations();
     void codeMadeAfterClosingIsShown();
+    void codeMadeAfterTheWorkspaceWentIsShown();
     void failureKeepsTheForm();
     void copy();
     void systemClipboard();
@@ -263,6 +264,42 @@ void TestInvitation::codeMadeAfterClosingIsShown()
     model.setInviteSheetPresented(false);
     model.presentInvite({});
     scene.invites.present();
+    QVERIFY(!scene.invites.hasInvite());
+}
+
+void TestInvitation::codeMadeAfterTheWorkspaceWentIsShown()
+{
+    InviteScene scene;
+    scene.peer.holds.insert(ClientFrame::Kind::CreateInvite);
+    QVERIFY(scene.online());
+    AppModel &model = *scene.fixture.model;
+    model.presentInvite({});
+    {
+        // The main window's workspace, closed to the tray while the server works.
+        InviteController workspace;
+        workspace.setModel(&model);
+        workspace.present();
+        workspace.setCompanyName(u"Studio Bianchi"_s);
+        workspace.setName(u"Laura Bianchi"_s);
+        workspace.setEmail(u"laura@example.com"_s);
+        workspace.create();
+        QTRY_COMPARE(scene.peer.held.size(), 1);
+    }
+    model.setInviteSheetPresented(false);
+    scene.peer.answer(scene.peer.held.takeFirst());
+
+    // The window opened again: its new workspace shows the sheet with the code.
+    QTRY_VERIFY(model.isInviteSheetPresented());
+    InviteController reopened;
+    reopened.setModel(&model);
+    reopened.present();
+    QVERIFY(reopened.hasInvite());
+    QCOMPARE(reopened.code(), u"K7QM-3XRP"_s);
+    QVERIFY(reopened.message().contains(u"K7QM-3XRP"_s));
+
+    // Seen and closed, it is gone for good.
+    reopened.dismissed();
+    QVERIFY(!model.createdInvite());
     QVERIFY(!scene.invites.hasInvite());
 }
 
