@@ -58,6 +58,11 @@ TestCase {
         compare(search.named(view, "appearance").currentText, "Automatico")
         verify(search.text(view, "1.0 (7)") !== null)
         verify(!switchNamed(view, "Apri Quillo quando accedi a questo computer").checked)
+        // Why it matters: closed, the window leaves the program connected where a
+        // notification area keeps it.
+        verify(search.find(view, item => typeof item.text === "string"
+                                         && item.text.indexOf("con la finestra chiusa") >= 0
+                                         && item.text.indexOf("area di notifica") >= 0) !== null)
     }
 
     function test_launchAtLogin() {
