@@ -31,6 +31,16 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// The icon the build rendered from the program's SVG, in the hicolor theme's sizes.
+QIcon programIcon()
+{
+    QIcon icon;
+    for (const int side : {QUILLO_ICON_SIDES})
+        icon.addFile(u":/icons/hicolor/%1x%1/apps/"_s.arg(side) + QStringLiteral(QUILLO_APP_ID) + u".png"_s,
+                     QSize(side, side));
+    return icon;
+}
+
 bool hasDisplay()
 {
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
@@ -75,7 +85,12 @@ bool QuilloApp::start()
     m_theme = std::make_unique<Theme>(m_preferences.get(), m_portal.get());
     Theme::setInstance(m_theme.get());
 
-    m_notifications = std::make_unique<FreedesktopNotifications>(bus);
+    // Docks and task switchers find the window's icon by the desktop entry where the
+    // program is installed, and by the window's own icon where it is not.
+    QGuiApplication::setWindowIcon(programIcon());
+    m_notifications = std::make_unique<FreedesktopNotifications>(
+        bus, QStringLiteral(QUILLO_APP_ID),
+        FreedesktopNotifications::iconFor(QStringLiteral(QUILLO_APP_ID), QCoreApplication::applicationDirPath()));
     m_notifier = std::make_unique<Notifier>(m_notifications.get(), m_preferences.get());
     m_notifier->configure();
     m_badge = std::make_unique<LauncherEntryBadge>(bus, QStringLiteral(QUILLO_APP_ID));
