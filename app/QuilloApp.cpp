@@ -24,12 +24,16 @@
 #include <QDBusConnection>
 #include <QQmlEngine>
 #include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTimer>
 
 #include <cstdio>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+constexpr std::chrono::seconds unfinishedStartLimit{2};
 
 // The icon the build rendered from the program's SVG, in the hicolor theme's sizes.
 QIcon programIcon()
@@ -61,6 +65,8 @@ QuilloApp::QuilloApp(Options options)
 
 QuilloApp::~QuilloApp()
 {
+    // Nothing more is started while everything goes.
+    m_finished = true;
     // Windows and the tray first: they read the model. Sessions end their loops through
     // queued events, so the loop runs once more after the model is gone.
     m_menuBarItem.reset();
@@ -118,9 +124,27 @@ bool QuilloApp::start()
     connect(m_notifier.get(), &Notifier::replyRequested, m_windows.get(), &QuickWindowHost::showReplyWindow);
     connect(m_model.get(), &AppModel::settingsRequested, m_windows.get(), &QuickWindowHost::showSettingsWindow);
     connect(m_model.get(), &AppModel::sessionOnline, &PhotoCache::shared(), &PhotoCache::retryUnreachable);
-    showTray();
     m_model->showMainWindow();
+
+    // What the first screen does not show waits for the window's first frame: the tray
+    // item with its menu, and the network and sleep reports, each a blocking D-Bus
+    // round trip or a plugin to load. A window that never draws (hidden, closed at
+    // once) must not hold them back for long.
+    QQuickWindow *window = m_windows->mainWindow();
+    connect(window, &QQuickWindow::frameSwapped, this, &QuilloApp::finishStart, Qt::QueuedConnection);
+    connect(window, &QObject::destroyed, this, &QuilloApp::finishStart);
+    QTimer::singleShot(unfinishedStartLimit, this, &QuilloApp::finishStart);
     return true;
+}
+
+void QuilloApp::finishStart()
+{
+    if (std::exchange(m_finished, true))
+        return;
+    if (QQuickWindow *window = m_windows->mainWindow())
+        disconnect(window, nullptr, this, nullptr);
+    m_system->followDesktop();
+    showTray();
 }
 
 void QuilloApp::showTray()
@@ -131,6 +155,9 @@ void QuilloApp::showTray()
     if (!TrayItem::isAvailable()) {
         connect(m_windows.get(), &QuickWindowHost::mainWindowClosed, qApp, &QCoreApplication::quit,
                 Qt::QueuedConnection);
+        // Closed before this was known.
+        if (m_windows->mainWindowState() == MainWindowHost::WindowState::Absent)
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
         return;
     }
     QApplication::setQuitOnLastWindowClosed(false);

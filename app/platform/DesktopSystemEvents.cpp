@@ -25,10 +25,16 @@ void forwardSignal(int)
 DesktopSystemEvents::DesktopSystemEvents(QObject *parent)
     : SystemEvents(parent)
 {
-    followNetwork();
-    followSleep();
     catchTerminationSignals();
     connect(qApp, &QCoreApplication::aboutToQuit, this, &SystemEvents::terminating);
+}
+
+void DesktopSystemEvents::followDesktop()
+{
+    if (std::exchange(m_following, true))
+        return;
+    followNetwork();
+    followSleep();
 }
 
 DesktopSystemEvents::~DesktopSystemEvents()

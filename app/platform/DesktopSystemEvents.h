@@ -18,6 +18,11 @@ public:
     explicit DesktopSystemEvents(QObject *parent = nullptr);
     ~DesktopSystemEvents() override;
 
+    // Starts following the network and logind: each a blocking round trip to the system
+    // bus or a plugin to load, so the program does it once its window is drawn. Until
+    // then only the end of the program is followed.
+    void followDesktop();
+
 private Q_SLOTS:
     void onPrepareForSleep(bool sleeping);
 
@@ -27,5 +32,6 @@ private:
     void catchTerminationSignals();
 
     NetworkPath m_network;
+    bool m_following = false;
     std::unique_ptr<QSocketNotifier> m_signalNotifier;
 };
