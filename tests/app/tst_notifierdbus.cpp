@@ -23,6 +23,31 @@ namespace {
 const QString programID = u"com.example.Quillo"_s;
 const QString programIcon = u"file:///opt/quillo/icons/hicolor/256x256/apps/com.example.Quillo.png"_s;
 
+// A notifier on a desktop's notification server of the given capabilities, over a
+// private bus, with its own preferences.
+struct Desktop {
+    PrivateBus bus;
+    FakeNotificationServer server;
+    FreedesktopNotifications service;
+    QTemporaryDir folder;
+    Preferences preferences{std::make_unique<QSettings>(folder.filePath(u"settings.ini"_s), QSettings::IniFormat)};
+    Notifier notifier{&service, &preferences};
+    QObject session;
+
+    explicit Desktop(const QStringList &capabilities)
+        : server(bus.connect(u"server"_s), capabilities)
+        , service(bus.connect(u"client"_s), programID, programIcon)
+    {
+        notifier.configure();
+    }
+    // The service has heard the server's capabilities.
+    bool ready()
+    {
+        QSignalSpy heard(&service, &NotificationService::ready);
+        return bus.isRunning() && heard.wait();
+    }
+};
+
 } // namespace
 
 class TestNotifierDBus : public QObject
@@ -40,21 +65,12 @@ private Q_SLOTS:
 
 void TestNotifierDBus::inlineReply()
 {
-    PrivateBus bus;
-    QVERIFY(bus.isRunning());
-    FakeNotificationServer server(bus.connect(u"server"_s), {u"body"_s, u"actions"_s, u"inline-reply"_s});
-    FreedesktopNotifications service(bus.connect(u"client"_s), programID, programIcon);
-    QSignalSpy ready(&service, &NotificationService::ready);
-    QVERIFY(ready.wait());
+    Desktop desktop({u"body"_s, u"actions"_s, u"inline-reply"_s});
+    QVERIFY(desktop.ready());
+    auto &[bus, server, service, folder, preferences, notifier, session] = desktop;
     QVERIFY(service.supportsInlineReply());
     QVERIFY(!service.supportsBodyMarkup());
-
-    QTemporaryDir folder;
-    Preferences preferences(std::make_unique<QSettings>(folder.filePath(u"settings.ini"_s), QSettings::IniFormat));
     preferences.setNotificationSound(false);
-    Notifier notifier(&service, &preferences);
-    notifier.configure();
-    QObject session;
     QStringList heard;
     notifier.setOnReply([&](QObject *owner, const QString &conversationID, const QString &text) {
         QCOMPARE(owner, &session);
@@ -88,18 +104,9 @@ void TestNotifierDBus::inlineReply()
 
 void TestNotifierDBus::replyWindowAction()
 {
-    PrivateBus bus;
-    QVERIFY(bus.isRunning());
-    FakeNotificationServer server(bus.connect(u"server"_s), {u"body"_s, u"actions"_s, u"body-markup"_s});
-    FreedesktopNotifications service(bus.connect(u"client"_s), programID, programIcon);
-    QSignalSpy ready(&service, &NotificationService::ready);
-    QVERIFY(ready.wait());
-
-    QTemporaryDir folder;
-    Preferences preferences(std::make_unique<QSettings>(folder.filePath(u"settings.ini"_s), QSettings::IniFormat));
-    Notifier notifier(&service, &preferences);
-    notifier.configure();
-    QObject session;
+    Desktop desktop({u"body"_s, u"actions"_s, u"body-markup"_s});
+    QVERIFY(desktop.ready());
+    auto &[bus, server, service, folder, preferences, notifier, session] = desktop;
     notifier.post(u"Orvel"_s, std::nullopt, u"<i>Ciao</i>"_s, u"c1"_s, &session);
     QTRY_COMPARE(server.requests.size(), 1);
     QCOMPARE(server.requests.first().body, u"&lt;i&gt;Ciao&lt;/i&gt;"_s);
@@ -170,18 +177,9 @@ void TestNotifierDBus::closedByTheDesktop()
     QFETCH(FakeNotificationServer::CloseReason, reason);
     QFETCH(bool, remembered);
 
-    PrivateBus bus;
-    QVERIFY(bus.isRunning());
-    FakeNotificationServer server(bus.connect(u"server"_s), {u"body"_s, u"actions"_s});
-    FreedesktopNotifications service(bus.connect(u"client"_s), programID, programIcon);
-    QSignalSpy ready(&service, &NotificationService::ready);
-    QVERIFY(ready.wait());
-
-    QTemporaryDir folder;
-    Preferences preferences(std::make_unique<QSettings>(folder.filePath(u"settings.ini"_s), QSettings::IniFormat));
-    Notifier notifier(&service, &preferences);
-    notifier.configure();
-    QObject session;
+    Desktop desktop({u"body"_s, u"actions"_s});
+    QVERIFY(desktop.ready());
+    auto &[bus, server, service, folder, preferences, notifier, session] = desktop;
     QStringList opened;
     notifier.setOnOpen([&](QObject *, const QString &conversationID) { opened << conversationID; });
     notifier.post(u"Orvel"_s, u"Anna"_s, u"Ciao"_s, u"c1"_s, &session);
