@@ -67,10 +67,12 @@ void TestNotifierDBus::inlineReply()
 {
     Desktop desktop({u"body"_s, u"actions"_s, u"inline-reply"_s});
     QVERIFY(desktop.ready());
-    auto &[bus, server, service, folder, preferences, notifier, session] = desktop;
-    QVERIFY(service.supportsInlineReply());
-    QVERIFY(!service.supportsBodyMarkup());
-    preferences.setNotificationSound(false);
+    FakeNotificationServer &server = desktop.server;
+    Notifier &notifier = desktop.notifier;
+    QObject &session = desktop.session;
+    QVERIFY(desktop.service.supportsInlineReply());
+    QVERIFY(!desktop.service.supportsBodyMarkup());
+    desktop.preferences.setNotificationSound(false);
     QStringList heard;
     notifier.setOnReply([&](QObject *owner, const QString &conversationID, const QString &text) {
         QCOMPARE(owner, &session);
@@ -106,7 +108,9 @@ void TestNotifierDBus::replyWindowAction()
 {
     Desktop desktop({u"body"_s, u"actions"_s, u"body-markup"_s});
     QVERIFY(desktop.ready());
-    auto &[bus, server, service, folder, preferences, notifier, session] = desktop;
+    FakeNotificationServer &server = desktop.server;
+    Notifier &notifier = desktop.notifier;
+    QObject &session = desktop.session;
     notifier.post(u"Orvel"_s, std::nullopt, u"<i>Ciao</i>"_s, u"c1"_s, &session);
     QTRY_COMPARE(server.requests.size(), 1);
     QCOMPARE(server.requests.first().body, u"&lt;i&gt;Ciao&lt;/i&gt;"_s);
@@ -179,7 +183,9 @@ void TestNotifierDBus::closedByTheDesktop()
 
     Desktop desktop({u"body"_s, u"actions"_s});
     QVERIFY(desktop.ready());
-    auto &[bus, server, service, folder, preferences, notifier, session] = desktop;
+    FakeNotificationServer &server = desktop.server;
+    Notifier &notifier = desktop.notifier;
+    QObject &session = desktop.session;
     QStringList opened;
     notifier.setOnOpen([&](QObject *, const QString &conversationID) { opened << conversationID; });
     notifier.post(u"Orvel"_s, u"Anna"_s, u"Ciao"_s, u"c1"_s, &session);
