@@ -14,6 +14,7 @@
 #include "platform/TrayItem.h"
 #include "platform/XdgAutostart.h"
 #include "support/PendingEvents.h"
+#include "theme/ControlsStyle.h"
 #include "theme/Theme.h"
 
 #include <QApplication>
@@ -21,7 +22,6 @@
 #include <QTranslator>
 #include <QDBusConnection>
 #include <QQmlEngine>
-#include <QQuickStyle>
 
 #include <cstdio>
 
@@ -126,7 +126,7 @@ void QuilloApp::prepareApplication()
     QApplication::setApplicationName(u"Quillo"_s);
     QApplication::setApplicationVersion(QStringLiteral(QUILLO_VERSION));
     QApplication::setDesktopFileName(QStringLiteral(QUILLO_APP_ID));
-    QQuickStyle::setStyle(u"Fusion"_s);
+    ControlsStyle::select();
 }
 
 int QuilloApp::main(int argc, char *argv[])

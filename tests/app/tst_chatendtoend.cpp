@@ -11,12 +11,12 @@
 #include "model/AppModel.h"
 #include "platform/QuickWindowHost.h"
 #include "session/ChatSession.h"
+#include "theme/ControlsStyle.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QQmlComponent>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -68,7 +68,7 @@ class TestChatEndToEnd : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QQuickStyle::setStyle(u"Fusion"_s); }
+    void initTestCase() { ControlsStyle::select(); }
     void typeSendAndSeeTheReply();
 
 private:

@@ -9,11 +9,11 @@
 #include "model/AppModel.h"
 #include "platform/QuickWindowHost.h"
 #include "session/ChatSession.h"
+#include "theme/ControlsStyle.h"
 
 #include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QQuickStyle>
 #include <QTest>
 
 #include <QCoro/QCoroTask>
@@ -58,7 +58,7 @@ private:
 
 void TestWorkspaceEndToEnd::initTestCase()
 {
-    QQuickStyle::setStyle(u"Fusion"_s);
+    ControlsStyle::select();
     QAccessible::setActive(true);
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     m_app = std::make_unique<QuilloApp>(QuilloApp::Options{{}, false});

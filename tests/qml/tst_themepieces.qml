@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtTest
 import Quillo
 
@@ -14,6 +15,38 @@ Item {
     Component {
         id: avatarComponent
         AvatarView {}
+    }
+
+    Component {
+        id: menuComponent
+        Menu {
+            MenuItem { text: "Rispondi" }
+            MenuSeparator {}
+            MenuItem { text: "Foto profilo e impostazioni dell'account…" }
+        }
+    }
+    Component {
+        id: comboComponent
+        ComboBox { model: ["Automatico", "Chiaro", "Scuro"] }
+    }
+    Component {
+        id: dialogComponent
+        Dialog {
+            modal: true
+            title: "Eliminare il messaggio per tutti?"
+            width: 240
+        }
+    }
+    Component {
+        id: popupComponent
+        Popup {
+            width: 120
+            height: 60
+        }
+    }
+    Component {
+        id: toolTipComponent
+        ToolTip { text: "Cerca nella chat (Ctrl+F)" }
     }
 
     function findVisible(item, predicate) {
@@ -116,6 +149,62 @@ Item {
             verify(Qt.colorEqual(Colors.link, "#F07AA4"))
             verify(Qt.colorEqual(Colors.accentText, Colors.link))
             verify(Qt.colorEqual(Colors.avatarColors[3], "#7A4FA0"))
+        }
+    }
+
+    TestCase {
+        name: "Popups"
+        when: windowShown
+
+        function cleanup() { Theme.appTheme = AppTheme.System }
+
+        function opened(data) {
+            const made = createTemporaryObject(data.component, root)
+            const popup = data.tag === "combo box" ? made.popup : made
+            popup.open()
+            tryVerify(() => popup.opened)
+            return popup
+        }
+
+        // Every kind of popup is the one rounded, bordered card of the program: the
+        // program's own style is in force, not the one it falls back to.
+        function test_houseLook_data() {
+            return [
+                { tag: "menu", component: menuComponent },
+                { tag: "combo box", component: comboComponent },
+                { tag: "dialog", component: dialogComponent },
+                { tag: "popover", component: popupComponent },
+                { tag: "tooltip", component: toolTipComponent },
+            ]
+        }
+
+        function test_houseLook(data) {
+            const face = opened(data).background
+            verify(face.radius >= 6 && face.radius <= 8, "radius " + face.radius)
+            compare(face.border.width, 1)
+            verify(Qt.colorEqual(face.border.color, Colors.separator))
+        }
+
+        function test_menuFitsItsWidestCommand() {
+            const menu = opened({ tag: "menu", component: menuComponent })
+            const widest = menu.itemAt(2)
+            verify(widest.implicitWidth > 200)
+            verify(widest.width >= widest.implicitWidth, widest.width + " < " + widest.implicitWidth)
+        }
+
+        // The window behind a modal dialog is dimmed visibly on the dark appearance too.
+        function test_dimShowsInDark() {
+            Theme.appTheme = AppTheme.Dark
+            const dialog = opened({ tag: "dialog", component: dialogComponent })
+            const overlay = root.Overlay.overlay
+            let dim = null
+            for (let i = 0; i < overlay.children.length; ++i) {
+                const child = overlay.children[i]
+                if (child.color !== undefined && child.width === overlay.width && child.height === overlay.height)
+                    dim = child
+            }
+            verify(dim)
+            verify(dim.color.a >= 0.4, "alpha " + dim.color.a)
         }
     }
 }

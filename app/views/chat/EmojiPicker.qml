@@ -12,12 +12,6 @@ Popup {
     signal chosen(string emoji)
 
     padding: 6
-    background: Rectangle {
-        radius: 12
-        color: Colors.controlBackground
-        border.width: 1
-        border.color: Colors.separator
-    }
     contentItem: Row {
         spacing: 2
 

@@ -1,0 +1,12 @@
+#include "theme/ControlsStyle.h"
+
+#include <QQuickStyle>
+
+using namespace Qt::Literals::StringLiterals;
+
+void ControlsStyle::select()
+{
+    QQuickStyle::setStyle(u"QuilloStyle"_s);
+    // Whatever the style leaves out is Fusion's.
+    QQuickStyle::setFallbackStyle(u"Fusion"_s);
+}

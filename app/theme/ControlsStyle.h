@@ -1,0 +1,10 @@
+#pragma once
+
+// The program's Qt Quick Controls style: Fusion with the house look of menus, popups,
+// dialogs, tooltips and combo boxes. Select it before the first engine imports
+// QtQuick.Controls; the engine finds it under the "qrc:/" import path.
+namespace ControlsStyle {
+
+void select();
+
+} // namespace ControlsStyle
