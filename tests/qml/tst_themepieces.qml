@@ -26,6 +26,10 @@ Item {
         }
     }
     Component {
+        id: messageMenuComponent
+        MessageMenu {}
+    }
+    Component {
         id: comboComponent
         ComboBox { model: ["Automatico", "Chiaro", "Scuro"] }
     }
@@ -205,6 +209,36 @@ Item {
             }
             verify(dim)
             verify(dim.color.a >= 0.4, "alpha " + dim.color.a)
+        }
+    }
+
+    TestCase {
+        name: "DestructiveCommands"
+        when: windowShown
+
+        // What removes a message for good is written in red; the other commands are not.
+        function test_colour_data() {
+            return [
+                { tag: "delete for everyone", entries: ["reply", "copy", "delete"], text: "Elimina per tutti…", red: true },
+                { tag: "discard unsent", entries: ["retry", "discard"], text: "Elimina", red: true },
+                { tag: "reply", entries: ["reply", "copy", "delete"], text: "Rispondi", red: false },
+                { tag: "retry", entries: ["retry", "discard"], text: "Riprova a inviare", red: false },
+            ]
+        }
+
+        function test_colour(data) {
+            const menu = createTemporaryObject(messageMenuComponent, root, { entries: data.entries })
+            menu.open()
+            tryVerify(() => menu.opened)
+            let item = null
+            for (let i = 0; i < menu.count; ++i) {
+                if (menu.itemAt(i).text === data.text)
+                    item = menu.itemAt(i)
+            }
+            verify(item)
+            const title = root.findVisible(item.contentItem, child => child.text === data.text)
+            verify(title)
+            verify(Qt.colorEqual(title.color, data.red ? Colors.red : Colors.text), String(title.color))
         }
     }
 }
