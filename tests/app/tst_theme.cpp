@@ -1,12 +1,15 @@
 // The theme's rules: the appearance choice, the outlines of the shapes, the backdrop's
-// dot grid, the avatar placeholder and where photos may come from.
+// dot grid, the avatar placeholder, where photos may come from, and server texts that
+// the controls' style draws as written.
 
+#include "QuickFinder.h"
 #include "model/Preferences.h"
 #include "theme/AppTheme.h"
 #include "theme/AvatarPicture.h"
 #include "theme/BubbleShape.h"
 #include "theme/Chamfered.h"
 #include "theme/ChatBackdrop.h"
+#include "theme/ControlsStyle.h"
 #include "theme/Palette.h"
 #include "theme/PhotoCache.h"
 #include "theme/SvgPath.h"
@@ -14,6 +17,12 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QMutex>
+#include <QNetworkAccessManager>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlNetworkAccessManagerFactory>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -40,6 +49,48 @@ QString dataPhoto(int side)
     return u"data:image/png;base64,"_s + QString::fromLatin1(bytes.toBase64());
 }
 
+// Every address the engine's network was asked for, from whichever thread asked.
+class RecordingNetwork : public QQmlNetworkAccessManagerFactory
+{
+public:
+    QNetworkAccessManager *create(QObject *parent) override { return new Manager(this, parent); }
+
+    bool wasAskedFor(const QString &fileName) const
+    {
+        QMutexLocker lock(&m_mutex);
+        return std::any_of(m_asked.cbegin(), m_asked.cend(),
+                           [&fileName](const QUrl &url) { return url.fileName() == fileName; });
+    }
+
+private:
+    class Manager : public QNetworkAccessManager
+    {
+    public:
+        Manager(RecordingNetwork *log, QObject *parent)
+            : QNetworkAccessManager(parent)
+            , m_log(log)
+        {
+        }
+
+    protected:
+        QNetworkReply *createRequest(Operation operation, const QNetworkRequest &request,
+                                     QIODevice *data) override
+        {
+            {
+                QMutexLocker lock(&m_log->m_mutex);
+                m_log->m_asked.append(request.url());
+            }
+            return QNetworkAccessManager::createRequest(operation, request, data);
+        }
+
+    private:
+        RecordingNetwork *m_log;
+    };
+
+    mutable QMutex m_mutex;
+    QList<QUrl> m_asked;
+};
+
 } // namespace
 
 class TestTheme : public QObject
@@ -47,6 +98,7 @@ class TestTheme : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { ControlsStyle::select(); }
     void rawValues_data();
     void rawValues();
     void appearance_data();
@@ -68,6 +120,7 @@ private Q_SLOTS:
     void svgPaths_data();
     void svgPaths();
     void arcStartsItsOwnSubpath();
+    void tooltipShowsAMarkedUpNameAsWritten();
 };
 
 void TestTheme::rawValues_data()
@@ -361,6 +414,47 @@ void TestTheme::arcStartsItsOwnSubpath()
     QCOMPARE(moves, 2);
     QVERIFY(path->elementAt(2).isMoveTo());
     QCOMPARE(QPointF(path->elementAt(2)), QPointF(3, 10.5));
+}
+
+// The reported case: the remove button of a member whose name holds tags. Its tooltip
+// must show the name as written and fetch nothing on hover.
+void TestTheme::tooltipShowsAMarkedUpNameAsWritten()
+{
+    const QString label = uR"(Togli <b>x</b><img src="http://127.0.0.1:1/x.png"> dal gruppo)"_s;
+    RecordingNetwork network;
+    QQmlEngine engine;
+    engine.addImportPath(u"qrc:/"_s);
+    engine.setNetworkAccessManagerFactory(&network);
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Quillo\n"
+                      "Window { width: 320; height: 200; visible: true\n"
+                      "  IconButton { anchors.centerIn: parent; symbol: \"minus.circle\"; label: \"\" } }",
+                      QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    auto *window = qobject_cast<QQuickWindow *>(object.get());
+    QVERIFY2(window, qPrintable(component.errorString()));
+    QQuickItem *button = window->contentItem()->childItems().constFirst();
+    button->setProperty("label", label);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+
+    QTest::mouseMove(window, QuickFinder::centre(button));
+    QQuickItem *shown = nullptr;
+    QTRY_VERIFY((shown = QuickFinder::find(window->contentItem(), [&label](QQuickItem *item) {
+                     return item->inherits("QQuickText") && item->property("text").toString() == label;
+                 })));
+    QCOMPARE(shown->property("textFormat").toInt(), int(Qt::PlainText));
+    QVERIFY(!window->grabWindow().isNull());
+
+    // A text that does mean markup, shown after the tooltip: once its image has been
+    // asked for, the tooltip's would have been too.
+    QQmlComponent marked(&engine);
+    marked.setData(R"(import QtQuick
+Text { text: "<img src=\"http://127.0.0.1:1/control.png\">" })",
+                   QUrl());
+    std::unique_ptr<QObject> control(marked.create());
+    qobject_cast<QQuickItem *>(control.get())->setParentItem(window->contentItem());
+    QTRY_VERIFY(network.wasAskedFor(u"control.png"_s));
+    QVERIFY(!network.wasAskedFor(u"x.png"_s));
 }
 
 QTEST_MAIN(TestTheme)

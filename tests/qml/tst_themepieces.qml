@@ -25,6 +25,22 @@ Item {
             MenuItem { text: "Foto profilo e impostazioni dell'account…" }
         }
     }
+    // A name as a server might send it: tags, and an image that markup would fetch.
+    readonly property string markup: '<b>x</b><img src="http://127.0.0.1:1/x.png">'
+
+    Component { id: markedLabel; Label { text: root.markup } }
+    Component { id: markedMenu; Menu { MenuItem { text: root.markup } } }
+    Component { id: markedToolTip; ToolTip { text: root.markup } }
+    Component { id: markedDialog; Dialog { title: root.markup } }
+    Component { id: markedCombo; ComboBox { model: [root.markup] } }
+    Component { id: markedAppButton; AppButton { text: root.markup } }
+    Component { id: markedFormButton; FormButton { text: root.markup } }
+    Component { id: markedLinkButton; LinkButton { text: root.markup } }
+    Component { id: markedHeader; HeaderBar { width: 300; title: root.markup; subtitle: root.markup } }
+    Component { id: markedEmpty; ContentUnavailable { title: root.markup; description: root.markup } }
+    Component { id: markedSection; FormSection { header: root.markup; footer: root.markup } }
+    Component { id: markedSegments; SegmentedControl { labels: [root.markup] } }
+
     Component {
         id: messageMenuComponent
         MessageMenu {}
@@ -239,6 +255,59 @@ Item {
             const title = root.findVisible(item.contentItem, child => child.text === data.text)
             verify(title)
             verify(Qt.colorEqual(title.color, data.red ? Colors.red : Colors.text), String(title.color))
+        }
+    }
+
+    TestCase {
+        name: "ServerTexts"
+        when: windowShown
+
+        // The items that draw `text` as letters: texts and labels, and text inputs.
+        function showing(item, text, found) {
+            if (!item.visible)
+                return found
+            if (item.text === text && (item.textFormat !== undefined || item.echoMode !== undefined))
+                found.push(item)
+            for (let i = 0; i < item.children.length; ++i)
+                showing(item.children[i], text, found)
+            return found
+        }
+
+        // Names and other texts of the server are drawn as written wherever the
+        // program's controls and shared pieces show them, never read as markup.
+        function test_drawnAsWritten_data() {
+            return [
+                { tag: "label", component: markedLabel },
+                { tag: "menu item", component: markedMenu, popup: true },
+                { tag: "tooltip", component: markedToolTip, popup: true },
+                { tag: "dialog title", component: markedDialog, popup: true },
+                { tag: "combo box", component: markedCombo },
+                { tag: "combo box list", component: markedCombo, list: true },
+                { tag: "button", component: markedAppButton },
+                { tag: "form button", component: markedFormButton },
+                { tag: "link button", component: markedLinkButton },
+                { tag: "header bar", component: markedHeader, count: 2 },
+                { tag: "empty content", component: markedEmpty, count: 2 },
+                { tag: "form section", component: markedSection, count: 2 },
+                { tag: "segmented control", component: markedSegments },
+            ]
+        }
+
+        function test_drawnAsWritten(data) {
+            let shown = createTemporaryObject(data.component, root)
+            if (data.list)
+                shown = shown.popup
+            if (data.popup || data.list) {
+                shown.open()
+                tryVerify(() => shown.opened)
+                shown = shown.background.parent
+            }
+            const texts = showing(shown, root.markup, [])
+            compare(texts.length, data.count === undefined ? 1 : data.count)
+            for (const text of texts) {
+                if (text.textFormat !== undefined)
+                    compare(text.textFormat, Text.PlainText)
+            }
         }
     }
 }
