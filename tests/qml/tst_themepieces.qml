@@ -41,6 +41,13 @@ Item {
     Component { id: markedSection; FormSection { header: root.markup; footer: root.markup } }
     Component { id: markedSegments; SegmentedControl { labels: [root.markup] } }
 
+    Component { id: focusAppButton; AppButton { text: "Annulla" } }
+    Component { id: focusIconButton; IconButton { symbol: "xmark"; label: "Chiudi" } }
+    Component { id: focusFormButton; FormButton { text: "Esci dal gruppo" } }
+    Component { id: focusLinkButton; LinkButton { text: "Riprova ora" } }
+    Component { id: focusSegments; SegmentedControl { width: 240; labels: ["Tutte", "Da leggere"] } }
+    Component { id: focusCombo; ComboBox { model: ["Automatico", "Chiaro", "Scuro"] } }
+
     Component {
         id: messageMenuComponent
         MessageMenu {}
@@ -308,6 +315,44 @@ Item {
                 if (text.textFormat !== undefined)
                     compare(text.textFormat, Text.PlainText)
             }
+        }
+    }
+
+    TestCase {
+        name: "FocusRing"
+        when: windowShown
+
+        function ring(control) {
+            return root.findVisible(control, item => item.objectName === "focusRing")
+        }
+
+        // A control reached with the keyboard shows the ring; one clicked with the
+        // mouse does not.
+        function test_keyboardOnly_data() {
+            return [
+                { tag: "button", component: focusAppButton },
+                { tag: "icon button", component: focusIconButton },
+                { tag: "form button", component: focusFormButton },
+                { tag: "link button", component: focusLinkButton },
+                { tag: "segment", component: focusSegments, segment: true },
+                { tag: "combo box", component: focusCombo },
+            ]
+        }
+
+        function test_keyboardOnly(data) {
+            const made = createTemporaryObject(data.component, root, { x: 20, y: 20 })
+            const control = data.segment ? root.findVisible(made, item => item.checkable === true) : made
+            waitForRendering(made)
+            mouseClick(control)
+            verify(control.activeFocus)
+            verify(!ring(control))
+            if (control.popup)
+                control.popup.close()
+
+            control.focus = false
+            control.forceActiveFocus(Qt.TabFocusReason)
+            verify(control.visualFocus)
+            verify(ring(control))
         }
     }
 }

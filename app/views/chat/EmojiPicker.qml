@@ -40,6 +40,7 @@ Popup {
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                 }
+                FocusRing { controlRadius: button.width / 2 }
                 onClicked: picker.chosen(modelData)
                 ToolTip.visible: hovered
                 ToolTip.text: isMine ? "Togli la reazione" : "Reagisci con " + modelData

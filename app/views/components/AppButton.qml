@@ -51,7 +51,7 @@ Button {
         radius: 7
         color: control.highlighted ? Colors.accent : Colors.controlBackground
         border.width: control.highlighted ? 0 : 1
-        border.color: control.visualFocus ? Colors.accent : Colors.separator
+        border.color: Colors.separator
         opacity: control.enabled || control.busy ? 1.0 : 0.6
 
         BusyIndicator {
@@ -69,6 +69,10 @@ Button {
             color: control.highlighted ? "black" : Colors.text
             opacity: control.down ? 0.14 : (control.hovered ? 0.05 : 0)
         }
+    }
+
+    FocusRing {
+        controlRadius: 7
     }
 
     ToolTip.visible: help.length > 0 && hovered

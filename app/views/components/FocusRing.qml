@@ -5,9 +5,10 @@ import Quillo
 // shown only when `control` (by default that item) took the focus from the keyboard,
 // never for a click. Give it the corner radius of the edge it surrounds.
 Rectangle {
+    objectName: "focusRing"
     property Item control: parent
     property real controlRadius: 6
-    readonly property real gap: 2
+    property real gap: 2
 
     anchors.fill: parent
     anchors.margins: -(gap + border.width)

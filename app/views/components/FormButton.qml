@@ -20,7 +20,7 @@ AbstractButton {
     background: Rectangle {
         radius: 6
         color: Colors.text
-        opacity: control.pressed ? 0.12 : (control.hovered || control.visualFocus ? 0.06 : 0)
+        opacity: control.pressed ? 0.12 : (control.hovered ? 0.06 : 0)
     }
     contentItem: Item {
         RowLayout {
@@ -43,6 +43,10 @@ AbstractButton {
                 color: control.tint
             }
         }
+    }
+
+    FocusRing {
+        controlRadius: 6
     }
 
     Accessible.role: Accessible.Button

@@ -21,7 +21,7 @@ AbstractButton {
     background: Rectangle {
         radius: 6
         color: Colors.text
-        opacity: control.pressed ? 0.14 : (control.hovered || control.visualFocus ? 0.07 : 0)
+        opacity: control.pressed ? 0.14 : (control.hovered ? 0.07 : 0)
     }
     contentItem: Item {
         Symbol {
@@ -30,6 +30,10 @@ AbstractButton {
             size: control.symbolSize
             color: control.enabled ? control.color : Colors.gray
         }
+    }
+
+    FocusRing {
+        controlRadius: 6
     }
 
     ToolTip.visible: help.length > 0 && hovered

@@ -19,12 +19,15 @@ AbstractButton {
         text: control.text
         textFormat: Text.PlainText
         font.pixelSize: control.pixelSize
-        font.underline: control.hovered || control.visualFocus
+        font.underline: control.hovered
         color: control.enabled ? Colors.link : Colors.secondaryText
         opacity: control.pressed ? 0.7 : 1.0
     }
 
     HoverHandler { cursorShape: Qt.PointingHandCursor }
+    FocusRing {
+        controlRadius: 3
+    }
 
     ToolTip.visible: help.length > 0 && hovered
     ToolTip.text: help
