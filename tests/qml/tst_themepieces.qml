@@ -48,6 +48,8 @@ Item {
     Component { id: focusSegments; SegmentedControl { width: 240; labels: ["Tutte", "Da leggere"] } }
     Component { id: focusCombo; ComboBox { model: ["Automatico", "Chiaro", "Scuro"] } }
 
+    Component { id: symbolOnlyButton; AppButton { symbol: "xmark"; help: "Chiudi" } }
+
     Component {
         id: messageMenuComponent
         MessageMenu {}
@@ -353,6 +355,51 @@ Item {
             control.forceActiveFocus(Qt.TabFocusReason)
             verify(control.visualFocus)
             verify(ring(control))
+        }
+    }
+
+    TestCase {
+        name: "Accessibility"
+        when: windowShown
+
+        SignalSpy {
+            id: clicks
+            signalName: "clicked"
+        }
+
+        // A button is named for assistive technology, a symbol-only one too, and
+        // pressing it from there does what a click does, unless it is disabled.
+        function test_pressedLikeAClick_data() {
+            return [
+                { tag: "button", component: focusAppButton, name: "Annulla" },
+                { tag: "symbol-only button", component: symbolOnlyButton, name: "Chiudi" },
+                { tag: "icon button", component: focusIconButton, name: "Chiudi" },
+                { tag: "form button", component: focusFormButton, name: "Esci dal gruppo" },
+                { tag: "link button", component: focusLinkButton, name: "Riprova ora" },
+            ]
+        }
+
+        function test_pressedLikeAClick(data) {
+            const button = createTemporaryObject(data.component, root)
+            compare(button.Accessible.role, Accessible.Button)
+            compare(button.Accessible.name, data.name)
+            clicks.clear()
+            clicks.target = button
+            button.Accessible.pressAction()
+            compare(clicks.count, 1)
+            button.enabled = false
+            button.Accessible.pressAction()
+            compare(clicks.count, 1)
+        }
+
+        function test_iconButtonCannotGoUnnamed() {
+            let made = null
+            try {
+                made = Qt.createQmlObject('import Quillo; IconButton { symbol: "xmark" }', root)
+            } catch (error) {
+                verify(String(error).indexOf("label") >= 0, String(error))
+            }
+            verify(made === null)
         }
     }
 }

@@ -78,7 +78,9 @@ Button {
     ToolTip.visible: help.length > 0 && hovered
     ToolTip.text: help
     ToolTip.delay: 600
-    Accessible.name: text
+    Accessible.role: Accessible.Button
+    // A button showing only its symbol is named by its help text.
+    Accessible.name: text.length > 0 ? text : help
     Accessible.description: help
     Accessible.onPressAction: if (enabled) clicked()
 }

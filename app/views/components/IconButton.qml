@@ -2,13 +2,14 @@ import QtQuick
 import QtQuick.Controls
 import Quillo
 
-// A borderless button showing only a symbol; `label` names it for assistive
-// technology and, with the shortcut when there is one, in its tooltip.
+// A borderless button showing only a symbol. Its face says nothing to assistive
+// technology, so `label` must name it; `help` (the label by default, with the shortcut
+// when there is one) is its tooltip.
 AbstractButton {
     id: control
 
     property string symbol
-    property string label
+    required property string label
     property string help: label
     property real symbolSize: 16
     property color color: Colors.secondaryText

@@ -42,5 +42,9 @@ TabButton {
 
     Accessible.role: Accessible.PageTab
     Accessible.name: text
-    Accessible.onPressAction: clicked()
+    // As a click does: the tab becomes the shown one.
+    Accessible.onPressAction: {
+        checked = true
+        clicked()
+    }
 }
