@@ -39,7 +39,7 @@ T.MenuItem {
             text: control.text
             textFormat: Text.PlainText
             font: control.font
-            color: control.destructive ? Colors.red : Colors.text
+            color: control.destructive ? Colors.redText : Colors.text
             elide: Text.ElideRight
         }
         Text {
@@ -60,7 +60,7 @@ T.MenuItem {
         visible: control.checkable && control.checked
         name: "checkmark"
         size: 12
-        color: control.destructive ? Colors.red : Colors.text
+        color: control.destructive ? Colors.redText : Colors.text
     }
 
     arrow: Symbol {

@@ -17,6 +17,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QMetaEnum>
 #include <QMutex>
 #include <QNetworkAccessManager>
 #include <QQmlComponent>
@@ -25,6 +26,9 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -47,6 +51,22 @@ QString dataPhoto(int side)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return u"data:image/png;base64,"_s + QString::fromLatin1(bytes.toBase64());
+}
+
+// The relative luminance of an sRGB colour and the contrast of two, as WCAG defines them.
+double luminance(const QColor &color)
+{
+    const auto linear = [](double channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+}
+
+double contrast(const QColor &one, const QColor &other)
+{
+    const double first = luminance(one);
+    const double second = luminance(other);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
 }
 
 // Every address the engine's network was asked for, from whichever thread asked.
@@ -121,6 +141,8 @@ private Q_SLOTS:
     void svgPaths();
     void arcStartsItsOwnSubpath();
     void tooltipShowsAMarkedUpNameAsWritten();
+    void textContrast_data();
+    void textContrast();
 };
 
 void TestTheme::rawValues_data()
@@ -455,6 +477,51 @@ Text { text: "<img src=\"http://127.0.0.1:1/control.png\">" })",
     qobject_cast<QQuickItem *>(control.get())->setParentItem(window->contentItem());
     QTRY_VERIFY(network.wasAskedFor(u"control.png"_s));
     QVERIFY(!network.wasAskedFor(u"x.png"_s));
+}
+
+void TestTheme::textContrast_data()
+{
+    QTest::addColumn<int>("text"); // a palette role, or -1 for white
+    QTest::addColumn<int>("background");
+
+    const QMetaEnum roles = QMetaEnum::fromType<Palette::Role>();
+    const auto add = [&roles](int text, const QList<Palette::Role> &backgrounds) {
+        for (const Palette::Role background : backgrounds) {
+            QTest::addRow("%s on %s", text < 0 ? "White" : roles.valueToKey(text), roles.valueToKey(background))
+                << text << int(background);
+        }
+    };
+    using P = Palette;
+    // Where the screens write each text colour: windows, sidebar, chat backdrop, bubbles,
+    // cards and popups, fields, the soft accent of selections and marks, the banner.
+    add(P::Text, {P::Window, P::Sidebar, P::Backdrop, P::Surface, P::MyBubble, P::ControlBackground,
+                  P::TextBackground, P::AccentSoft, P::Banner, P::Highlight});
+    add(P::SecondaryText, {P::Window, P::Sidebar, P::Backdrop, P::Surface, P::MyBubble, P::ControlBackground,
+                           P::TextBackground, P::AccentSoft});
+    add(P::TertiaryText, {P::Window, P::Sidebar, P::Backdrop, P::AccentSoft});
+    add(P::AccentText, {P::Window, P::Sidebar, P::Backdrop, P::Surface, P::MyBubble, P::ControlBackground,
+                        P::TextBackground, P::AccentSoft});
+    add(P::Link, {P::Window, P::Backdrop, P::Surface, P::MyBubble, P::ControlBackground});
+    add(P::BannerLink, {P::Banner});
+    add(P::MySecondary, {P::MyBubble});
+    add(P::RedText, {P::Window, P::Backdrop, P::Surface, P::ControlBackground, P::TextBackground, P::AccentSoft});
+    add(P::OrangeText, {P::Window, P::Surface});
+    add(P::OnlineText, {P::Window});
+    add(-1, {P::Accent});
+}
+
+// Every text reads at 4.5:1 at least (WCAG AA) on what it is written on, in both
+// appearances.
+void TestTheme::textContrast()
+{
+    QFETCH(int, text);
+    QFETCH(int, background);
+
+    for (const bool dark : {false, true}) {
+        const QColor foreground = text < 0 ? QColor(Qt::white) : Palette::color(Palette::Role(text), dark);
+        const double ratio = contrast(foreground, Palette::color(Palette::Role(background), dark));
+        QVERIFY2(ratio >= 4.5, qPrintable(u"%1: %2:1"_s.arg(dark ? u"dark"_s : u"light"_s).arg(ratio, 0, 'f', 2)));
+    }
 }
 
 QTEST_MAIN(TestTheme)

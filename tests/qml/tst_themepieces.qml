@@ -263,7 +263,7 @@ Item {
             verify(item)
             const title = root.findVisible(item.contentItem, child => child.text === data.text)
             verify(title)
-            verify(Qt.colorEqual(title.color, data.red ? Colors.red : Colors.text), String(title.color))
+            verify(Qt.colorEqual(title.color, data.red ? Colors.redText : Colors.text), String(title.color))
         }
     }
 

@@ -38,7 +38,7 @@ Button {
             text: control.text
             textFormat: Text.PlainText
             font: control.font
-            color: control.highlighted ? "white" : (control.destructive ? Colors.red : Colors.text)
+            color: control.highlighted ? "white" : (control.destructive ? Colors.redText : Colors.text)
             opacity: control.busy ? 0 : 1
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter

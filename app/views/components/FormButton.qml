@@ -10,7 +10,7 @@ AbstractButton {
 
     property string symbol
     property bool destructive: false
-    readonly property color tint: destructive ? Colors.red : Colors.accentText
+    readonly property color tint: destructive ? Colors.redText : Colors.accentText
 
     implicitWidth: row.implicitWidth + 8
     implicitHeight: Math.max(row.implicitHeight, 22) + 6

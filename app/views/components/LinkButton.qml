@@ -8,6 +8,7 @@ AbstractButton {
 
     property string help
     property int pixelSize: Typography.body
+    property color color: Colors.link
 
     implicitWidth: label.implicitWidth
     implicitHeight: label.implicitHeight
@@ -20,7 +21,7 @@ AbstractButton {
         textFormat: Text.PlainText
         font.pixelSize: control.pixelSize
         font.underline: control.hovered
-        color: control.enabled ? Colors.link : Colors.secondaryText
+        color: control.enabled ? control.color : Colors.secondaryText
         opacity: control.pressed ? 0.7 : 1.0
     }
 

@@ -27,7 +27,7 @@ ColumnLayout {
                 : settings.hasNotificationArea
                   ? "Così resti raggiungibile: con la finestra chiusa l'app resta collegata nell'area di notifica."
                   : "Così resti raggiungibile: l'app si apre da sola quando accedi."
-        footerColor: settings.needsApproval ? Colors.orange : Colors.secondaryText
+        footerColor: settings.needsApproval ? Colors.orangeText : Colors.secondaryText
 
         SwitchRow {
             objectName: "launchAtLogin"
