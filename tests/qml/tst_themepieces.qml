@@ -48,6 +48,7 @@ Item {
     Component { id: focusSegments; SegmentedControl { width: 240; labels: ["Tutte", "Da leggere"] } }
     Component { id: focusCombo; ComboBox { model: ["Automatico", "Chiaro", "Scuro"] } }
 
+    Component { id: searchField; SearchField { width: 220; placeholderText: "Cerca"; text: "Rinaldi" } }
     Component { id: symbolOnlyButton; AppButton { symbol: "xmark"; help: "Chiudi" } }
 
     Component {
@@ -400,6 +401,30 @@ Item {
                 verify(String(error).indexOf("label") >= 0, String(error))
             }
             verify(made === null)
+        }
+    }
+
+    TestCase {
+        name: "Targets"
+        when: windowShown
+
+        // Symbol-only buttons draw their symbol at 16 px at least on a target of 24 px
+        // at least, the search field's clear button included.
+        function test_symbolButtons_data() {
+            return [
+                { tag: "icon button", component: focusIconButton, name: "Chiudi" },
+                { tag: "search field's clear button", component: searchField, name: "Cancella la ricerca" },
+            ]
+        }
+
+        function test_symbolButtons(data) {
+            const made = createTemporaryObject(data.component, root)
+            waitForRendering(made)
+            const button = root.findVisible(made, item => item.Accessible.name === data.name)
+            verify(button)
+            verify(button.width >= 24 && button.height >= 24, button.width + "x" + button.height)
+            const symbol = root.findVisible(button, item => item.name === button.symbol && item.size !== undefined)
+            verify(symbol.size >= 16, "symbol " + symbol.size)
         }
     }
 }

@@ -14,8 +14,9 @@ AbstractButton {
     property real symbolSize: 16
     property color color: Colors.secondaryText
 
-    implicitWidth: symbolSize + 12
-    implicitHeight: symbolSize + 12
+    // Symbols of 16 px and more, on a target of 24 px at least.
+    implicitWidth: Math.max(24, symbolSize + 12)
+    implicitHeight: Math.max(24, symbolSize + 12)
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
 
