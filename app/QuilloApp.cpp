@@ -80,6 +80,7 @@ bool QuilloApp::start()
     m_system = std::make_unique<DesktopSystemEvents>();
     m_loginItem = m_options.loginItem ? m_options.loginItem() : std::make_unique<XdgAutostart>();
 
+    ControlsStyle::select();
     m_engine = std::make_unique<QQmlEngine>();
     m_engine->addImportPath(u"qrc:/"_s);
     m_windows = std::make_unique<QuickWindowHost>(m_engine.get());
@@ -126,7 +127,6 @@ void QuilloApp::prepareApplication()
     QApplication::setApplicationName(u"Quillo"_s);
     QApplication::setApplicationVersion(QStringLiteral(QUILLO_VERSION));
     QApplication::setDesktopFileName(QStringLiteral(QUILLO_APP_ID));
-    ControlsStyle::select();
 }
 
 int QuilloApp::main(int argc, char *argv[])

@@ -6,7 +6,11 @@ using namespace Qt::Literals::StringLiterals;
 
 void ControlsStyle::select()
 {
-    QQuickStyle::setStyle(u"QuilloStyle"_s);
-    // Whatever the style leaves out is Fusion's.
-    QQuickStyle::setFallbackStyle(u"Fusion"_s);
+    static const bool selected = [] {
+        QQuickStyle::setStyle(u"QuilloStyle"_s);
+        // Whatever the style leaves out is Fusion's.
+        QQuickStyle::setFallbackStyle(u"Fusion"_s);
+        return true;
+    }();
+    Q_UNUSED(selected);
 }

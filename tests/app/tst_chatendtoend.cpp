@@ -11,7 +11,6 @@
 #include "model/AppModel.h"
 #include "platform/QuickWindowHost.h"
 #include "session/ChatSession.h"
-#include "theme/ControlsStyle.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -68,7 +67,6 @@ class TestChatEndToEnd : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { ControlsStyle::select(); }
     void typeSendAndSeeTheReply();
 
 private:

@@ -9,7 +9,6 @@
 #include "model/AppModel.h"
 #include "platform/QuickWindowHost.h"
 #include "session/ChatSession.h"
-#include "theme/ControlsStyle.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -58,7 +57,6 @@ private:
 
 void TestWorkspaceEndToEnd::initTestCase()
 {
-    ControlsStyle::select();
     QAccessible::setActive(true);
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     m_app = std::make_unique<QuilloApp>(QuilloApp::Options{{}, false});
