@@ -14,6 +14,7 @@
 #include "platform/TrayItem.h"
 #include "platform/XdgAutostart.h"
 #include "support/PendingEvents.h"
+#include "theme/ControlsStyle.h"
 #include "theme/PhotoCache.h"
 #include "theme/Theme.h"
 
@@ -23,7 +24,6 @@
 #include <QTranslator>
 #include <QDBusConnection>
 #include <QQmlEngine>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTimer>
 
@@ -103,6 +103,7 @@ bool QuilloApp::start()
     m_system = std::make_unique<DesktopSystemEvents>();
     m_loginItem = m_options.loginItem ? m_options.loginItem() : std::make_unique<XdgAutostart>();
 
+    ControlsStyle::select();
     m_engine = std::make_unique<QQmlEngine>();
     m_engine->addImportPath(u"qrc:/"_s);
     m_windows = std::make_unique<QuickWindowHost>(m_engine.get());
@@ -171,7 +172,6 @@ void QuilloApp::prepareApplication()
     QApplication::setApplicationName(u"Quillo"_s);
     QApplication::setApplicationVersion(QStringLiteral(QUILLO_VERSION));
     QApplication::setDesktopFileName(QStringLiteral(QUILLO_APP_ID));
-    QQuickStyle::setStyle(u"Fusion"_s);
 }
 
 int QuilloApp::main(int argc, char *argv[])

@@ -52,6 +52,14 @@ TestCase {
                     text === data.shows, text)
     }
 
+    // A tab pressed by assistive technology is shown, as a clicked one is.
+    function test_tabPressedByAssistiveTechnology() {
+        fixture.start()
+        const view = makeView()
+        search.accessible(view, "Account").Accessible.pressAction()
+        tryVerify(() => search.find(view, item => item.text === "Non hai effettuato l'accesso.") !== null)
+    }
+
     function test_generalTab() {
         fixture.start()
         const view = makeView()

@@ -29,7 +29,7 @@ ColumnLayout {
                   // Without one, closing the window ends the program: the point is
                   // kept where it holds.
                   : "Così resti raggiungibile: l'app si apre da sola quando accedi e, dove il desktop ha un'area di notifica, con la finestra chiusa resta collegata lì."
-        footerColor: settings.needsApproval ? Colors.orange : Colors.secondaryText
+        footerColor: settings.needsApproval ? Colors.orangeText : Colors.secondaryText
 
         SwitchRow {
             objectName: "launchAtLogin"
