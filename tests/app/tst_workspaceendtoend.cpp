@@ -14,7 +14,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeySequence>
-#include <QQuickStyle>
 #include <QTest>
 
 #include <QCoro/QCoroTask>
@@ -101,7 +100,6 @@ private:
 
 void TestWorkspaceEndToEnd::initTestCase()
 {
-    QQuickStyle::setStyle(u"Fusion"_s);
     QAccessible::setActive(true);
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     m_app = std::make_unique<QuilloApp>(QuilloApp::Options{{}, false});

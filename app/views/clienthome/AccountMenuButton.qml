@@ -68,6 +68,7 @@ IconButton {
         }
         MenuItem {
             text: "Esci dall'account"
+            destructive: true
             onTriggered: signOut.request()
         }
         MenuSeparator {

@@ -28,6 +28,7 @@ CheckDelegate {
         color: Colors.text
         opacity: row.pressed ? 0.08 : (row.hovered || row.visualFocus ? 0.04 : 0)
     }
+    FocusRing { controlRadius: 6 }
     contentItem: Item {
         RowLayout {
             id: content

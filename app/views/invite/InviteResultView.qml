@@ -31,7 +31,7 @@ ColumnLayout {
             textFormat: Text.PlainText
             font.pixelSize: Typography.title2
             font.weight: Font.Bold
-            color: Colors.online
+            color: Colors.onlineText
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }

@@ -151,7 +151,7 @@ Item {
                         Layout.maximumWidth: root.formWidth - 22
                         text: "La sessione è scaduta: accedi di nuovo."
                         textFormat: Text.PlainText
-                        color: Colors.orange
+                        color: Colors.orangeText
                         wrapMode: Text.Wrap
                     }
                 }
@@ -249,7 +249,7 @@ Item {
                     visible: form.errorMessage.length > 0
                     text: form.errorMessage
                     textFormat: Text.PlainText
-                    color: Colors.red
+                    color: Colors.redText
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                 }

@@ -115,7 +115,7 @@ ItemDelegate {
                         font.italic: row.previewStyle === ConversationListModel.TypingPreview
                                      || row.previewStyle === ConversationListModel.DeletedPreview
                         color: row.previewStyle === ConversationListModel.TypingPreview ? Colors.accentText
-                             : row.previewStyle === ConversationListModel.NoMessagePreview ? Colors.gray
+                             : row.previewStyle === ConversationListModel.NoMessagePreview ? Colors.tertiaryText
                              : Colors.secondaryText
                         wrapMode: Text.Wrap
                         maximumLineCount: 2
