@@ -10,7 +10,7 @@ Text {
 
     textFormat: Text.PlainText
     color: Colors.link
-    font.underline: hover.hovered || activeFocus
+    font.underline: hover.hovered
     activeFocusOnTab: true
 
     Keys.onSpacePressed: link.activated()
@@ -23,6 +23,11 @@ Text {
     HoverHandler {
         id: hover
         cursorShape: Qt.PointingHandCursor
+    }
+    // Only the keyboard gives it the focus.
+    FocusRing {
+        controlRadius: 3
+        visible: link.activeFocus
     }
 
     Accessible.role: Accessible.Link

@@ -25,16 +25,6 @@ Menu {
     parent: button
     y: button.height + 4
     x: button.width - width
-    // As wide as its widest item, shortcut included.
-    width: {
-        let widest = 0
-        for (let i = 0; i < count; ++i) {
-            const item = itemAt(i)
-            if (item && item.visible)
-                widest = Math.max(widest, item.implicitWidth)
-        }
-        return Math.max(implicitWidth, widest + leftPadding + rightPadding)
-    }
     onAboutToShow: returnFocusTo = button.Window.activeFocusItem
     onAboutToHide: focusMovedOn = !holdsFocus(button.Window.activeFocusItem)
     onClosed: {

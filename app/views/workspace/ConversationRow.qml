@@ -43,13 +43,10 @@ ItemDelegate {
             color: row.selected ? Colors.accentSoft : Colors.text
             opacity: row.selected ? 1.0 : (row.pressed ? 0.08 : (row.hovered ? 0.04 : 0))
         }
-        Rectangle {
-            anchors.fill: parent
+        FocusRing {
+            control: row
+            controlRadius: 8
             visible: row.showsFocus
-            radius: 8
-            color: "transparent"
-            border.width: 2
-            border.color: Colors.accent
         }
     }
 
