@@ -4,6 +4,7 @@
 #include "QuickFinder.h"
 #include "WindowDriver.h"
 #include "QuilloApp.h"
+#include "controllers/LoginController.h"
 #include "model/AppModel.h"
 #include "platform/QuickWindowHost.h"
 
@@ -28,6 +29,7 @@ private Q_SLOTS:
     void staffDemonstrationWithTheMouse();
     void demonstrationThroughAssistiveTechnology();
     void closingAndReopening();
+    void firstScreenMadeOnce();
     void privacyNoteIsHeard();
     void settingsWithTheKeyboard();
     // Each row ends the application's event loop.
@@ -128,6 +130,19 @@ void TestMainWindow::closingAndReopening()
     QVERIFY(QTest::qWaitForWindowExposed(second));
     app.model()->showMainWindow();
     QCOMPARE(app.windows()->mainWindow(), second); // one main window only
+}
+
+void TestMainWindow::firstScreenMadeOnce()
+{
+    QuilloApp app({{}, false});
+    QVERIFY(app.start());
+    QQuickWindow *window = app.windows()->mainWindow();
+    QVERIFY(window);
+    // Nothing made and thrown away before the first frame.
+    QCOMPARE(window->findChildren<LoginController *>().size(), 1);
+    QPointer<LoginController> form = window->findChild<LoginController *>();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->findChild<LoginController *>(), form.data());
 }
 
 void TestMainWindow::privacyNoteIsHeard()

@@ -17,8 +17,11 @@ Item {
         : root.model.screen === AppModel.Workspace ? "../workspace/ConversationsView.qml"
         : "UpgradeView.qml")
 
+    // Once per screen: the file changes as the model arrives, before the view is
+    // complete, and a second load would build the first screen twice.
     function show() {
-        screen.setSource(root.screenFile, { model: root.model })
+        if (screen.source.toString() !== root.screenFile.toString())
+            screen.setSource(root.screenFile, { model: root.model })
     }
 
     onScreenFileChanged: show()
