@@ -2,6 +2,7 @@
 // used before: whatever Qt read must read the same, whatever it refused must be
 // refused, and any object must be written to the same bytes.
 
+#include "state/ChatState.h"
 #include "wire/ServerFrame.h"
 #include "wire/WireCoding.h"
 
@@ -72,6 +73,8 @@ private Q_SLOTS:
     void agreesWithQtOnDamagedText();
     void textsReadBackWhole_data();
     void textsReadBackWhole();
+    void recordsKeepTheLastOfEqualKeys_data();
+    void recordsKeepTheLastOfEqualKeys();
 };
 
 void TestJsonCoding::writesAsQt_data()
@@ -280,6 +283,87 @@ void TestJsonCoding::textsReadBackWhole()
     QFETCH(QString, text);
     const QJsonObject json{{text, text}};
     QCOMPARE(WireCoding::decodeObject(WireCoding::encodeObject(json)), json);
+}
+
+// A key written twice reads as Qt's parser left it, with its last value, in frames and
+// stored files alike, whatever the first value was: the record read straight from the
+// text is the record read from Qt's reading of it, or both are refused.
+void TestJsonCoding::recordsKeepTheLastOfEqualKeys_data()
+{
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("reads");
+
+    const auto frame = [](const char *name, const QByteArray &text, bool reads) {
+        QTest::newRow(name) << false << text << reads;
+    };
+    frame("number, then text", R"({"online":true,"type":"presence","userID":1,"userID":"u"})"_ba, true);
+    frame("text, then text", R"({"online":true,"type":"presence","userID":"a","userID":"b"})"_ba, true);
+    frame("text, then number", R"({"online":true,"type":"presence","userID":"u","userID":1})"_ba, false);
+    frame("null, then text", R"({"replyTo":null,"type":"ok","replyTo":"r"})"_ba, true);
+    frame("list, then text, then list", R"({"online":true,"type":"presence","userID":[],"userID":"u","userID":[1]})"_ba,
+          false);
+    frame("two keys wrong, both written again",
+          R"({"online":"x","type":"presence","userID":{},"online":false,"userID":"u"})"_ba, true);
+    frame("type as number, then as text", R"({"online":true,"type":1,"userID":"u","type":"presence"})"_ba, true);
+    frame("type as text, then as list", R"({"online":true,"type":"presence","userID":"u","type":["presence"]})"_ba,
+          false);
+    frame("type null, then text", R"({"type":null,"online":true,"userID":"u","type":"presence"})"_ba, true);
+    frame("nested record lacking a key, then whole",
+          R"({"message":{"id":"s"},"type":"message","message":{"authorID":"u","clientID":"m","conversationID":"c",)"
+          R"("id":"s","seq":1,"sentAt":"2024-05-01T10:20:30.123Z","text":"t"}})"_ba,
+          true);
+    frame("key inside a nested record",
+          R"({"message":{"authorID":"u","clientID":"m","conversationID":"c","id":"s","seq":"1",)"
+          R"("sentAt":"2024-05-01T10:20:30.123Z","seq":1,"text":"t"},"type":"message"})"_ba,
+          true);
+    frame("map key, wrong then right",
+          R"({"conversation":{"id":"c","kind":"direct","lastSeq":2,"reads":{"u":"2","v":1,"u":2},"title":"t"},)"
+          R"("type":"conversation"})"_ba,
+          true);
+    frame("map key, right then wrong",
+          R"({"conversation":{"id":"c","kind":"direct","lastSeq":2,"reads":{"u":2,"u":2.5},"title":"t"},)"
+          R"("type":"conversation"})"_ba,
+          false);
+    frame("wrong value, then broken JSON", R"({"online":true,"type":"presence","userID":1,"userID":"u)"_ba, false);
+
+    const auto stored = [](const char *name, const QByteArray &text, bool reads) {
+        QTest::newRow(name) << true << text << reads;
+    };
+    stored("stored text, number then text", R"({"organization":3,"organization":"Studio"})"_ba, true);
+    stored("stored text, text then list", R"({"organization":"Studio","organization":[]})"_ba, false);
+    stored("stored map entry, wrong then right",
+           R"({"historyStart":{"c":"3","d":4,"c":3},"revisions":{"c":1,"c":2}})"_ba, true);
+    stored("stored user, lacking a name then whole",
+           R"({"users":{"u":{"id":"u","role":"staff"},"u":{"id":"u","name":"Anna","role":"staff"}}})"_ba, true);
+    stored("stored list, object then list",
+           R"({"messages":{"c":{}},"messages":{"c":[{"authorID":"u","clientID":"m","conversationID":"c",)"
+           R"("id":"s","seq":1,"sentAt":"2024-05-01T10:20:30.123Z","text":"t"}]}})"_ba,
+           true);
+}
+
+void TestJsonCoding::recordsKeepTheLastOfEqualKeys()
+{
+    QFETCH(bool, stored);
+    QFETCH(QByteArray, text);
+    QFETCH(bool, reads);
+
+    const std::optional<QJsonObject> qt = qtReading(text);
+    if (stored) {
+        const auto expected = attempt([&] { return ChatState::fromJson(qt.value_or(QJsonObject())); });
+        const auto read = attempt([&] { return WireCoding::decode<ChatState>(text); });
+        QCOMPARE(expected.has_value(), reads && qt);
+        QCOMPARE(read.has_value(), expected.has_value());
+        if (read)
+            QVERIFY(*read == *expected);
+    } else {
+        const auto expected = attempt([&] { return ServerFrame::fromJson(qt.value_or(QJsonObject())); });
+        const auto read = attempt([&] { return WireCoding::decode<ServerFrame>(text); });
+        QCOMPARE(expected.has_value(), reads && qt);
+        QCOMPARE(read.has_value(), expected.has_value());
+        if (read)
+            QCOMPARE(WireCoding::encode(*read), WireCoding::encode(*expected));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestJsonCoding)

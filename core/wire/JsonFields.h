@@ -131,6 +131,47 @@ void writeMap(JsonWriter &writer, const Map &map, Keep keep, WriteValue writeVal
     writer.endObject();
 }
 
+// Qt's parser kept the last of equal keys, and so does this reading: a member whose
+// value does not read is passed over and its fault set aside, dropped when a later
+// member of the same key reads, raised at the end of the object otherwise.
+template<typename Name>
+class SetAsideFaults
+{
+public:
+    // Reads the value that comes next with `read`.
+    template<typename Read>
+    void read(JsonReader &reader, const Name &name, Read read)
+    {
+        const JsonReader::Mark start = reader.mark();
+        try {
+            read();
+        } catch (DecodingError &fault) {
+            // Broken JSON, not a wrong value, fails here at once.
+            reader.rewind(start);
+            reader.skipValue();
+            drop(name);
+            m_faults.emplace_back(name, std::move(fault));
+            return;
+        }
+        if (!m_faults.empty())
+            drop(name);
+    }
+    // Throws the first fault that no later member replaced.
+    void raise()
+    {
+        if (!m_faults.empty())
+            throw std::move(m_faults.front().second);
+    }
+
+private:
+    void drop(const Name &name)
+    {
+        std::erase_if(m_faults, [&](const auto &fault) { return fault.first == name; });
+    }
+
+    std::vector<std::pair<Name, DecodingError>> m_faults;
+};
+
 // Maps are keyed by identifiers; a key that comes twice keeps its last value.
 template<typename Map>
 struct IdentifierMapCoding {
@@ -142,15 +183,19 @@ struct IdentifierMapCoding {
             fail(key.name, "un oggetto");
         reader.enterObject();
         Map map;
+        SetAsideFaults<QString> faults;
         while (reader.nextKey()) {
-            QString id = reader.keyIdentifier();
-            T value = Coding<T>::read(reader, key);
-            // Keys come sorted, so each one goes at the end of an ordered map.
-            if constexpr (std::is_same_v<Map, QMap<QString, T>>)
-                map.insert(map.cend(), std::move(id), std::move(value));
-            else
-                map.insert(std::move(id), std::move(value));
+            const QString id = reader.keyIdentifier();
+            faults.read(reader, id, [&] {
+                T value = Coding<T>::read(reader, key);
+                // Keys come sorted, so each one goes at the end of an ordered map.
+                if constexpr (std::is_same_v<Map, QMap<QString, T>>)
+                    map.insert(map.cend(), id, std::move(value));
+                else
+                    map.insert(id, std::move(value));
+            });
         }
+        faults.raise();
         return map;
     }
     static void write(JsonWriter &writer, const Map &map)
@@ -264,8 +309,8 @@ void writeMember(JsonWriter &writer, const Record &record, const Field<Record, M
 }
 
 // Reads the object that comes next into a record. Unknown keys are skipped; the last of
-// two equal keys wins. Fails on the first member of a wrong type, or at the end for a
-// required member that is missing or null.
+// two equal keys wins. Fails on the first member of a wrong type that no later member
+// of its key replaces, or for a required member that is missing or null.
 template<typename Record, typename... Fields>
 Record readFields(JsonReader &reader, const std::tuple<Fields...> &fields)
 {
@@ -280,6 +325,7 @@ Record readFields(JsonReader &reader, const std::tuple<Fields...> &fields)
 
     Record record{};
     quint32 present = 0;
+    SetAsideFaults<std::size_t> faults;
     std::size_t expected = 0; // keys mostly come in the list's order
     reader.enterObject();
     while (reader.nextKey(expected < count ? names[expected] : QLatin1StringView())) {
@@ -300,10 +346,13 @@ Record readFields(JsonReader &reader, const std::tuple<Fields...> &fields)
             else
                 present &= ~(1u << I);
         };
-        [&]<std::size_t... I>(std::index_sequence<I...>) {
-            (void)((index == I && (readAt(std::integral_constant<std::size_t, I>()), true)) || ...);
-        }(std::index_sequence_for<Fields...>());
+        faults.read(reader, index, [&] {
+            [&]<std::size_t... I>(std::index_sequence<I...>) {
+                (void)((index == I && (readAt(std::integral_constant<std::size_t, I>()), true)) || ...);
+            }(std::index_sequence_for<Fields...>());
+        });
     }
+    faults.raise();
     std::apply(
         [&](const auto &...field) {
             std::size_t i = 0;
@@ -321,17 +370,23 @@ template<typename T>
 T requiredMember(JsonReader &reader, QLatin1StringView name)
 {
     std::optional<T> value;
+    SetAsideFaults<bool> faults;
     reader.enterObject();
     while (reader.nextKey(name)) {
         if (!reader.keyIsExpected() && reader.keyText() != QByteArrayView(name)) {
             reader.passOver();
-        } else if (reader.peek() == JsonReader::Type::Null) {
-            reader.readNull();
-            value.reset();
-        } else {
-            value = Coding<T>::read(reader, {name});
+            continue;
         }
+        faults.read(reader, true, [&] {
+            if (reader.peek() == JsonReader::Type::Null) {
+                reader.readNull();
+                value.reset();
+            } else {
+                value = Coding<T>::read(reader, {name});
+            }
+        });
     }
+    faults.raise();
     if (!value)
         missing(name);
     return std::move(*value);
