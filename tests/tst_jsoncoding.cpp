@@ -52,6 +52,15 @@ std::optional<QJsonObject> ourReading(const QByteArray &text)
     }
 }
 
+// The same object with a member in front that makes it a long text, which the reader
+// takes apart differently (shared identifiers, texts in shared blocks).
+QByteArray lengthened(const QByteArray &text)
+{
+    const qsizetype open = text.indexOf('{');
+    const bool empty = text.mid(open + 1).trimmed().startsWith('}');
+    return text.left(open + 1) + "\"~\":\"" + QByteArray(20000, '.') + (empty ? "\"" : "\",") + text.mid(open + 1);
+}
+
 QString units(std::initializer_list<char16_t> list)
 {
     return QString(reinterpret_cast<const QChar *>(list.begin()), qsizetype(list.size()));
@@ -73,6 +82,7 @@ private Q_SLOTS:
     void agreesWithQtOnDamagedText();
     void textsReadBackWhole_data();
     void textsReadBackWhole();
+    void textsOfALongReadingStandAlone();
     void recordsKeepTheLastOfEqualKeys_data();
     void recordsKeepTheLastOfEqualKeys();
 };
@@ -148,6 +158,11 @@ void TestJsonCoding::readsAsQt_data()
     QTest::newRow("long strings around the fast path")
         << ("{\"a\":\"" + QByteArray(40, 'x') + "\\n" + QByteArray(17, 'y') + "\xc3\xa9" + QByteArray(33, 'z')
             + "\",\"" + QByteArray(31, 'k') + "\":\"" + QByteArray(16, 'w') + "\"}");
+    QByteArray accents = "{";
+    for (int offset = 0; offset < 34; ++offset)
+        accents += "\"k" + QByteArray::number(offset) + "\":\"" + QByteArray(offset, 'a') + "\xc3\xa9"
+            + QByteArray(offset % 17, 'b') + "\xf0\x9f\x91\x8d" + QByteArray(16, 'c') + "\",";
+    QTest::newRow("texts beyond ASCII at every offset") << accents + "\"z\":\"\xe2\x82\xac\"}";
     QTest::newRow("integers") << R"({"a":0,"b":-0,"c":9223372036854775807,"d":-9223372036854775808,"e":12})"_ba;
     QTest::newRow("beyond 64 bits")
         << R"({"a":9223372036854775808,"b":-9223372036854775809,"c":123456789012345678901234567890})"_ba;
@@ -162,10 +177,12 @@ void TestJsonCoding::readsAsQt_data()
 void TestJsonCoding::readsAsQt()
 {
     QFETCH(QByteArray, text);
-    const std::optional<QJsonObject> expected = qtReading(text);
-    QVERIFY2(expected, "Qt refuses the row");
-    QCOMPARE(WireCoding::decodeObject(text), *expected);
-    QCOMPARE(WireCoding::encodeObject(WireCoding::decodeObject(text)), qtText(*expected));
+    for (const QByteArray &form : {text, lengthened(text)}) {
+        const std::optional<QJsonObject> expected = qtReading(form);
+        QVERIFY2(expected, "Qt refuses the row");
+        QCOMPARE(WireCoding::decodeObject(form), *expected);
+        QCOMPARE(WireCoding::encodeObject(WireCoding::decodeObject(form)), qtText(*expected));
+    }
 }
 
 void TestJsonCoding::refusesWhatQtRefuses_data()
@@ -283,6 +300,39 @@ void TestJsonCoding::textsReadBackWhole()
     QFETCH(QString, text);
     const QJsonObject json{{text, text}};
     QCOMPARE(WireCoding::decodeObject(WireCoding::encodeObject(json)), json);
+
+    ChatState state;
+    state.organization = text;
+    state.users.insert(text, User{text, text, std::nullopt, Role::Staff, std::nullopt, false, std::nullopt});
+    state.users.insert(u"~"_s, User{u"~"_s, QString(20000, u'.'), std::nullopt, Role::Staff, std::nullopt, false,
+                                    std::nullopt});
+    QCOMPARE(WireCoding::decode<ChatState>(WireCoding::encode(state)), state);
+}
+
+// The texts of a long reading share blocks, yet each stands alone: changing one leaves
+// the others as they were, while they are there and after they have gone.
+void TestJsonCoding::textsOfALongReadingStandAlone()
+{
+    ChatState state;
+    state.organization = u"Studio"_s;
+    for (const QString &name : {u"Anna"_s, u"Bruno"_s, QString(20000, u'.')})
+        state.users.insert(name.left(8), User{name.left(8), name, std::nullopt, Role::Staff, std::nullopt, false,
+                                              std::nullopt});
+    ChatState read = WireCoding::decode<ChatState>(WireCoding::encode(state));
+    QCOMPARE(read, state);
+
+    // Every text ends in a 0, as Qt's own do.
+    QCOMPARE(read.organization.utf16()[read.organization.size()], 0);
+    QString organization = read.organization;
+    QString anna = read.users.value(u"Anna"_s).name;
+    organization.append(u" Rossi"_s);
+    QCOMPARE(read.organization, u"Studio"_s);
+    QCOMPARE(read.users.value(u"Bruno"_s).name, u"Bruno"_s);
+    read = ChatState();
+    anna.append(u"lisa"_s);
+    QCOMPARE(anna, u"Annalisa"_s);
+    QCOMPARE(anna.utf16()[anna.size()], 0);
+    QCOMPARE(organization, u"Studio Rossi"_s);
 }
 
 // A key written twice reads as Qt's parser left it, with its last value, in frames and

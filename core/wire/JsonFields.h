@@ -120,8 +120,8 @@ void writeMap(JsonWriter &writer, const Map &map, Keep keep, WriteValue writeVal
         if (keep(it.value()))
             entries.push_back(it);
     }
-    // A hash holds its keys in no order.
-    if constexpr (!std::is_same_v<Map, QMap<QString, typename Map::mapped_type>>)
+    // A hash holds its keys in no order; other maps walk in key order.
+    if constexpr (std::is_same_v<Map, QHash<QString, typename Map::mapped_type>>)
         std::sort(entries.begin(), entries.end(), [](const auto &a, const auto &b) { return a.key() < b.key(); });
     writer.beginObject();
     for (const auto &entry : entries) {
@@ -176,6 +176,10 @@ private:
 template<typename Map>
 struct IdentifierMapCoding {
     using T = typename Map::mapped_type;
+    static constexpr bool sizedAhead = requires(Map &map) {
+        map.reserve(qsizetype());
+        map.squeeze();
+    };
 
     static Map read(JsonReader &reader, const Key &key)
     {
@@ -183,6 +187,10 @@ struct IdentifierMapCoding {
             fail(key.name, "un oggetto");
         reader.enterObject();
         Map map;
+        // Maps read one after the other tend to be alike, as lists do.
+        static thread_local qsizetype lastSize = 0;
+        if constexpr (sizedAhead)
+            map.reserve(lastSize);
         SetAsideFaults<QString> faults;
         while (reader.nextKey()) {
             const QString id = reader.keyIdentifier();
@@ -196,6 +204,11 @@ struct IdentifierMapCoding {
             });
         }
         faults.raise();
+        if constexpr (sizedAhead) {
+            if (lastSize > map.size())
+                map.squeeze();
+            lastSize = map.size();
+        }
         return map;
     }
     static void write(JsonWriter &writer, const Map &map)
