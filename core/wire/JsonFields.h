@@ -93,8 +93,16 @@ struct Coding<QList<T>> {
         static thread_local qsizetype lastLength = 0;
         QList<T> list;
         list.reserve(lastLength);
-        while (reader.nextElement())
-            list.append(Coding<T>::read(reader, key));
+        while (reader.nextElement()) {
+            // A record is read where it stays, not moved there.
+            if constexpr (requires(T &into) { T::readJson(reader, into); }) {
+                if (reader.peek() != JsonReader::Type::Object)
+                    fail(key.name, "un oggetto");
+                T::readJson(reader, list.emplaceBack());
+            } else {
+                list.append(Coding<T>::read(reader, key));
+            }
+        }
         lastLength = list.size();
         if (list.capacity() > list.size())
             list.squeeze();
@@ -321,11 +329,12 @@ void writeMember(JsonWriter &writer, const Record &record, const Field<Record, M
     }
 }
 
-// Reads the object that comes next into a record. Unknown keys are skipped; the last of
+// Reads the object that comes next into a record made with its defaults, or into the
+// one given, which must hold them. Unknown keys are skipped; the last of
 // two equal keys wins. Fails on the first member of a wrong type that no later member
 // of its key replaces, or for a required member that is missing or null.
 template<typename Record, typename... Fields>
-Record readFields(JsonReader &reader, const std::tuple<Fields...> &fields)
+void readFields(JsonReader &reader, const std::tuple<Fields...> &fields, Record &record)
 {
     constexpr std::size_t count = sizeof...(Fields);
     static_assert(count <= 32);
@@ -336,17 +345,18 @@ Record readFields(JsonReader &reader, const std::tuple<Fields...> &fields)
         return names[index].size() == key.size() && std::memcmp(names[index].data(), key.data(), size_t(key.size())) == 0;
     };
 
-    Record record{};
     quint32 present = 0;
     SetAsideFaults<std::size_t> faults;
     std::size_t expected = 0; // keys mostly come in the list's order
     reader.enterObject();
     while (reader.nextKey(expected < count ? names[expected] : QLatin1StringView())) {
-        const QByteArrayView key = reader.keyText();
         std::size_t index = expected < count && reader.keyIsExpected() ? expected : count;
-        for (std::size_t i = 0; index == count && i < count; ++i) {
-            if (named(i, key))
-                index = i;
+        if (index == count) {
+            const QByteArrayView key = reader.keyText();
+            for (std::size_t i = 0; index == count && i < count; ++i) {
+                if (named(i, key))
+                    index = i;
+            }
         }
         if (index == count) {
             reader.skipValue();
@@ -373,6 +383,13 @@ Record readFields(JsonReader &reader, const std::tuple<Fields...> &fields)
              ...);
         },
         fields);
+}
+
+template<typename Record, typename... Fields>
+Record readFields(JsonReader &reader, const std::tuple<Fields...> &fields)
+{
+    Record record{};
+    readFields(reader, fields, record);
     return record;
 }
 
@@ -439,6 +456,10 @@ void writeFrame(JsonWriter &writer, QString type, const Payload &payload)
     Record Record::readJson(JsonReader &reader)                                                                        \
     {                                                                                                                  \
         return JsonFields::readFields<Record>(reader, fields);                                                         \
+    }                                                                                                                  \
+    void Record::readJson(JsonReader &reader, Record &into)                                                            \
+    {                                                                                                                  \
+        JsonFields::readFields(reader, fields, into);                                                                  \
     }                                                                                                                  \
     void Record::writeJson(JsonWriter &writer) const                                                                   \
     {                                                                                                                  \
