@@ -13,7 +13,6 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QQuickStyle>
 #include <QTest>
 
 #include <QCoro/QCoroTask>
@@ -58,7 +57,6 @@ private:
 
 void TestWorkspaceEndToEnd::initTestCase()
 {
-    QQuickStyle::setStyle(u"Fusion"_s);
     QAccessible::setActive(true);
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     m_app = std::make_unique<QuilloApp>(QuilloApp::Options{{}, false});

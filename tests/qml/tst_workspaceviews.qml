@@ -143,7 +143,7 @@ Item {
                 { tag: "message", style: ConversationListModel.MessagePreview, italic: false, color: "secondaryText" },
                 { tag: "deleted", style: ConversationListModel.DeletedPreview, italic: true, color: "secondaryText" },
                 { tag: "typing", style: ConversationListModel.TypingPreview, italic: true, color: "accentText" },
-                { tag: "no message", style: ConversationListModel.NoMessagePreview, italic: false, color: "gray" },
+                { tag: "no message", style: ConversationListModel.NoMessagePreview, italic: false, color: "tertiaryText" },
             ]
         }
 

@@ -65,6 +65,7 @@ IconButton {
         }
         MenuItem {
             text: "Esci dall'account"
+            destructive: true
             onTriggered: signOut.request()
         }
     }

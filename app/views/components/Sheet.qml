@@ -21,14 +21,9 @@ Dialog {
     topPadding: 0
     bottomPadding: 0
 
-    background: Rectangle {
+    // The window's own colour, so the cards of a form stand out on it as they do in a window.
+    background: PopupBackground {
         color: Colors.window
-        radius: 12
-        border.width: 1
-        border.color: Colors.separator
-    }
-    Overlay.modal: Rectangle {
-        color: Theme.dark ? "#80000000" : "#40000000"
     }
 
     contentItem: FocusScope {

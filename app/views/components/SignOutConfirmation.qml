@@ -16,13 +16,6 @@ Dialog {
     padding: 20
     closePolicy: Popup.CloseOnEscape
 
-    background: Rectangle {
-        radius: 10
-        color: Colors.surface
-        border.width: 1
-        border.color: Colors.separator
-    }
-
     contentItem: ColumnLayout {
         spacing: 10
 

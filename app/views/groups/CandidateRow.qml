@@ -26,6 +26,7 @@ AbstractButton {
         color: Colors.text
         opacity: row.pressed ? 0.08 : (row.hovered || row.visualFocus ? 0.04 : 0)
     }
+    FocusRing { controlRadius: 6 }
     contentItem: Item {
         RowLayout {
             id: content

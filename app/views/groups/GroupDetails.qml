@@ -60,7 +60,7 @@ DetailsPane {
     PaddedSection {
         Layout.fillWidth: true
         footer: group.error
-        footerColor: Colors.red
+        footerColor: Colors.redText
 
         FormButton {
             text: "Esci dal gruppo"

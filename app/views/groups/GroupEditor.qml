@@ -100,7 +100,7 @@ Sheet {
             visible: editor.error.length > 0
             text: editor.error
             textFormat: Text.PlainText
-            color: Colors.red
+            color: Colors.redText
             wrapMode: Text.Wrap
         }
         RowLayout {

@@ -160,7 +160,7 @@ ColumnLayout {
         visible: form.controller.errorMessage.length > 0
         text: form.controller.errorMessage
         textFormat: Text.PlainText
-        color: Colors.red
+        color: Colors.redText
         wrapMode: Text.Wrap
     }
     RowLayout {

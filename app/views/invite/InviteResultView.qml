@@ -30,7 +30,7 @@ ColumnLayout {
             text: "Invito pronto"
             font.pixelSize: Typography.title2
             font.weight: Font.Bold
-            color: Colors.online
+            color: Colors.onlineText
             Accessible.role: Accessible.Heading
         }
     }

@@ -104,7 +104,7 @@ Item {
                         Layout.maximumWidth: root.formWidth - 22
                         text: "La sessione è scaduta: accedi di nuovo."
                         textFormat: Text.PlainText
-                        color: Colors.orange
+                        color: Colors.orangeText
                         wrapMode: Text.Wrap
                     }
                 }
@@ -200,7 +200,7 @@ Item {
                     visible: form.errorMessage.length > 0
                     text: form.errorMessage
                     textFormat: Text.PlainText
-                    color: Colors.red
+                    color: Colors.redText
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                 }

@@ -100,7 +100,7 @@ AbstractButton {
                         font.italic: row.previewStyle === ConversationListModel.TypingPreview
                                      || row.previewStyle === ConversationListModel.DeletedPreview
                         color: row.previewStyle === ConversationListModel.TypingPreview ? Colors.accentText
-                             : row.previewStyle === ConversationListModel.NoMessagePreview ? Colors.gray
+                             : row.previewStyle === ConversationListModel.NoMessagePreview ? Colors.tertiaryText
                              : Colors.secondaryText
                         wrapMode: Text.Wrap
                         maximumLineCount: 2
