@@ -18,7 +18,6 @@
 #include <QApplication>
 #include <QQmlComponent>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -89,7 +88,6 @@ class TestChatEndToEnd : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QQuickStyle::setStyle(u"Fusion"_s); }
     void typeSendAndSeeTheReply();
     void opensAtTheUnreadDivider_data();
     void opensAtTheUnreadDivider();

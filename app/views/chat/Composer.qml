@@ -32,7 +32,7 @@ Item {
             text: root.controller.overLimitText
             textFormat: Text.PlainText
             font.pixelSize: Typography.caption
-            color: Colors.red
+            color: Colors.redText
             leftPadding: 6
             rightPadding: 6
             background: GlassBackground { radius: 6 }
@@ -44,7 +44,7 @@ Item {
             text: root.controller.failure
             textFormat: Text.PlainText
             font.pixelSize: Typography.caption
-            color: Colors.red
+            color: Colors.redText
             leftPadding: 6
             rightPadding: 6
             background: GlassBackground { radius: 6 }
