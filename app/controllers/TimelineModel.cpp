@@ -5,6 +5,7 @@
 #include "text/DateLabels.h"
 #include "text/MessageText.h"
 #include "text/PersonName.h"
+#include "text/SpokenMessage.h"
 #include "theme/DeliveryState.h"
 
 #include <QSet>
@@ -71,6 +72,7 @@ QString authorLine(const ChatState &state, const QString &authorID)
 bool TimelineModel::Row::sameContent(const Row &other) const
 {
     return entry == other.entry && dayLabel == other.dayLabel && authorName == other.authorName
+           && speaker == other.speaker
            && quoteAuthor == other.quoteAuthor && reservesAvatar == other.reservesAvatar && avatar == other.avatar
            && reactions == other.reactions && myReaction == other.myReaction;
 }
@@ -225,6 +227,7 @@ TimelineModel::Row TimelineModel::makeRow(const TimelineEntry &entry, const Chat
         row.key = messageKey(*message);
         if (message->showsAuthor)
             row.authorName = authorLine(state, message->authorID);
+        row.speaker = nameOf(state, message->authorID, myID);
         if (message->quote)
             row.quoteAuthor = nameOf(state, message->quote->authorID, myID);
         if (m_rowContext.group && !message->isMine) {
@@ -395,6 +398,26 @@ QString TimelineModel::fullDate(const Row &row)
     if (row.fullDate.isEmpty())
         row.fullDate = DateLabels::fullDateTimeLabel(row.entry.asMessage()->date);
     return row.fullDate;
+}
+
+QString TimelineModel::spoken(const Row &row)
+{
+    if (row.spoken.isEmpty()) {
+        const TimelineMessage *message = row.entry.asMessage();
+        SpokenMessage spoken;
+        spoken.author = row.speaker;
+        spoken.text = message->isDeleted ? (message->isMine ? u"Hai eliminato questo messaggio"_s
+                                                            : u"Messaggio eliminato"_s)
+                                         : message->text;
+        spoken.time = timeLabel(row);
+        spoken.isEdited = message->isEdited;
+        if (message->isMine && !message->isDeleted)
+            spoken.delivery = DeliveryState::label(DeliveryState::of(message->delivery));
+        for (const Reaction &reaction : message->reactions)
+            spoken.reactions.append({reaction.emoji, int(reaction.userIDs.size())});
+        row.spoken = spokenMessage(spoken);
+    }
+    return row.spoken;
 }
 
 void TimelineModel::refreshRichText()
@@ -701,6 +724,8 @@ QVariant TimelineModel::data(const QModelIndex &index, int role) const
         return timeLabel(row);
     case FullDateRole:
         return fullDate(row);
+    case SpokenRole:
+        return spoken(row);
     default:
         return {};
     }
@@ -740,5 +765,6 @@ QHash<int, QByteArray> TimelineModel::roleNames() const
         {CanChangeRole, "canChange"},
         {TimeLabelRole, "timeLabel"},
         {FullDateRole, "fullDate"},
+        {SpokenRole, "spoken"},
     };
 }

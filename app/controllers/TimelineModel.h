@@ -94,6 +94,7 @@ public:
         CanChangeRole,
         TimeLabelRole,
         FullDateRole,
+        SpokenRole,
     };
     Q_ENUM(Role)
 
@@ -188,6 +189,8 @@ private:
         TimelineEntry entry = TimelineEntry::unread(0);
         QString dayLabel;
         QString authorName;
+        // Who wrote it, as a screen reader says it: "Tu" for one's own.
+        QString speaker;
         QString quoteAuthor;
         bool reservesAvatar = false;
         std::optional<User> avatar;
@@ -198,6 +201,7 @@ private:
         mutable bool richTextMade = false;
         mutable QString timeLabel;
         mutable QString fullDate;
+        mutable QString spoken;
 
         bool sameContent(const Row &other) const;
     };
@@ -229,6 +233,7 @@ private:
     QString richText(const Row &row) const;
     static QString timeLabel(const Row &row);
     static QString fullDate(const Row &row);
+    static QString spoken(const Row &row);
     void refreshRichText();
     void scheduleMidnight(const QDateTime &now);
     // The system's zone; it is looked up again at most once a second, since the

@@ -1,5 +1,7 @@
 #include "theme/DeliveryState.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace DeliveryState {
 
 State of(const Delivery &delivery)
@@ -17,6 +19,23 @@ State of(const Delivery &delivery)
         return Read;
     }
     return Sent;
+}
+
+QString label(State state)
+{
+    switch (state) {
+    case Sending:
+        return u"Invio in corso"_s;
+    case Failed:
+        return u"Non inviato"_s;
+    case Sent:
+        return u"Inviato"_s;
+    case Delivered:
+        return u"Consegnato"_s;
+    case Read:
+        return u"Letto"_s;
+    }
+    return {};
 }
 
 } // namespace DeliveryState

@@ -14,5 +14,7 @@ enum State { Sending, Failed, Sent, Delivered, Read };
 Q_ENUM_NS(State)
 
 State of(const Delivery &delivery);
+// The state in words, as the ticks are read out: "Inviato", "Letto"…
+QString label(State state);
 
 } // namespace DeliveryState

@@ -10,6 +10,7 @@
 #include "QuickFinder.h"
 #include "QuilloApp.h"
 #include "WindowDriver.h"
+#include "controllers/TimelineModel.h"
 #include "model/AppModel.h"
 #include "platform/QuickWindowHost.h"
 #include "session/ChatSession.h"
@@ -81,6 +82,17 @@ QString conversationTitled(const ChatState &state, const QString &title)
     return {};
 }
 
+// The row key of a message, as the chat screen names its bubble.
+QString bubbleName(const ChatMessage &message, const QString &myID)
+{
+    return u"message-"_s + TimelineModel::messageKey(message.authorID == myID, message.authorID, message.clientID);
+}
+
+QString focusedName(QQuickWindow *window)
+{
+    return window->activeFocusItem() ? window->activeFocusItem()->objectName() : QString();
+}
+
 } // namespace
 
 class TestChatEndToEnd : public QObject
@@ -92,6 +104,10 @@ private Q_SLOTS:
     void opensAtTheUnreadDivider_data();
     void opensAtTheUnreadDivider();
     void followsTheTypingRowAndTheReply();
+    void walksTheMessagesByKeyboard();
+    void menuKeysOpenTheMessageMenu_data();
+    void menuKeysOpenTheMessageMenu();
+    void hoverButtonsHeardOnlyWhenShown();
 
 private:
     std::unique_ptr<QuilloApp> staffWorkspace();
@@ -156,14 +172,15 @@ void TestChatEndToEnd::typeSendAndSeeTheReply()
     QTRY_VERIFY(list->property("atBottom").toBool());
     QTRY_VERIFY(list->property("distanceToBottom").toDouble() <= 1.0);
 
-    // Assistive technology reads the text with its link as plain text; the rich text
-    // item (whose link children Qt cannot tear down safely) is not in the tree.
+    // Assistive technology reads the text with its link as plain text, in the message's
+    // sentence; the rich text item (whose link children Qt cannot tear down safely) is
+    // not in the tree.
     QAccessibleInterface *root = QAccessible::queryAccessibleInterface(window);
     QVERIFY(root);
     QAccessible::Id textID = 0;
     for (QAccessibleInterface *node : descendants(root)) {
         QVERIFY(node->role() != QAccessible::Link);
-        if (node->text(QAccessible::Name) == text)
+        if (node->text(QAccessible::Name).contains(text))
             textID = QAccessible::uniqueId(node);
     }
     QVERIFY(textID != 0);
@@ -173,7 +190,7 @@ void TestChatEndToEnd::typeSendAndSeeTheReply()
     delete chat;
     QTRY_VERIFY(!QAccessible::accessibleInterface(textID));
     for (QAccessibleInterface *node : descendants(QAccessible::queryAccessibleInterface(window)))
-        QVERIFY(node->text(QAccessible::Name) != text);
+        QVERIFY(!node->text(QAccessible::Name).contains(text));
 }
 
 std::unique_ptr<QuilloApp> TestChatEndToEnd::staffWorkspace()
@@ -292,6 +309,162 @@ void TestChatEndToEnd::followsTheTypingRowAndTheReply()
     QTRY_VERIFY(settledAtBottom());
     QVERIFY(aboveComposer(bubble));
     QVERIFY(!ui.named(u"toBottom"_s));
+}
+
+// From the composer into the messages and back by keys alone: Tab leaves the field
+// without typing, Shift+Tab goes up into the newest message, Up and Down go from
+// message to message, the Menu key opens a message's menu and its "Rispondi" starts a
+// reply, Return on the reply jumps to the message it answers, Escape goes back to the
+// composer, and Up in the empty field still edits the last own message.
+void TestChatEndToEnd::walksTheMessagesByKeyboard()
+{
+    const std::unique_ptr<QuilloApp> app = staffWorkspace();
+    QVERIFY(app);
+    AppModel *model = app->model();
+    WindowDriver ui(app->windows()->mainWindow());
+    QQuickWindow *window = ui.window();
+    const QString conversationID = conversationTitled(model->session()->state(), u"Edilizia Rinaldi S.r.l."_s);
+    const QString myID = model->session()->me()->id;
+    QVERIFY(ui.click(ui.withText(u"Edilizia Rinaldi S.r.l."_s)));
+    QQuickItem *field = ui.waitFor([&] { return ui.named(u"composerField"_s); });
+    QVERIFY(ui.click(field));
+    QTRY_VERIFY(field->hasActiveFocus());
+    QObject *composer = ui.named(u"chatBody"_s)->property("composer").value<QObject *>();
+    QVERIFY(composer);
+
+    ui.type(u"ciao"_s);
+    ui.press(Qt::Key_Tab);
+    QTRY_VERIFY(!field->hasActiveFocus());
+    QCOMPARE(composer->property("text").toString(), u"ciao"_s);
+    QVERIFY(ui.click(field));
+    QTRY_VERIFY(field->hasActiveFocus());
+    ui.press(Qt::Key_A, Qt::ControlModifier);
+    ui.press(Qt::Key_Backspace);
+    QCOMPARE(composer->property("text").toString(), QString());
+
+    const QList<ChatMessage> held = messagesIn(model, conversationID);
+    QVERIFY(held.size() >= 2);
+    const ChatMessage newest = held.last();
+    const ChatMessage before = held.at(held.size() - 2);
+    ui.press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QTRY_COMPARE(focusedName(window), bubbleName(newest, myID));
+    QAccessibleInterface *heard = QAccessible::queryAccessibleInterface(window->activeFocusItem());
+    QVERIFY(heard);
+    QCOMPARE(heard->role(), QAccessible::ListItem);
+    QVERIFY2(heard->text(QAccessible::Name).contains(newest.text), qPrintable(heard->text(QAccessible::Name)));
+    QVERIFY(heard->state().focused);
+
+    ui.press(Qt::Key_Up);
+    QTRY_COMPARE(focusedName(window), bubbleName(before, myID));
+    ui.press(Qt::Key_Down);
+    QTRY_COMPARE(focusedName(window), bubbleName(newest, myID));
+
+    // The menu's second entry, after the reactions.
+    ui.press(Qt::Key_Menu);
+    QVERIFY(ui.waitFor([&] { return ui.sheets().withText(u"Rispondi"_s); }));
+    ui.press(Qt::Key_Down);
+    ui.press(Qt::Key_Down);
+    ui.press(Qt::Key_Return);
+    QTRY_VERIFY(field->hasActiveFocus());
+    QVERIFY(composer->property("hasBanner").toBool());
+    ui.type(u"va bene"_s);
+    ui.press(Qt::Key_Return);
+    QTRY_VERIFY(std::any_of(messagesIn(model, conversationID).cbegin(), messagesIn(model, conversationID).cend(),
+                            [&](const ChatMessage &sent) { return sent.text == u"va bene"_s && sent.seq > 0; }));
+    ChatMessage reply;
+    for (const ChatMessage &sent : messagesIn(model, conversationID)) {
+        if (sent.text == u"va bene"_s)
+            reply = sent;
+    }
+    QCOMPARE(reply.replyToSeq, std::optional<qint64>(newest.seq));
+
+    // Back to the message last focused; the reply just below it jumps back up to it.
+    ui.press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QTRY_COMPARE(focusedName(window), bubbleName(newest, myID));
+    ui.press(Qt::Key_Down);
+    QTRY_COMPARE(focusedName(window), bubbleName(reply, myID));
+    ui.press(Qt::Key_Return);
+    QTRY_COMPARE(focusedName(window), bubbleName(newest, myID));
+
+    ui.press(Qt::Key_Escape);
+    QTRY_VERIFY(field->hasActiveFocus());
+    ui.press(Qt::Key_Up);
+    QTRY_VERIFY(composer->property("isEditing").toBool());
+    QCOMPARE(composer->property("text").toString(), u"va bene"_s);
+}
+
+void TestChatEndToEnd::menuKeysOpenTheMessageMenu_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Menu") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+    QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+}
+
+// The focused message's menu holds what a right click offers; Escape closes it and the
+// keyboard is back on the message.
+void TestChatEndToEnd::menuKeysOpenTheMessageMenu()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    const std::unique_ptr<QuilloApp> app = staffWorkspace();
+    QVERIFY(app);
+    AppModel *model = app->model();
+    WindowDriver ui(app->windows()->mainWindow());
+    const QString conversationID = conversationTitled(model->session()->state(), u"Pasticceria Dolce Vita"_s);
+    const ChatMessage newest = messagesIn(model, conversationID).last();
+    const QString bubble = bubbleName(newest, model->session()->me()->id);
+    QVERIFY(ui.click(ui.withText(u"Pasticceria Dolce Vita"_s)));
+    QQuickItem *field = ui.waitFor([&] { return ui.named(u"composerField"_s); });
+    QVERIFY(ui.click(field));
+    QTRY_VERIFY(field->hasActiveFocus());
+    ui.press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QTRY_COMPARE(focusedName(ui.window()), bubble);
+
+    ui.press(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY(ui.waitFor([&] { return ui.sheets().withText(u"Copia il testo"_s); }));
+    for (const QString &entry : {u"Reagisci"_s, u"Rispondi"_s})
+        QVERIFY2(ui.sheets().withText(entry), qPrintable(entry));
+    QVERIFY(!ui.sheets().withText(u"Modifica"_s));
+
+    ui.press(Qt::Key_Escape);
+    QTRY_VERIFY(!ui.sheets().withText(u"Copia il testo"_s));
+    QTRY_COMPARE(focusedName(ui.window()), bubble);
+}
+
+// The react and reply buttons beside a bubble are heard only while they show, and
+// pressing them through assistive technology does what a click does.
+void TestChatEndToEnd::hoverButtonsHeardOnlyWhenShown()
+{
+    const std::unique_ptr<QuilloApp> app = staffWorkspace();
+    QVERIFY(app);
+    AppModel *model = app->model();
+    WindowDriver ui(app->windows()->mainWindow());
+    const QString conversationID = conversationTitled(model->session()->state(), u"Pasticceria Dolce Vita"_s);
+    const ChatMessage newest = messagesIn(model, conversationID).last();
+    QVERIFY(ui.click(ui.withText(u"Pasticceria Dolce Vita"_s)));
+    QQuickItem *bubble = ui.waitFor([&] { return ui.named(bubbleName(newest, model->session()->me()->id)); });
+    QVERIFY(bubble);
+    QQuickTest::qWaitForPolish(ui.window());
+    QVERIFY(!accessibleNamed(ui.window(), u"Reagisci"_s));
+    QVERIFY(!accessibleNamed(ui.window(), u"Rispondi"_s));
+
+    QQuickItem *frame = bubble->property("frame").value<QQuickItem *>();
+    QTest::mouseMove(ui.window(), QuickFinder::centre(frame));
+    QAccessibleInterface *react = nullptr;
+    QTRY_VERIFY((react = accessibleNamed(ui.window(), u"Reagisci"_s)) != nullptr);
+    QCOMPARE(react->role(), QAccessible::Button);
+    QVERIFY(react->actionInterface());
+    react->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(ui.waitFor([&] { return ui.sheets().withText(u"😂"_s); }));
+    ui.press(Qt::Key_Escape);
+    QTRY_VERIFY(!ui.sheets().withText(u"😂"_s));
+
+    QAccessibleInterface *reply = accessibleNamed(ui.window(), u"Rispondi"_s);
+    QVERIFY(reply);
+    reply->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QObject *composer = ui.named(u"chatBody"_s)->property("composer").value<QObject *>();
+    QTRY_VERIFY(composer->property("hasBanner").toBool());
 }
 
 QTEST_MAIN(TestChatEndToEnd)

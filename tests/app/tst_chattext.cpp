@@ -1,7 +1,9 @@
 // The bubble's text: links found and made safe, search folding and its marks placed
-// on the original characters, and which texts need rich text at all.
+// on the original characters, which texts need rich text at all, and the sentence a
+// screen reader says for a message.
 
 #include "text/MessageText.h"
+#include "text/SpokenMessage.h"
 #include "text/TextFolding.h"
 
 #include <QTest>
@@ -53,6 +55,8 @@ private Q_SLOTS:
     void escapesMarkup();
     void annotations_data();
     void annotations();
+    void spoken_data();
+    void spoken();
 };
 
 void TestChatText::links_data()
@@ -219,6 +223,44 @@ void TestChatText::annotations()
     QFETCH(QString, highlight);
     QFETCH(bool, rich);
     QCOMPARE(hasAnnotations(text, highlight), rich);
+}
+
+void TestChatText::spoken_data()
+{
+    QTest::addColumn<QString>("author");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("isEdited");
+    QTest::addColumn<QString>("delivery");
+    QTest::addColumn<QList<SpokenMessage::Reaction>>("reactions");
+    QTest::addColumn<QString>("expected");
+
+    const QList<SpokenMessage::Reaction> none;
+    QTest::newRow("someone's, with a reaction")
+        << u"Anna Bianchi"_s << u"Allora aspettiamo la bozza"_s << false << QString()
+        << QList<SpokenMessage::Reaction>{{u"❤️"_s, 1}}
+        << u"Anna Bianchi: Allora aspettiamo la bozza. 15:03. Reazioni: ❤️ 1"_s;
+    QTest::newRow("own, read") << u"Tu"_s << u"Ci sono."_s << false << u"Letto"_s << none
+                               << u"Tu: Ci sono. 15:03. Letto."_s;
+    QTest::newRow("own, edited, sending") << u"Tu"_s << u"Arrivo!"_s << true << u"Invio in corso"_s << none
+                                          << u"Tu: Arrivo! 15:03, modificato. Invio in corso."_s;
+    QTest::newRow("several reactions")
+        << u"Marco"_s << u"Fatto"_s << false << QString()
+        << QList<SpokenMessage::Reaction>{{u"👍"_s, 3}, {u"😂"_s, 1}}
+        << u"Marco: Fatto. 15:03. Reazioni: 👍 3, 😂 1"_s;
+    QTest::newRow("lines and spaces kept inside") << u"Anna"_s << u"  prima\nseconda  "_s << false << QString() << none
+                                                  << u"Anna: prima\nseconda. 15:03."_s;
+}
+
+// Author, text, time, state, reactions: one sentence in that order.
+void TestChatText::spoken()
+{
+    QFETCH(QString, author);
+    QFETCH(QString, text);
+    QFETCH(bool, isEdited);
+    QFETCH(QString, delivery);
+    QFETCH(QList<SpokenMessage::Reaction>, reactions);
+    QFETCH(QString, expected);
+    QCOMPARE(spokenMessage({author, text, u"15:03"_s, isEdited, delivery, reactions}), expected);
 }
 
 QTEST_MAIN(TestChatText)

@@ -230,7 +230,8 @@ void TestTimelineModel::followsTheChange_data()
 
     ChatState renamed = start;
     renamed.users[otherID].name = u"Bruna"_s;
-    QTest::newRow("a new name touches the row that shows it") << start << renamed << QList<int>{0, 0, 1};
+    // Every message of the renamed author: a screen reader says the name on each.
+    QTest::newRow("a new name touches the rows that say it") << start << renamed << QList<int>{0, 0, 4};
 
     // The rows hold the newest 200 messages: one more pushes the oldest out.
     ChatState full = stateWith(1, TimelineModel::recentMessages + 5);

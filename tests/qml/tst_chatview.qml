@@ -33,6 +33,18 @@ Item {
         MessageMenu {}
     }
     Component {
+        id: deleteComponent
+        DeleteConfirmation {}
+    }
+    Component {
+        id: alertComponent
+        ErrorAlert { text: "Non sei collegato al server." }
+    }
+    SignalSpy {
+        id: confirmedSpy
+        signalName: "confirmed"
+    }
+    Component {
         id: bannerComponent
         ConnectionBanner { width: root.width }
     }
@@ -381,6 +393,39 @@ Item {
             const toggle = findChild(chat.body, "searchToggle")
             mouseClick(toggle)
             compare(chat.body.search.searching, true)
+        }
+
+        // A right click on a bubble opens its menu, wherever the list is scrolled.
+        function test_rightClickOpensTheMenu() {
+            const chat = openChat(30, 30)
+            const key = chat.body.timeline.data(chat.body.timeline.index(chat.body.timeline.indexOfSeq(29), 0),
+                                                TimelineModel.KeyRole)
+            const bubble = findChild(chat.body, "message-" + key)
+            mouseClick(findChild(bubble, "bubble"), 20, 10, Qt.RightButton)
+            verify(bubble.menu !== null)
+            tryVerify(() => bubble.menu.opened)
+            bubble.menu.close()
+        }
+
+        // Each dialog opens on the button that changes nothing; Return there, like
+        // Escape, closes it without deleting.
+        function test_dialogsOpenOnTheirSafeButton_data() {
+            return [
+                { tag: "delete confirmation, Return", component: deleteComponent, safe: "cancelDelete", key: Qt.Key_Return },
+                { tag: "delete confirmation, Escape", component: deleteComponent, safe: "cancelDelete", key: Qt.Key_Escape },
+                { tag: "error alert", component: alertComponent, safe: "closeAlert", key: Qt.Key_Return },
+            ]
+        }
+        function test_dialogsOpenOnTheirSafeButton(data) {
+            const dialog = createTemporaryObject(data.component, root)
+            confirmedSpy.clear()
+            confirmedSpy.target = data.component === deleteComponent ? dialog : null
+            dialog.open()
+            tryVerify(() => dialog.opened)
+            tryVerify(() => findChild(dialog.contentItem, data.safe).activeFocus)
+            keyClick(data.key)
+            tryVerify(() => !dialog.visible)
+            compare(confirmedSpy.count, 0)
         }
 
         function test_bannerCountsDown() {

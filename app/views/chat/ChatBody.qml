@@ -73,12 +73,15 @@ Item {
             bottomInset: composerView.height
             onReplyRequested: (key) => composer.reply(key)
             onEditRequested: (key) => composer.edit(key)
+            onLeftMessages: composerView.field.forceActiveFocus(Qt.TabFocusReason)
 
             Composer {
                 id: composerView
                 objectName: "composer"
                 anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
                 controller: composer
+                // Shift+Tab goes up into the messages.
+                onBacktabbed: if (!list.focusMessages()) composerView.field.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
             }
             IconButton {
                 objectName: "searchToggle"

@@ -5,12 +5,15 @@ import Quillo
 
 // The strip to write in: the over-limit warning, a failed edit, the reply or edit
 // banner, then the field and the send button. Return sends, Alt+Return or
-// Shift+Return breaks the line.
+// Shift+Return breaks the line; Tab and Shift+Tab leave the field.
 Item {
     id: root
 
     required property ComposerController controller
     readonly property alias field: field
+
+    // Shift+Tab in the field.
+    signal backtabbed()
 
     implicitHeight: column.implicitHeight + 20
 
@@ -112,6 +115,17 @@ Item {
                         Component.onCompleted: show(root.controller.text)
 
                         Keys.onPressed: (event) => {
+                            // Tab and Shift+Tab leave the field rather than type a tab.
+                            const backward = event.key === Qt.Key_Backtab
+                                           || (event.key === Qt.Key_Tab && (event.modifiers & Qt.ShiftModifier))
+                            if (backward || event.key === Qt.Key_Tab) {
+                                if (backward)
+                                    root.backtabbed()
+                                else
+                                    field.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                                event.accepted = true
+                                return
+                            }
                             const result = root.controller.handleKey(event.key, event.modifiers, field.inputMethodComposing)
                             if (result === ComposerController.LineBreak) {
                                 if (field.selectedText.length > 0)

@@ -1,33 +1,70 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import Quillo
 
-// Asked before a message is deleted for everyone; dismissing it sends nothing.
-Dialog {
+// Asked before a message is deleted for everyone; dismissing it sends nothing. It opens
+// on "Annulla", and Return, like Escape, keeps the message: deleting it for everyone
+// takes a deliberate press.
+Sheet {
     id: dialog
 
-    parent: Overlay.overlay
-    anchors.centerIn: parent
-    modal: true
-    title: "Eliminare il messaggio per tutti?"
-    width: 340
+    signal confirmed()
 
-    Label {
-        width: parent.width
-        text: "Al suo posto tutti vedranno «Messaggio eliminato»."
-        textFormat: Text.PlainText
-        wrapMode: Text.Wrap
-    }
+    opensAtOnce: false
+    contentWidth: 340
+    contentHeight: body.implicitHeight
+    defaultEnabled: true
+    onDefaultAction: dialog.close()
 
-    footer: DialogButtonBox {
-        AppButton {
-            text: "Annulla"
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+    ColumnLayout {
+        id: body
+        anchors.fill: parent
+        spacing: 0
+
+        Text {
+            Layout.fillWidth: true
+            Layout.margins: 20
+            Layout.bottomMargin: 6
+            text: "Eliminare il messaggio per tutti?"
+            color: Colors.text
+            textFormat: Text.PlainText
+            font.pixelSize: Typography.title3
+            font.weight: Font.Bold
+            wrapMode: Text.Wrap
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
-        AppButton {
-            text: "Elimina per tutti"
-            highlighted: true
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+        Label {
+            Layout.fillWidth: true
+            Layout.leftMargin: 20
+            Layout.rightMargin: 20
+            text: "Al suo posto tutti vedranno «Messaggio eliminato»."
+            textFormat: Text.PlainText
+            color: Colors.secondaryText
+            wrapMode: Text.Wrap
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.margins: 20
+            spacing: 8
+
+            Item { Layout.fillWidth: true }
+            AppButton {
+                objectName: "cancelDelete"
+                text: "Annulla"
+                focus: true
+                onClicked: dialog.close()
+            }
+            AppButton {
+                objectName: "confirmDelete"
+                text: "Elimina per tutti"
+                destructive: true
+                onClicked: {
+                    dialog.close()
+                    dialog.confirmed()
+                }
+            }
         }
     }
 }

@@ -9,9 +9,20 @@ Popup {
     property var emojis: []
     property string myReaction
 
+    // What had the focus before the picker took it.
+    property Item returnFocusTo: null
+
     signal chosen(string emoji)
 
+    // Takes the keyboard, so Escape closes it; the focus then goes back where it was.
+    focus: true
     padding: 6
+    onAboutToShow: returnFocusTo = parent && parent.Window.window ? parent.Window.window.activeFocusItem : null
+    onClosed: {
+        if (returnFocusTo && returnFocusTo.visible)
+            returnFocusTo.forceActiveFocus(Qt.PopupFocusReason)
+        returnFocusTo = null
+    }
     contentItem: Row {
         spacing: 2
 

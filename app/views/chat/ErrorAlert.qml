@@ -1,31 +1,61 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import Quillo
 
-// Tells that an operation on a message failed, with the error's own words.
-Dialog {
+// Tells that an operation on a message failed, with the error's own words. It opens on
+// "OK"; Return and Escape close it too.
+Sheet {
     id: alert
 
     property string text
 
-    parent: Overlay.overlay
-    anchors.centerIn: parent
-    modal: true
-    title: "Non è stato possibile"
-    width: 340
+    opensAtOnce: false
+    contentWidth: 340
+    contentHeight: body.implicitHeight
+    defaultEnabled: true
+    onDefaultAction: alert.close()
 
-    Label {
-        width: parent.width
-        text: alert.text
-        textFormat: Text.PlainText
-        wrapMode: Text.Wrap
-    }
+    ColumnLayout {
+        id: body
+        anchors.fill: parent
+        spacing: 0
 
-    footer: DialogButtonBox {
-        AppButton {
-            text: "OK"
-            highlighted: true
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+        Text {
+            Layout.fillWidth: true
+            Layout.margins: 20
+            Layout.bottomMargin: 6
+            text: "Non è stato possibile"
+            color: Colors.text
+            textFormat: Text.PlainText
+            font.pixelSize: Typography.title3
+            font.weight: Font.Bold
+            wrapMode: Text.Wrap
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+        Label {
+            Layout.fillWidth: true
+            Layout.leftMargin: 20
+            Layout.rightMargin: 20
+            text: alert.text
+            textFormat: Text.PlainText
+            color: Colors.secondaryText
+            wrapMode: Text.Wrap
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.margins: 20
+            spacing: 8
+
+            Item { Layout.fillWidth: true }
+            AppButton {
+                objectName: "closeAlert"
+                text: "OK"
+                highlighted: true
+                focus: true
+                onClicked: alert.close()
+            }
         }
     }
 }

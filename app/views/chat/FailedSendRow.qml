@@ -22,11 +22,14 @@ Row {
     LinkButton {
         text: "Riprova"
         pixelSize: Typography.caption
+        // From the keyboard, the message's menu retries and discards.
+        focusPolicy: Qt.NoFocus
         onClicked: root.retry()
     }
     LinkButton {
         text: "Elimina"
         pixelSize: Typography.caption
+        focusPolicy: Qt.NoFocus
         onClicked: root.discard()
     }
 }

@@ -23,7 +23,7 @@ Item {
         active: root.confirmsDelete
         sourceComponent: DeleteConfirmation {
             visible: true
-            onAccepted: actions.deleteForEveryone()
+            onConfirmed: actions.deleteForEveryone()
             onClosed: root.confirmsDelete = false
         }
     }

@@ -29,12 +29,16 @@ Item {
     property bool showsEmoji: false
     property bool showsInfo: false
     property MessageMenu menu: null
+    // Where the keyboard was when the menu opened: the popover it opens gives it back.
+    property Item focusBeforeMenu: null
     property Item host: null
     readonly property MessageActions actions: host ? host.actions : null
     // Off while the list hands the row to another message, so its colour does not fade
     // from the last one's.
     property bool fadesFill: true
 
+    // The bubble's own shape, for the focus ring.
+    readonly property Item frame: bubble
     readonly property bool isMine: message.isMine
     readonly property bool isFailed: message.delivery === DeliveryState.Failed
     readonly property bool hasStrip: message.seq >= 1 && !message.isDeleted
@@ -83,6 +87,7 @@ Item {
         const entries = list.rules.menuFor(message.seq, message.isDeleted, message.canChange, isMine, isFailed)
         if (entries.length === 0)
             return
+        focusBeforeMenu = Window.activeFocusItem
         menu = list.menuComponent.createObject(bubble, { bubble: root, entries: entries })
         menu.popup(bubble, x, y)
     }
@@ -99,6 +104,8 @@ Item {
     // The list keeps rows that scroll away and reuses them for other messages: what was
     // open for one message closes before the row shows the next.
     function pool() {
+        if (list.focusedBubble === root)
+            list.focusedBubble = null
         fadesFill = false
         showsEmoji = false
         showsInfo = false
@@ -115,7 +122,18 @@ Item {
         fadesFill = true
     }
 
+    // Opens the menu from the keyboard, at the bubble's leading edge.
+    function openMenuByKey() {
+        openMenu(isMine ? bubble.width - 12 : 12, Math.min(bubble.height, 20))
+    }
+
     objectName: "message-" + key
+    // Read as one sentence; what the row shows inside is said by it.
+    Accessible.role: Accessible.ListItem
+    Accessible.name: message.spoken
+    Accessible.focusable: true
+    Accessible.focused: activeFocus
+    onActiveFocusChanged: if (activeFocus) list.focusedBubble = root
     implicitHeight: Math.max(bubbleBottom,
                              reactions.item ? reactions.y + reactions.height : 0,
                              failedRow.item ? failedRow.y + failedRow.height : 0) + bottomPadding
@@ -143,6 +161,7 @@ Item {
         // Empty while hidden: a hidden text is laid out all the same.
         text: visible ? root.message.authorName : ""
         textFormat: Text.PlainText
+        Accessible.ignored: true
         font.pixelSize: Typography.caption
         font.weight: Font.DemiBold
         color: Colors.secondaryText
@@ -197,10 +216,6 @@ Item {
                 y: quote.item ? quote.item.height + 5 : 0
                 width: textLoader.item ? textLoader.item.blockWidth : 0
                 height: textLoader.item ? textLoader.item.blockHeight : 0
-                // Read as plain text, links and marks aside.
-                Accessible.role: Accessible.StaticText
-                Accessible.name: root.message.isDeleted ? (root.isMine ? "Hai eliminato questo messaggio" : "Messaggio eliminato")
-                                                        : root.message.text
 
                 Loader {
                     id: textLoader

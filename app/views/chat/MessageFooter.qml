@@ -27,8 +27,8 @@ Item {
         textFormat: root.isEdited ? Text.StyledText : Text.PlainText
         font.pixelSize: Typography.caption
         color: root.tint
-        Accessible.role: Accessible.StaticText
-        Accessible.name: root.isEdited ? "modificato " + root.time : root.time
+        // Said by the message's sentence.
+        Accessible.ignored: true
     }
     Loader {
         id: ticks
@@ -38,6 +38,7 @@ Item {
         sourceComponent: TicksView {
             delivery: root.delivery
             color: root.tint
+            Accessible.ignored: true
         }
     }
 }

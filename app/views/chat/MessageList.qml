@@ -76,12 +76,18 @@ Item {
             required property Item bubble
 
             visible: true
+            // Takes the keyboard, so Escape closes it; the focus then goes back to
+            // where it was before the menu that opened it.
+            focus: true
             width: 300
             x: bubble.isMine ? -width - 8 : parent.width + 8
             y: Math.min(0, parent.height - height)
             padding: 0
             onClosed: {
+                const back = bubble.focusBeforeMenu
                 bubble.showsInfo = false
+                if (back && back.visible)
+                    back.forceActiveFocus(Qt.PopupFocusReason)
                 destroy()
             }
             background: Rectangle {
@@ -100,12 +106,114 @@ Item {
         }
     }
 
+    // The message that holds the keyboard focus, and the key of the last one that did:
+    // coming back to the list, the focus goes there.
+    property Item focusedBubble: null
+    property string focusedKey
+
     signal replyRequested(string key)
     signal editRequested(string key)
+    // Escape or Tab on a message: the focus goes back to the composer.
+    signal leftMessages()
 
-    // The row under a point of the view, or none.
-    function rowAt(x, y) {
-        return view.itemAt(x + view.contentX, y + view.contentY)
+    // The row holding `item`, or none.
+    function rowOf(item) {
+        for (let at = item; at; at = at.parent) {
+            if (at.messageList === list)
+                return at
+        }
+        return null
+    }
+    function isMessage(index) {
+        return timeline.data(timeline.index(index, 0), TimelineModel.KindRole) === TimelineModel.Message
+    }
+    // The next message row from `index` on, older (`step` 1) or newer (-1); -1: none.
+    function nextMessage(index, step) {
+        for (let i = index + step; i >= 0 && i < timeline.count; i += step) {
+            if (isMessage(i))
+                return i
+        }
+        return -1
+    }
+    // Puts the keyboard in the message last focused, or else the newest; false when
+    // there is no message.
+    function focusMessages() {
+        let index = focusedKey.length > 0 ? timeline.indexOfKey(focusedKey) : -1
+        if (index < 0 || !isMessage(index))
+            index = nextMessage(-1, 1)
+        if (index < 0)
+            return false
+        focusIndex(index)
+        return true
+    }
+    // Scrolls the row whole into view, above the composer, and gives its message the
+    // focus.
+    function focusIndex(index) {
+        let row = view.itemAtIndex(index)
+        const top = row ? row.mapToItem(view, 0, 0).y : 0
+        if (!row)
+            scrollTo(index, ListView.Center, false)
+        else if (top + row.height > view.height - view.bottomMargin)
+            scrollTo(index, ListView.Beginning, false)
+        else if (top < view.topMargin)
+            scrollTo(index, ListView.End, false)
+        row = view.itemAtIndex(index)
+        if (row && row.bubble)
+            row.bubble.forceActiveFocus(Qt.TabFocusReason)
+    }
+    // The keys of a focused message: Up and Down go from message to message, the Menu
+    // key and Shift+F10 open its menu, Return jumps to the message it answers, Escape
+    // and Tab go back to the composer, Shift+Tab to what comes before the list.
+    function messageKey(event) {
+        const row = rowOf(list.Window.activeFocusItem)
+        if (!row || !row.bubble)
+            return false
+        const index = timeline.indexOfKey(row.key)
+        const shift = (event.modifiers & Qt.ShiftModifier) !== 0
+        switch (event.key) {
+        case Qt.Key_Up:
+        case Qt.Key_Down: {
+            const next = nextMessage(index, event.key === Qt.Key_Up ? 1 : -1)
+            if (next >= 0)
+                focusIndex(next)
+            return true
+        }
+        case Qt.Key_Menu:
+            row.bubble.openMenuByKey()
+            return true
+        case Qt.Key_F10:
+            if (!shift)
+                return false
+            row.bubble.openMenuByKey()
+            return true
+        case Qt.Key_Return:
+        case Qt.Key_Enter:
+            if (!row.model.hasQuote)
+                return false
+            jump(row.model.quoteSeq, true)
+            return true
+        case Qt.Key_Escape:
+            leftMessages()
+            return true
+        case Qt.Key_Tab:
+            if (shift) {
+                view.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
+            } else {
+                leftMessages()
+            }
+            return true
+        case Qt.Key_Backtab:
+            view.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
+            return true
+        default:
+            return false
+        }
+    }
+
+    // The row under a point of `item`, or none.
+    function rowAt(item, x, y) {
+        const point = item.mapToItem(view.contentItem, x, y)
+        return view.itemAt(point.x, point.y)
     }
 
     function place(y) {
@@ -155,7 +263,8 @@ Item {
             place(bottomY)
         }
     }
-    function jump(seq) {
+    // With `takesFocus`, the quoted message gets the keyboard focus.
+    function jump(seq, takesFocus) {
         // A cached message outside the rows widens them; one not cached asks the server
         // at once, and the next tap finds it if the page held it.
         if (timeline.indexOfSeq(seq) < 0 && !timeline.revealSeq(seq)) {
@@ -166,10 +275,15 @@ Item {
         if (index < 0)
             return
         const key = timeline.data(timeline.index(index, 0), TimelineModel.KeyRole)
-        scrollTo(index, ListView.Center, true)
+        scrollTo(index, ListView.Center, !takesFocus)
         flashedKey = key
         flash.restart()
+        if (takesFocus)
+            focusIndex(index)
     }
+
+    onFocusedBubbleChanged: if (focusedBubble) focusedKey = focusedBubble.key
+    Keys.onPressed: (event) => event.accepted = messageKey(event)
 
     onAtBottomChanged: {
         if (!atBottom)
@@ -272,6 +386,8 @@ Item {
         bottomMargin: list.contentPadding + list.bottomInset
         spacing: 0
         boundsBehavior: Flickable.StopAtBounds
+        // The list's own keys move between messages, not the view's current row.
+        keyNavigationEnabled: false
         // Rows scrolled away are kept and reused: messages arriving fast then cost no
         // new rows, and no garbage to collect.
         reuseItems: true
@@ -300,22 +416,26 @@ Item {
         }
 
         // One pointer watcher and one right-click for all rows, rather than one each.
+        // The view puts them on its content: their points are in its coordinates.
         HoverHandler {
             id: pointer
             onPointChanged: {
-                const row = hovered ? list.rowAt(point.position.x, point.position.y) : null
+                const at = point.position
+                const row = hovered ? list.rowAt(pointer.parent, at.x, at.y) : null
                 list.hoveredKey = row ? row.key : ""
-                list.bubbleHoveredKey = row && row.bubble && row.bubble.isOnBubble(view, point.position.x, point.position.y)
+                list.bubbleHoveredKey = row && row.bubble && row.bubble.isOnBubble(pointer.parent, at.x, at.y)
                         ? row.key : ""
             }
             onHoveredChanged: if (!hovered) list.hoveredKey = list.bubbleHoveredKey = ""
         }
         TapHandler {
+            id: rightClick
             acceptedButtons: Qt.RightButton
             onTapped: (eventPoint) => {
-                const row = list.rowAt(eventPoint.position.x, eventPoint.position.y)
+                const at = eventPoint.position
+                const row = list.rowAt(rightClick.parent, at.x, at.y)
                 if (row && row.bubble)
-                    row.bubble.menuAt(view, eventPoint.position.x, eventPoint.position.y)
+                    row.bubble.menuAt(rightClick.parent, at.x, at.y)
             }
         }
 
@@ -371,6 +491,14 @@ Item {
         symbol: "bubble.left.and.bubble.right"
         title: "Ancora nessun messaggio"
         description: list.timeline.emptyDescription
+    }
+
+    // One ring for the whole list, on the message the keyboard is in.
+    FocusRing {
+        parent: list.focusedBubble ? list.focusedBubble.frame : list
+        control: null
+        controlRadius: 17
+        visible: list.focusedBubble !== null && list.focusedBubble.activeFocus
     }
 
     ToBottomButton {

@@ -18,6 +18,8 @@ AbstractButton {
     implicitWidth: Math.min(maximumWidth, Math.max(140, column.implicitWidth + 3))
     implicitHeight: column.implicitHeight
     hoverEnabled: true
+    // Out of the Tab order: from the keyboard, the message's keys and menu reach it.
+    focusPolicy: Qt.NoFocus
 
     background: Rectangle {
         radius: 8

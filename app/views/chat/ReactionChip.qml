@@ -15,6 +15,8 @@ AbstractButton {
     implicitWidth: row.implicitWidth + 14
     implicitHeight: row.implicitHeight + 4
     hoverEnabled: true
+    // Out of the Tab order: from the keyboard, the message's keys and menu reach it.
+    focusPolicy: Qt.NoFocus
 
     background: Rectangle {
         radius: height / 2
