@@ -1,5 +1,7 @@
 // The chat screen: a group conversation showing every kind of row, the context menu,
-// the receipts popover, search marks, the composer's modes and the waiting banner.
+// the receipts popover, search marks and no result, the composer's modes, the waiting
+// banner, the hover buttons with the quick reactions, the delete confirmation and a
+// message focused from the keyboard.
 
 #include "ChatStateFixture.h"
 #include "FakePeer.h"
@@ -256,6 +258,54 @@ void overLimit(Screenshots &camera)
     });
 }
 
+// The pointer over a bubble: its react and reply buttons, the quick reactions open.
+void hoverButtons(Screenshots &camera)
+{
+    shoot(camera, u"chat-hover"_s, true, [](QQuickItem *chat) {
+        QQuickItem *list = QuickFinder::byObjectName(chat, u"chatList"_s);
+        QQuickItem *bubble = bubbleOf(chat, u"from:u2:c5"_s);
+        if (!list || !bubble)
+            return false;
+        list->setProperty("hoveredKey", u"from:u2:c5"_s);
+        Screenshots::waitUntil([] { return false; }, 200); // the buttons fade in
+        bubble->setProperty("showsEmoji", true);
+        return true;
+    });
+}
+
+void deleteConfirmation(Screenshots &camera)
+{
+    shoot(camera, u"chat-delete"_s, true, [](QQuickItem *chat) {
+        QQuickItem *bubble = bubbleOf(chat, u"mine:c6"_s);
+        QVariant host;
+        if (!bubble || !QMetaObject::invokeMethod(bubble, "ensureHost", Q_RETURN_ARG(QVariant, host)))
+            return false;
+        auto *made = host.value<QObject *>();
+        return made && made->setProperty("confirmsDelete", true);
+    });
+}
+
+void noResults(Screenshots &camera)
+{
+    shoot(camera, u"chat-search-none"_s, true, [](QQuickItem *chat) {
+        auto *search = controllerOf<SearchController>(chat);
+        search->toggle();
+        search->setQuery(u"preventivo"_s);
+        return search->count() == 0;
+    });
+}
+
+// A message reached from the keyboard, with its focus ring.
+void keyboardFocus(Screenshots &camera)
+{
+    shoot(camera, u"chat-keyboard"_s, true, [](QQuickItem *chat) {
+        QQuickItem *list = QuickFinder::byObjectName(chat, u"chatList"_s);
+        QVariant focused;
+        return list && QMetaObject::invokeMethod(list, "focusMessages", Q_RETURN_ARG(QVariant, focused))
+               && focused.toBool();
+    });
+}
+
 void waiting(Screenshots &camera)
 {
     shoot(camera, u"chat-waiting"_s, false, [](QQuickItem *) { return true; });
@@ -266,6 +316,10 @@ const int registered = Screenshots::add(u"chat-group"_s, conversation) + Screens
                        + Screenshots::add(u"chat-composer-reply"_s, reply)
                        + Screenshots::add(u"chat-composer-edit"_s, edit)
                        + Screenshots::add(u"chat-composer-limit"_s, overLimit)
-                       + Screenshots::add(u"chat-waiting"_s, waiting);
+                       + Screenshots::add(u"chat-waiting"_s, waiting)
+                       + Screenshots::add(u"chat-hover"_s, hoverButtons)
+                       + Screenshots::add(u"chat-delete"_s, deleteConfirmation)
+                       + Screenshots::add(u"chat-search-none"_s, noResults)
+                       + Screenshots::add(u"chat-keyboard"_s, keyboardFocus);
 
 } // namespace

@@ -25,6 +25,18 @@ Item {
         }
     }
     Component {
+        id: chatViewComponent
+        ChatView {
+            width: root.width
+            height: root.height - 40
+            y: 40
+        }
+    }
+    Component {
+        id: searchToggleComponent
+        ChatSearchToggle {}
+    }
+    Component {
         id: actionsComponent
         MessageActions {}
     }
@@ -317,7 +329,6 @@ Item {
 
         function test_searchBar() {
             const chat = openChat(12, 12)
-            compare(findChild(chat.body, "searchToggle").help, "Cerca nella chat (Ctrl+F)")
             keySequence("Ctrl+F")
             const field = findChild(chat.body, "searchField")
             verify(field)
@@ -390,9 +401,56 @@ Item {
             const bubble = findChild(chat.body, "message-" + key)
             mouseClick(findChild(bubble, "bubble"), 20, 10, Qt.RightButton)
             compare(bubble.menu, null)
-            const toggle = findChild(chat.body, "searchToggle")
+            chat.list.focusMessages()
+            const field = findChild(chat.body, "composerField")
+            verify(!field.activeFocus)
+            mouseClick(field)
+            verify(field.activeFocus)
+        }
+
+        // A bubble takes its text's own width, its widest line or its last one with the
+        // footer after it, up to the widest a bubble may get.
+        function test_bubbleHugsItsText_data() {
+            return [
+                { tag: "a word", text: "Ok", limit: Number.POSITIVE_INFINITY, widest: 120 },
+                { tag: "a link", text: "vedi orvel.it", limit: Number.POSITIVE_INFINITY, widest: 200 },
+                { tag: "many lines, held to the limit", text: "parola ".repeat(60), limit: 200, widest: 200 },
+                { tag: "two lines, the footer after the last", text: "Buongiorno, avete ricevuto le planimetrie che vi ho mandato?",
+                  limit: 300, widest: 300 },
+            ]
+        }
+        function test_bubbleHugsItsText(data) {
+            const chat = openChat(3, 3)
+            chat.list.maximumBubbleWidth = data.limit
+            chat.fixture.receive(data.text, "u2")
+            tryCompare(chat.body.timeline, "lastSeq", 4)
+            waitForRendering(chat.body)
+            const row = chat.view.itemAtIndex(0)
+            const frame = findChild(row, "message-" + row.key).frame
+            const text = findChild(frame, "messageText")
+            verify(frame.width <= data.widest, "bubble " + frame.width)
+            // Text, padding and at most a footer's room: no slack beyond that.
+            verify(frame.width - 24 <= text.contentWidth + 70, "bubble " + frame.width + ", text " + text.contentWidth)
+            verify(frame.width - 24 >= text.contentWidth, "bubble " + frame.width + ", text " + text.contentWidth)
+        }
+
+        // The header bar's toggle opens and closes the search of the screen it stands
+        // over, and says so.
+        function test_headerSearchToggle() {
+            const fixture = createTemporaryObject(fixtureComponent, root)
+            verify(fixture.start(6, 6, -1))
+            const chat = createTemporaryObject(chatViewComponent, root,
+                                               { model: fixture.model, conversationID: fixture.conversationID })
+            const toggle = createTemporaryObject(searchToggleComponent, root, { chat: chat })
+            waitForRendering(chat)
+            compare(toggle.help, "Cerca nella chat (Ctrl+F)")
+            compare(toggle.Accessible.checked, false)
             mouseClick(toggle)
+            compare(chat.searching, true)
             compare(chat.body.search.searching, true)
+            compare(toggle.Accessible.checked, true)
+            mouseClick(toggle)
+            compare(chat.searching, false)
         }
 
         // A right click on a bubble opens its menu, wherever the list is scrolled.

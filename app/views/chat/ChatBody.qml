@@ -12,6 +12,8 @@ Item {
 
     required property AppModel model
     required property string conversationID
+    // The widest a bubble may get.
+    property real maximumBubbleWidth: Number.POSITIVE_INFINITY
 
     readonly property alias timeline: timeline
     readonly property alias search: search
@@ -70,6 +72,7 @@ Item {
             conversationID: body.conversationID
             timeline: timeline
             activeKey: search.activeKey
+            maximumBubbleWidth: body.maximumBubbleWidth
             bottomInset: composerView.height
             onReplyRequested: (key) => composer.reply(key)
             onEditRequested: (key) => composer.edit(key)
@@ -82,21 +85,6 @@ Item {
                 controller: composer
                 // Shift+Tab goes up into the messages.
                 onBacktabbed: if (!list.focusMessages()) composerView.field.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
-            }
-            IconButton {
-                objectName: "searchToggle"
-                anchors { top: parent.top; right: parent.right; topMargin: 8; rightMargin: 12 }
-                symbol: "magnifyingglass"
-                label: "Cerca nella chat"
-                help: "Cerca nella chat (Ctrl+F)"
-                color: search.searching ? Colors.accentText : Colors.secondaryText
-                onClicked: search.toggle()
-                background: Rectangle {
-                    radius: height / 2
-                    color: search.searching ? Colors.accentSoft : Colors.controlBackground
-                    border.width: 1
-                    border.color: Qt.rgba(Colors.text.r, Colors.text.g, Colors.text.b, 0.1)
-                }
             }
         }
     }

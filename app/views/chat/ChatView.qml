@@ -9,6 +9,16 @@ FocusScope {
 
     required property AppModel model
     required property string conversationID
+    // The widest a bubble may get.
+    property real maximumBubbleWidth: Number.POSITIVE_INFINITY
+    // The conversation's screen, while it exists.
+    property ChatBody body: null
+    readonly property bool searching: body !== null && body.search.searching
+
+    function toggleSearch() {
+        if (body)
+            body.search.toggle()
+    }
 
     Repeater {
         model: [root.conversationID]
@@ -20,9 +30,13 @@ FocusScope {
             height: root.height
 
             ChatBody {
+                id: body
                 anchors.fill: parent
                 model: root.model
                 conversationID: parent.modelData
+                maximumBubbleWidth: root.maximumBubbleWidth
+                Component.onCompleted: root.body = body
+                Component.onDestruction: if (root.body === body) root.body = null
             }
         }
     }

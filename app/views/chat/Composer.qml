@@ -67,7 +67,7 @@ Item {
             Item {
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignBottom
-                implicitHeight: Math.min(field.implicitHeight, field.lineHeight * 8 + 18)
+                implicitHeight: Math.min(field.implicitHeight, field.lineHeight * 8) + 18
 
                 GlassBackground {
                     anchors.fill: parent
@@ -81,9 +81,13 @@ Item {
                     border.color: field.activeFocus ? Qt.rgba(Colors.accent.r, Colors.accent.g, Colors.accent.b, 0.5)
                                                     : Colors.separator
                 }
+                // Inside the box's padding, so a long draft is cut at the text's edge
+                // rather than through a line in the padding.
                 ScrollView {
                     id: scroller
                     anchors.fill: parent
+                    anchors.topMargin: 9
+                    anchors.bottomMargin: 9
                     ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
 
                     TextArea {
@@ -100,8 +104,8 @@ Item {
                         color: Colors.text
                         leftPadding: 14
                         rightPadding: 14
-                        topPadding: 9
-                        bottomPadding: 9
+                        topPadding: 0
+                        bottomPadding: 0
                         background: null
                         focus: true
                         Accessible.name: root.controller.placeholder

@@ -44,15 +44,16 @@ Item {
     readonly property bool hasStrip: message.seq >= 1 && !message.isDeleted
     readonly property bool hasReactions: message.reactions.length > 0
     readonly property real topPadding: message.showsAuthor ? 10 : 2
-    readonly property real bottomPadding: message.continues ? 0 : (hasReactions ? 8 : 4)
+    // A refused send's row keeps 5 from what follows, also within a group.
+    readonly property real bottomPadding: isFailed ? 5 : message.continues ? 0 : (hasReactions ? 8 : 4)
     readonly property real avatarWidth: message.reservesAvatar ? 28 + 6 : 0
     // The hover buttons' room beside the bubble, 4 apart from it.
     readonly property real stripWidth: 26 * 2 + 2
     // What the text may take: the row less its margins, the 80 kept free on the far
     // side, the avatar column, the hover buttons and the bubble's padding.
-    readonly property real textMaxWidth: Math.max(60, width - 36 - 80 - 6 - avatarWidth - 4 - stripWidth - 24)
+    readonly property real textMaxWidth: Math.max(60, Math.min(list.maximumBubbleWidth,
+                                                               width - 36 - 80 - 6 - avatarWidth - 4 - stripWidth) - 24)
     readonly property color fill: isFlashing ? withAlpha(Colors.accent, 0.25)
-                                : isActive ? withAlpha(Colors.highlight, 0.6)
                                 : message.isDeleted ? withAlpha(Colors.surface, 0.55)
                                 : isMine ? Colors.myBubble : Colors.surface
 
@@ -180,8 +181,10 @@ Item {
         radius: 17
         cut: 9
         color: root.fill
-        borderColor: root.withAlpha(Colors.text, 0.07)
-        borderWidth: 0.5
+        // The active search match keeps its fill, so its marked words stand out, and
+        // is outlined in the mark's colour.
+        borderColor: root.isActive ? Colors.highlight : root.withAlpha(Colors.text, 0.07)
+        borderWidth: root.isActive ? 2 : 0.5
         Behavior on color {
             enabled: root.fadesFill
             ColorAnimation { duration: 400; easing.type: Easing.OutCubic }

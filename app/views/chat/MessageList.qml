@@ -15,6 +15,8 @@ Item {
     property string activeKey
     // Room the composer takes over the list's lower edge.
     property real bottomInset: 0
+    // The widest a bubble may get.
+    property real maximumBubbleWidth: Number.POSITIVE_INFINITY
     // The message just jumped to, flashing for a moment.
     property string flashedKey
     // The message row and the bubble the pointer is over; empty: none.

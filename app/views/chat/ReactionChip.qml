@@ -18,12 +18,22 @@ AbstractButton {
     // Out of the Tab order: from the keyboard, the message's keys and menu reach it.
     focusPolicy: Qt.NoFocus
 
-    background: Rectangle {
-        radius: height / 2
-        color: chip.isOwn ? Colors.accentSoft : Colors.surface
-        border.width: 1
-        border.color: chip.isOwn ? Qt.rgba(Colors.accent.r, Colors.accent.g, Colors.accent.b, 0.45)
-                                 : Qt.rgba(Colors.text.r, Colors.text.g, Colors.text.b, 0.1)
+    background: Item {
+        // A ring of the backdrop's colour parts the chip from the bubble it overlaps.
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: -2
+            radius: height / 2
+            color: Colors.backdrop
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: height / 2
+            color: chip.isOwn ? Colors.accentSoft : Colors.surface
+            border.width: 1
+            border.color: chip.isOwn ? Qt.rgba(Colors.accent.r, Colors.accent.g, Colors.accent.b, 0.45)
+                                     : Qt.rgba(Colors.text.r, Colors.text.g, Colors.text.b, 0.1)
+        }
     }
     contentItem: Item {
         // The line the emoji had when the general font drew it and the emoji font only
@@ -35,7 +45,7 @@ AbstractButton {
         FontMetrics {
             id: emojiMetrics
             font.family: Typography.emojiFamily
-            font.pixelSize: 13
+            font.pixelSize: 16
         }
         Row {
             id: row
@@ -50,7 +60,8 @@ AbstractButton {
                 text: chip.emoji
                 textFormat: Text.PlainText
                 font.family: Typography.emojiFamily
-                font.pixelSize: 13
+                // The colour font at a size of its own, not a scaled-down bitmap.
+                font.pixelSize: 16
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter

@@ -24,7 +24,8 @@ AbstractButton {
             anchors.centerIn: parent
             name: control.isEditing ? "checkmark" : "arrow.up"
             size: 17
-            color: "white"
+            // Still seen while nothing can be sent.
+            color: control.enabled ? "white" : Colors.secondaryText
         }
     }
 

@@ -42,6 +42,9 @@ Item {
             ConnectionIndicator {
                 session: root.model.session
             }
+            ChatSearchToggle {
+                id: searchToggle
+            }
             AccountMenuButton {
                 model: root.model
             }
@@ -52,15 +55,24 @@ Item {
 
             Repeater {
                 model: organization.firstConversationID.length > 0 ? [organization.firstConversationID] : []
+                onItemAdded: (index, item) => searchToggle.chat = item.chat
+                onItemRemoved: (index, item) => {
+                    if (searchToggle.chat === item.chat)
+                        searchToggle.chat = null
+                }
 
                 Item {
                     id: page
 
                     required property string modelData
+                    readonly property alias chat: chat
 
                     anchors.fill: parent
 
                     ChatView {
+                        id: chat
+                        // The whole window is one conversation: lines stay short enough to read.
+                        maximumBubbleWidth: 640
                         anchors.fill: parent
                         model: root.model
                         conversationID: page.modelData

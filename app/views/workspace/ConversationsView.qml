@@ -122,6 +122,9 @@ Item {
                 title: workspace.title
                 subtitle: workspace.subtitle
 
+                ChatSearchToggle {
+                    id: searchToggle
+                }
                 IconButton {
                     objectName: "inspectorToggle"
                     visible: workspace.hasConversation
@@ -157,6 +160,11 @@ Item {
                         id: chatPages
 
                         model: workspace.hasConversation ? [workspace.conversationID] : []
+                        onItemAdded: (index, item) => searchToggle.chat = item.chat
+                        onItemRemoved: (index, item) => {
+                            if (searchToggle.chat === item.chat)
+                                searchToggle.chat = null
+                        }
 
                         Item {
                             id: page
