@@ -88,6 +88,13 @@ QString bubbleName(const ChatMessage &message, const QString &myID)
     return u"message-"_s + TimelineModel::messageKey(message.authorID == myID, message.authorID, message.clientID);
 }
 
+// The bubble of the newest message in the conversation with this title.
+QString newestBubble(AppModel *model, const QString &title)
+{
+    const QString conversationID = conversationTitled(model->session()->state(), title);
+    return bubbleName(messagesIn(model, conversationID).last(), model->session()->me()->id);
+}
+
 QString focusedName(QQuickWindow *window)
 {
     return window->activeFocusItem() ? window->activeFocusItem()->objectName() : QString();
@@ -409,11 +416,8 @@ void TestChatEndToEnd::menuKeysOpenTheMessageMenu()
     QFETCH(int, modifiers);
     const std::unique_ptr<QuilloApp> app = staffWorkspace();
     QVERIFY(app);
-    AppModel *model = app->model();
     WindowDriver ui(app->windows()->mainWindow());
-    const QString conversationID = conversationTitled(model->session()->state(), u"Pasticceria Dolce Vita"_s);
-    const ChatMessage newest = messagesIn(model, conversationID).last();
-    const QString bubble = bubbleName(newest, model->session()->me()->id);
+    const QString bubble = newestBubble(app->model(), u"Pasticceria Dolce Vita"_s);
     QVERIFY(ui.click(ui.withText(u"Pasticceria Dolce Vita"_s)));
     QQuickItem *field = ui.waitFor([&] { return ui.named(u"composerField"_s); });
     QVERIFY(ui.click(field));
@@ -438,12 +442,10 @@ void TestChatEndToEnd::hoverButtonsHeardOnlyWhenShown()
 {
     const std::unique_ptr<QuilloApp> app = staffWorkspace();
     QVERIFY(app);
-    AppModel *model = app->model();
     WindowDriver ui(app->windows()->mainWindow());
-    const QString conversationID = conversationTitled(model->session()->state(), u"Pasticceria Dolce Vita"_s);
-    const ChatMessage newest = messagesIn(model, conversationID).last();
+    const QString newest = newestBubble(app->model(), u"Pasticceria Dolce Vita"_s);
     QVERIFY(ui.click(ui.withText(u"Pasticceria Dolce Vita"_s)));
-    QQuickItem *bubble = ui.waitFor([&] { return ui.named(bubbleName(newest, model->session()->me()->id)); });
+    QQuickItem *bubble = ui.waitFor([&] { return ui.named(newest); });
     QVERIFY(bubble);
     QQuickTest::qWaitForPolish(ui.window());
     QVERIFY(!accessibleNamed(ui.window(), u"Reagisci"_s));
