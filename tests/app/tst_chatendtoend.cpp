@@ -437,7 +437,8 @@ void TestChatEndToEnd::menuKeysOpenTheMessageMenu()
 }
 
 // The react and reply buttons beside a bubble are heard only while they show, and
-// pressing them through assistive technology does what a click does.
+// pressing them through assistive technology does what a click does; the quick
+// reactions close on Escape, giving the keyboard back.
 void TestChatEndToEnd::hoverButtonsHeardOnlyWhenShown()
 {
     const std::unique_ptr<QuilloApp> app = staffWorkspace();
@@ -457,10 +458,14 @@ void TestChatEndToEnd::hoverButtonsHeardOnlyWhenShown()
     QTRY_VERIFY((react = accessibleNamed(ui.window(), u"Reagisci"_s)) != nullptr);
     QCOMPARE(react->role(), QAccessible::Button);
     QVERIFY(react->actionInterface());
+    QQuickItem *focused = ui.window()->activeFocusItem();
+    QVERIFY(focused);
     react->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QVERIFY(ui.waitFor([&] { return ui.sheets().withText(u"😂"_s); }));
+    // Escape closes the picker, and the keyboard is back where it was.
     ui.press(Qt::Key_Escape);
     QTRY_VERIFY(!ui.sheets().withText(u"😂"_s));
+    QTRY_COMPARE(ui.window()->activeFocusItem(), focused);
 
     QAccessibleInterface *reply = accessibleNamed(ui.window(), u"Rispondi"_s);
     QVERIFY(reply);

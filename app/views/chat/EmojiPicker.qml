@@ -18,7 +18,10 @@ Popup {
     focus: true
     padding: 6
     onAboutToShow: returnFocusTo = parent && parent.Window.window ? parent.Window.window.activeFocusItem : null
-    onClosed: {
+    onClosed: giveFocusBack()
+
+    // Also before a choice, which may drop the picker before it has closed.
+    function giveFocusBack() {
         if (returnFocusTo && returnFocusTo.visible)
             returnFocusTo.forceActiveFocus(Qt.PopupFocusReason)
         returnFocusTo = null
@@ -52,7 +55,10 @@ Popup {
                     verticalAlignment: Text.AlignVCenter
                 }
                 FocusRing { controlRadius: button.width / 2 }
-                onClicked: picker.chosen(modelData)
+                onClicked: {
+                    picker.giveFocusBack()
+                    picker.chosen(modelData)
+                }
                 ToolTip.visible: hovered
                 ToolTip.text: isMine ? "Togli la reazione" : "Reagisci con " + modelData
                 ToolTip.delay: 600

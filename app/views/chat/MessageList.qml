@@ -81,9 +81,12 @@ Item {
             // Takes the keyboard, so Escape closes it; the focus then goes back to
             // where it was before the menu that opened it.
             focus: true
+            // Beside the bubble, its arrow pointing at the bubble's middle.
+            readonly property real arrowY: Math.max(14, Math.min(height - 14, parent.height / 2 - y))
+
             width: 300
-            x: bubble.isMine ? -width - 8 : parent.width + 8
-            y: Math.min(0, parent.height - height)
+            x: bubble.isMine ? -width - 10 : parent.width + 10
+            y: (parent.height - height) / 2
             padding: 0
             onClosed: {
                 const back = bubble.focusBeforeMenu
@@ -92,11 +95,28 @@ Item {
                     back.forceActiveFocus(Qt.PopupFocusReason)
                 destroy()
             }
-            background: Rectangle {
+            background: PopupBackground {
                 radius: 10
-                color: Colors.controlBackground
-                border.width: 1
-                border.color: Colors.separator
+
+                // Half of it sticks out of the card's edge; the card's inside covers
+                // the rest of its border.
+                Rectangle {
+                    width: 12
+                    height: 12
+                    rotation: 45
+                    x: popover.bubble.isMine ? parent.width - width / 2 - 1 : -width / 2 + 1
+                    y: popover.arrowY - height / 2
+                    color: parent.color
+                    border.width: 1
+                    border.color: Colors.separator
+                }
+                Rectangle {
+                    x: popover.bubble.isMine ? parent.width - 11 : 1
+                    y: popover.arrowY - 9
+                    width: 10
+                    height: 18
+                    color: parent.color
+                }
             }
             contentItem: MessageInfo {
                 objectName: "messageInfo"
