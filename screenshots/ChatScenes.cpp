@@ -1,7 +1,7 @@
 // The chat screen: a group conversation showing every kind of row, the context menu,
 // the receipts popover, search marks and no result, the composer's modes, the waiting
-// banner, the hover buttons with the quick reactions, the delete confirmation and a
-// message focused from the keyboard.
+// banner, the hover buttons with the quick reactions, the delete confirmation, the
+// alert of a failed action and a message focused from the keyboard.
 
 #include "ChatStateFixture.h"
 #include "FakePeer.h"
@@ -273,15 +273,32 @@ void hoverButtons(Screenshots &camera)
     });
 }
 
+// What a row makes when one of its actions is first used: the session calls, the
+// confirmation and the alert.
+QObject *actionsHostOf(QQuickItem *chat, const QString &key)
+{
+    QQuickItem *bubble = bubbleOf(chat, key);
+    QVariant host;
+    if (!bubble || !QMetaObject::invokeMethod(bubble, "ensureHost", Q_RETURN_ARG(QVariant, host)))
+        return nullptr;
+    return host.value<QObject *>();
+}
+
 void deleteConfirmation(Screenshots &camera)
 {
     shoot(camera, u"chat-delete"_s, true, [](QQuickItem *chat) {
-        QQuickItem *bubble = bubbleOf(chat, u"mine:c6"_s);
-        QVariant host;
-        if (!bubble || !QMetaObject::invokeMethod(bubble, "ensureHost", Q_RETURN_ARG(QVariant, host)))
-            return false;
-        auto *made = host.value<QObject *>();
-        return made && made->setProperty("confirmsDelete", true);
+        QObject *host = actionsHostOf(chat, u"mine:c6"_s);
+        return host && host->setProperty("confirmsDelete", true);
+    });
+}
+
+// A reaction asked for while the session waits to reconnect: the alert in its words.
+void errorAlert(Screenshots &camera)
+{
+    shoot(camera, u"chat-error"_s, false, [](QQuickItem *chat) {
+        QObject *host = actionsHostOf(chat, u"from:u2:c5"_s);
+        auto *actions = host ? host->property("actions").value<QObject *>() : nullptr;
+        return actions && QMetaObject::invokeMethod(actions, "toggleReaction", Q_ARG(QString, u"👍"_s));
     });
 }
 
@@ -319,6 +336,7 @@ const int registered = Screenshots::add(u"chat-group"_s, conversation) + Screens
                        + Screenshots::add(u"chat-waiting"_s, waiting)
                        + Screenshots::add(u"chat-hover"_s, hoverButtons)
                        + Screenshots::add(u"chat-delete"_s, deleteConfirmation)
+                       + Screenshots::add(u"chat-error"_s, errorAlert)
                        + Screenshots::add(u"chat-search-none"_s, noResults)
                        + Screenshots::add(u"chat-keyboard"_s, keyboardFocus);
 
