@@ -14,20 +14,36 @@
 #include "platform/TrayItem.h"
 #include "platform/XdgAutostart.h"
 #include "support/PendingEvents.h"
+#include "theme/ControlsStyle.h"
+#include "theme/PhotoCache.h"
 #include "theme/Theme.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <QDBusConnection>
 #include <QQmlEngine>
-#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTimer>
 
 #include <cstdio>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+constexpr std::chrono::seconds unfinishedStartLimit{2};
+
+// The icon the build rendered from the program's SVG, in the hicolor theme's sizes.
+QIcon programIcon()
+{
+    QIcon icon;
+    for (const int side : {QUILLO_ICON_SIDES})
+        icon.addFile(u":/icons/hicolor/%1x%1/apps/"_s.arg(side) + QStringLiteral(QUILLO_APP_ID) + u".png"_s,
+                     QSize(side, side));
+    return icon;
+}
 
 bool hasDisplay()
 {
@@ -49,6 +65,8 @@ QuilloApp::QuilloApp(Options options)
 
 QuilloApp::~QuilloApp()
 {
+    // Nothing more is started while everything goes.
+    m_finished = true;
     // Windows and the tray first: they read the model. Sessions end their loops through
     // queued events, so the loop runs once more after the model is gone.
     m_menuBarItem.reset();
@@ -73,15 +91,24 @@ bool QuilloApp::start()
     m_theme = std::make_unique<Theme>(m_preferences.get(), m_portal.get());
     Theme::setInstance(m_theme.get());
 
-    m_notifications = std::make_unique<FreedesktopNotifications>(bus);
+    // Docks and task switchers find the window's icon by the desktop entry where the
+    // program is installed, and by the window's own icon where it is not.
+    QGuiApplication::setWindowIcon(programIcon());
+    m_notifications = std::make_unique<FreedesktopNotifications>(
+        bus, QStringLiteral(QUILLO_APP_ID),
+        FreedesktopNotifications::iconFor(QStringLiteral(QUILLO_APP_ID), QCoreApplication::applicationDirPath()));
     m_notifier = std::make_unique<Notifier>(m_notifications.get(), m_preferences.get());
     m_notifier->configure();
     m_badge = std::make_unique<LauncherEntryBadge>(bus, QStringLiteral(QUILLO_APP_ID));
     m_system = std::make_unique<DesktopSystemEvents>();
     m_loginItem = m_options.loginItem ? m_options.loginItem() : std::make_unique<XdgAutostart>();
 
+    ControlsStyle::select();
     m_engine = std::make_unique<QQmlEngine>();
     m_engine->addImportPath(u"qrc:/"_s);
+    // Qt.quit() from the window ends the program as the tray and SIGTERM do: the loop
+    // ends, and aboutToQuit sends what waits and saves.
+    connect(m_engine.get(), &QQmlEngine::quit, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     m_windows = std::make_unique<QuickWindowHost>(m_engine.get());
     AppModel::Services services;
     services.windows = m_windows.get();
@@ -100,9 +127,28 @@ bool QuilloApp::start()
 
     connect(m_notifier.get(), &Notifier::replyRequested, m_windows.get(), &QuickWindowHost::showReplyWindow);
     connect(m_model.get(), &AppModel::settingsRequested, m_windows.get(), &QuickWindowHost::showSettingsWindow);
-    showTray();
+    connect(m_model.get(), &AppModel::sessionOnline, &PhotoCache::shared(), &PhotoCache::retryUnreachable);
     m_model->showMainWindow();
+
+    // What the first screen does not show waits for the window's first frame: the tray
+    // item with its menu, and the network and sleep reports, each a blocking D-Bus
+    // round trip or a plugin to load. A window that never draws (hidden, closed at
+    // once) must not hold them back for long.
+    QQuickWindow *window = m_windows->mainWindow();
+    connect(window, &QQuickWindow::frameSwapped, this, &QuilloApp::finishStart, Qt::QueuedConnection);
+    connect(window, &QObject::destroyed, this, &QuilloApp::finishStart);
+    QTimer::singleShot(unfinishedStartLimit, this, &QuilloApp::finishStart);
     return true;
+}
+
+void QuilloApp::finishStart()
+{
+    if (std::exchange(m_finished, true))
+        return;
+    if (QQuickWindow *window = m_windows->mainWindow())
+        disconnect(window, nullptr, this, nullptr);
+    m_system->followDesktop();
+    showTray();
 }
 
 void QuilloApp::showTray()
@@ -113,6 +159,9 @@ void QuilloApp::showTray()
     if (!TrayItem::isAvailable()) {
         connect(m_windows.get(), &QuickWindowHost::mainWindowClosed, qApp, &QCoreApplication::quit,
                 Qt::QueuedConnection);
+        // Closed before this was known.
+        if (m_windows->mainWindowState() == MainWindowHost::WindowState::Absent)
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
         return;
     }
     QApplication::setQuitOnLastWindowClosed(false);
@@ -126,7 +175,6 @@ void QuilloApp::prepareApplication()
     QApplication::setApplicationName(u"Quillo"_s);
     QApplication::setApplicationVersion(QStringLiteral(QUILLO_VERSION));
     QApplication::setDesktopFileName(QStringLiteral(QUILLO_APP_ID));
-    QQuickStyle::setStyle(u"Fusion"_s);
 }
 
 int QuilloApp::main(int argc, char *argv[])

@@ -60,6 +60,7 @@ public:
     static void prepareApplication();
 
 private:
+    void finishStart();
     void showTray();
 
     Options m_options;
@@ -77,4 +78,5 @@ private:
     std::unique_ptr<AppModel> m_model;
     std::unique_ptr<TrayItem> m_tray;
     std::unique_ptr<MenuBarItem> m_menuBarItem;
+    bool m_finished = false;
 };

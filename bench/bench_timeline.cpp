@@ -1,9 +1,11 @@
 // What the screens ask of a large chat state, 1,000 conversations of 200 cached
-// messages, on every redraw: the timeline of one conversation, the unread total and
-// the conversation order. Goals: timeline <= 200 us, unread total <= 50 us.
+// messages, on every redraw: the timeline of one conversation, built whole or brought
+// up to date with an arriving message, the unread total and the conversation order.
+// Goals: timeline <= 200 us, an arrival <= 100 us, unread total <= 50 us.
 
 #include "state/ChatState.h"
 #include "state/Timeline.h"
+#include "state/TimelineBuilder.h"
 #include "support/Identifier.h"
 
 #include <QRandomGenerator>
@@ -154,6 +156,30 @@ int main()
                    [&] { built = timeline(state, group, lastRead, now, rome); });
     timeRepeatedly("timeline, direct, UTC", 5000,
                    [&] { built = timeline(state, direct, lastRead, now, QTimeZone::utc()); });
+
+    // Arrivals in the direct conversation, its newest 200 messages in rows, as the chat
+    // screen holds them: each one comes, and the oldest row goes.
+    {
+        ChatState arriving = state;
+        TimelineBuilder builder;
+        builder.update(arriving, direct, lastRead, now, rome, cachedPerConversation);
+        const Conversation &conversation = arriving.conversations.value(direct);
+        ChatMessage next = arriving.messages.value(direct).constLast();
+        std::vector<double> samples;
+        for (int i = 0; i < 5000; ++i) {
+            next.seq = conversation.lastSeq + 1;
+            next.id = makeID();
+            next.clientID = makeID();
+            next.sentAt = next.sentAt.addSecs(60);
+            arriving.insert(next);
+            const auto start = Clock::now();
+            builder.update(arriving, direct, lastRead, now, rome, cachedPerConversation);
+            samples.push_back(microseconds(Clock::now() - start));
+        }
+        std::sort(samples.begin(), samples.end());
+        std::printf("  %-50s median %9.3f us   p99 %9.3f us\n", "an arrival, direct (goal <= 100 us)",
+                    samples[samples.size() / 2], samples[samples.size() * 99 / 100]);
+    }
 
     qint64 total = 0;
     timeRepeatedly("totalUnread over 1000 (goal <= 50 us)", 20000, [&] { total = state.totalUnread(); });

@@ -1,5 +1,7 @@
 #include "Screenshots.h"
 
+#include "model/Preferences.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QImage>
@@ -69,7 +71,7 @@ int Screenshots::run(const QDir &folder)
     camera.m_folder = folder;
     for (const QString &appearance : {u"light"_s, u"dark"_s}) {
         camera.m_appearance = appearance;
-        QSettings().setValue(u"appTheme"_s, appearance);
+        QSettings(Preferences::defaultFilePath(), QSettings::IniFormat).setValue(u"appTheme"_s, appearance);
         for (auto it = scenes().cbegin(); it != scenes().cend(); ++it) {
             camera.m_scene = it.key();
             it.value()(camera);

@@ -1,5 +1,7 @@
-// The settings window's tabs, the profile-photo editor with a picked image, the
-// confirmation before a sign-out that would lose messages, and the tray item's menu.
+// The settings window's tabs (the account tab also signed out), the profile-photo
+// editor with a picked image and with its two errors, the confirmation before a
+// sign-out that would lose messages, the tray item's menu and the reply window of a
+// notification.
 
 #include "ChatStateFixture.h"
 #include "QuilloApp.h"
@@ -9,6 +11,8 @@
 #include "controllers/SignOutController.h"
 #include "model/AppModel.h"
 #include "model/MenuBarItem.h"
+#include "model/Notifier.h"
+#include "model/ReplyPrompt.h"
 #include "platform/QuickWindowHost.h"
 #include "platform/TrayItem.h"
 #include "session/ChatSession.h"
@@ -17,10 +21,12 @@
 #include "theme/Theme.h"
 
 #include <QCoro/QCoroTask>
+#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QFile>
 #include <QTemporaryDir>
 
 using namespace Qt::Literals::StringLiterals;
@@ -105,7 +111,23 @@ void photo(Screenshots &camera)
     });
 }
 
-void signOutConfirmation(Screenshots &camera)
+void photoUnreadable(Screenshots &camera)
+{
+    QTemporaryDir folder;
+    shootSettings(camera, u"settings-photo-unreadable"_s, Account, [&folder](AppModel &, QQuickWindow &window) {
+        const QString path = folder.filePath(u"appunti.jpg"_s);
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("Non sono una foto.\n");
+        file.close();
+        auto *editor = window.findChild<ProfilePhotoController *>();
+        editor->importFinished(QUrl::fromLocalFile(path));
+        Screenshots::waitUntil([&] { return !editor->error().isEmpty(); });
+    });
+}
+
+// Giulia, signed in but offline, with messages still to send.
+ChatState offlineAccount(qsizetype unsent)
 {
     using namespace ChatStateFixture;
     ChatState saved;
@@ -113,7 +135,37 @@ void signOutConfirmation(Screenshots &camera)
     saved.me->email = u"giulia@orvel.example"_s;
     saved.users.insert(meID, *saved.me);
     saved.conversations.insert(u"c"_s, conversation(u"c"_s));
-    saved.outbox = {pending(u"p1"_s), pending(u"p2"_s)};
+    for (qsizetype i = 0; i < unsent; ++i)
+        saved.outbox.append(pending(u"p%1"_s.arg(i + 1)));
+    return saved;
+}
+
+void photoRefused(Screenshots &camera)
+{
+    const ChatState saved = offlineAccount(0);
+    QuilloApp app({[saved](const ClientInfo &clientInfo) { return SceneSessions::restoredOffline(clientInfo, saved); },
+                   false});
+    if (!app.start())
+        return camera.fail(u"the program did not start"_s);
+    QQuickWindow *window = openSettings(*app.model(), *app.windows(), Account);
+    QTemporaryDir folder;
+    auto *editor = window->findChild<ProfilePhotoController *>();
+    editor->importFinished(QUrl::fromLocalFile(writePhoto(folder)));
+    Screenshots::waitUntil([&] { return !editor->working() && !editor->error().isEmpty(); });
+    camera.take(window, u"settings-photo-failed"_s);
+}
+
+void signedOut(Screenshots &camera)
+{
+    QuilloApp app({SceneSessions::unreachable, false});
+    if (!app.start())
+        return camera.fail(u"the program did not start"_s);
+    camera.take(openSettings(*app.model(), *app.windows(), Account), u"settings-account-signed-out"_s);
+}
+
+void signOutConfirmation(Screenshots &camera)
+{
+    const ChatState saved = offlineAccount(2);
     const auto factory = [saved](const ClientInfo &clientInfo) {
         return SceneSessions::restoredOffline(clientInfo, saved);
     };
@@ -123,6 +175,25 @@ void signOutConfirmation(Screenshots &camera)
     QQuickWindow *window = openSettings(*app.model(), *app.windows(), Account);
     window->findChild<SignOutController *>()->request();
     camera.take(window, u"settings-signout-confirmation"_s);
+}
+
+void replyWindow(Screenshots &camera)
+{
+    QuilloApp app({SceneSessions::unreachable, false});
+    if (!app.start())
+        return camera.fail(u"the program did not start"_s);
+    startDemo(*app.model(), Role::Staff);
+    // As the notifier asks for it where the desktop takes no reply in the notification.
+    app.windows()->showReplyWindow(
+        new ReplyPrompt(app.model()->notifier(), app.model()->session(), u"c"_s, u"Pasticceria Dolce Vita"_s));
+    QQuickWindow *reply = nullptr;
+    for (QWindow *window : QGuiApplication::topLevelWindows()) {
+        if (window->isVisible() && window->title() == u"Rispondi")
+            reply = qobject_cast<QQuickWindow *>(window);
+    }
+    if (!reply)
+        return camera.fail(u"no reply window"_s);
+    camera.take(reply, u"reply-window"_s);
 }
 
 void trayMenu(Screenshots &camera)
@@ -157,8 +228,12 @@ void trayMenu(Screenshots &camera)
 const int registered = Screenshots::add(u"settings-general"_s, general)
                        + Screenshots::add(u"settings-notifications"_s, notifications)
                        + Screenshots::add(u"settings-account"_s, account)
+                       + Screenshots::add(u"settings-account-signed-out"_s, signedOut)
                        + Screenshots::add(u"settings-photo-picked"_s, photo)
+                       + Screenshots::add(u"settings-photo-unreadable"_s, photoUnreadable)
+                       + Screenshots::add(u"settings-photo-failed"_s, photoRefused)
                        + Screenshots::add(u"settings-signout-confirmation"_s, signOutConfirmation)
-                       + Screenshots::add(u"tray-menu"_s, trayMenu);
+                       + Screenshots::add(u"tray-menu"_s, trayMenu)
+                       + Screenshots::add(u"reply-window"_s, replyWindow);
 
 } // namespace

@@ -1,5 +1,6 @@
-// A sheet of the theme's shared pieces: avatars of every kind, ticks, shapes, the
-// backdrop and the buttons.
+// A sheet of the theme's shared pieces (avatars of every kind, ticks, shapes, the text
+// colours, the backdrop, the buttons and the focus ring), and the popups in the
+// program's style.
 
 #include "QuilloApp.h"
 #include "Screenshots.h"
@@ -38,24 +39,41 @@ QString samplePhoto()
     return u"data:image/jpeg;base64,"_s + QString::fromLatin1(bytes.toBase64());
 }
 
-void themeSheet(Screenshots &camera)
+// Shows one of the sheets with its properties and takes it under `name`.
+void showSheet(Screenshots &camera, const QString &file, const QVariantMap &properties, const QString &name)
 {
     QuilloApp app({{}, false});
     if (!app.start())
         return camera.fail(u"the program did not start"_s);
-    QQmlComponent component(app.engine(), QUrl(u"qrc:/QuilloScreenshots/sheets/ThemeSheet.qml"_s));
-    QStringList symbols;
-    for (const QString &file : QDir(u":/Quillo/theme/symbols"_s).entryList(QDir::Files))
-        symbols.append(file.chopped(5)); // ".path"
-    std::unique_ptr<QObject> object(
-        component.createWithInitialProperties({{u"photo"_s, samplePhoto()}, {u"symbols"_s, symbols}}));
+    QQmlComponent component(app.engine(), QUrl(u"qrc:/QuilloScreenshots/sheets/"_s + file));
+    std::unique_ptr<QObject> object(component.createWithInitialProperties(properties));
     auto *window = qobject_cast<QQuickWindow *>(object.get());
     if (!window)
         return camera.fail(component.errorString());
     window->show();
-    camera.take(window, u"theme-sheet"_s);
+    window->requestActivate();
+    camera.take(window, name);
 }
 
-const int registered = Screenshots::add(u"theme-sheet"_s, themeSheet);
+void themeSheet(Screenshots &camera)
+{
+    QStringList symbols;
+    for (const QString &file : QDir(u":/Quillo/theme/symbols"_s).entryList(QDir::Files))
+        symbols.append(file.chopped(5)); // ".path"
+    showSheet(camera, u"ThemeSheet.qml"_s, {{u"photo"_s, samplePhoto()}, {u"symbols"_s, symbols}}, u"theme-sheet"_s);
+}
+
+void popups(Screenshots &camera)
+{
+    showSheet(camera, u"PopupSheet.qml"_s, {{u"showsDialog"_s, false}}, u"popups"_s);
+}
+
+void popupDialog(Screenshots &camera)
+{
+    showSheet(camera, u"PopupSheet.qml"_s, {{u"showsDialog"_s, true}}, u"popups-dialog"_s);
+}
+
+const int registered = Screenshots::add(u"theme-sheet"_s, themeSheet) + Screenshots::add(u"popups"_s, popups)
+                       + Screenshots::add(u"popups-dialog"_s, popupDialog);
 
 } // namespace

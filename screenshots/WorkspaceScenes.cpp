@@ -1,7 +1,10 @@
 // The signed-in screens of the demonstration: the staff workspace with its inspectors,
-// the sidebar searched and filtered, the group editor, the invitation sheet, and the
-// client's workspace and home.
+// with nothing chosen, at its narrowest and with its primary menu open, the sidebar
+// searched and filtered, the group editor, the leave question, a failed save of the
+// notes, the invitation sheet, and the client's workspace and home, also empty.
 
+#include "OrganizationFixture.h"
+#include "QuickFinder.h"
 #include "QuilloApp.h"
 #include "SceneSessions.h"
 #include "Screenshots.h"
@@ -9,6 +12,7 @@
 #include "controllers/ConversationListModel.h"
 #include "controllers/GroupEditorController.h"
 #include "controllers/InviteController.h"
+#include "controllers/NotesController.h"
 #include "model/AppModel.h"
 #include "platform/QuickWindowHost.h"
 #include "session/ChatSession.h"
@@ -85,7 +89,22 @@ public:
     {
         return find<T>(window()->contentItem());
     }
-    QQuickItem *item(const QString &objectName) const { return window()->findChild<QQuickItem *>(objectName); }
+    // A shown item, wherever the views made it.
+    QQuickItem *item(const QString &objectName) const
+    {
+        return QuickFinder::byObjectName(window()->contentItem(), objectName);
+    }
+    // Clicks the shown button `objectName`; fails the scene when there is none.
+    bool press(const QString &objectName) const
+    {
+        QQuickItem *button = item(objectName);
+        if (!button) {
+            m_camera.fail(u"no "_s + objectName);
+            return false;
+        }
+        QMetaObject::invokeMethod(button, "clicked");
+        return true;
+    }
     static void settle() { Screenshots::waitUntil([] { return false; }, 300); }
     void take(const QString &name)
     {
@@ -124,9 +143,65 @@ void clientInspector(Screenshots &camera)
     staffOn(camera, u"Edilizia Rinaldi S.r.l."_s, u"workspace-client"_s);
 }
 
+// Nothing chosen yet: the placeholder in place of the chat.
+void noSelection(Screenshots &camera)
+{
+    staffOn(camera, QString(), u"workspace-no-selection"_s);
+}
+
+// The staff's workspace on one conversation, with one of its buttons pressed.
+void staffPressing(Screenshots &camera, const QString &title, const QString &objectName, const QString &name)
+{
+    DemoWindow demo(camera, Role::Staff, title);
+    if (demo.ready() && demo.press(objectName))
+        demo.take(name);
+}
+
+// The question before leaving a group.
+void leaveGroup(Screenshots &camera)
+{
+    staffPressing(camera, u"Cantiere via Roma"_s, u"leaveGroup"_s, u"group-leave-dialog"_s);
+}
+
+// Notes typed while the connection is down: the save fails and says so.
+void notesError(Screenshots &camera)
+{
+    DemoWindow demo(camera, Role::Staff, u"Edilizia Rinaldi S.r.l."_s);
+    if (!demo.ready())
+        return;
+    auto *notes = demo.find<NotesController>();
+    if (!notes)
+        return camera.fail(u"no client inspector"_s);
+    demo.model()->session()->stop();
+    notes->setSaveDelay(std::chrono::milliseconds(0));
+    notes->setNotes(notes->notes() + u"\nRichiamare lunedì."_s);
+    if (!Screenshots::waitUntil([&] { return !notes->saveError().isEmpty(); }))
+        return camera.fail(u"the save never failed"_s);
+    demo.take(u"workspace-notes-error"_s);
+}
+
+// The window's primary menu, open over the workspace.
+void primaryMenu(Screenshots &camera)
+{
+    staffPressing(camera, u"Edilizia Rinaldi S.r.l."_s, u"primaryMenu"_s, u"workspace-menu"_s);
+}
+
 void groupInspector(Screenshots &camera)
 {
     staffOn(camera, u"Cantiere via Roma"_s, u"workspace-group"_s);
+}
+
+// The window at its narrowest: the inspector steps aside, and its toggle lays it over
+// the chat.
+void narrowWindow(Screenshots &camera)
+{
+    DemoWindow demo(camera, Role::Staff, u"Edilizia Rinaldi S.r.l."_s);
+    if (!demo.ready())
+        return;
+    demo.window()->resize(demo.window()->minimumWidth(), 760);
+    demo.take(u"workspace-narrow"_s);
+    if (demo.press(u"inspectorToggle"_s))
+        demo.take(u"workspace-narrow-inspector"_s);
 }
 
 void sidebarSearched(Screenshots &camera)
@@ -207,18 +282,40 @@ void clientScreens(Screenshots &camera)
         return camera.fail(u"the client home never appeared"_s);
     demo.take(u"client-home"_s);
 
-    QQuickItem *account = demo.item(u"accountMenu"_s);
-    if (!account)
-        return camera.fail(u"no account menu"_s);
-    QMetaObject::invokeMethod(account, "clicked");
-    demo.take(u"client-home-menu"_s);
+    if (demo.press(u"accountMenu"_s))
+        demo.take(u"client-home-menu"_s);
+}
+
+// A client whose account belongs to no conversation yet.
+void clientHomeEmpty(Screenshots &camera)
+{
+    ChatState saved = OrganizationFixture::organization(Role::Client);
+    saved.conversations.clear();
+    const auto factory = [saved](const ClientInfo &clientInfo) {
+        return SceneSessions::restoredOffline(clientInfo, saved);
+    };
+    QuilloApp app({factory, false});
+    if (!app.start())
+        return camera.fail(u"the program did not start"_s);
+    if (!Screenshots::waitUntil([&] { return app.model()->screen() == AppModel::Screen::ClientHome; }))
+        return camera.fail(u"the client home never appeared"_s);
+    QQuickWindow *window = app.windows()->mainWindow();
+    window->resize(1180, 760);
+    DemoWindow::settle();
+    camera.take(window, u"client-home-empty"_s);
 }
 
 const int registered = Screenshots::add(u"workspace-client"_s, clientInspector)
                        + Screenshots::add(u"workspace-group"_s, groupInspector)
+                       + Screenshots::add(u"workspace-menu"_s, primaryMenu)
+                       + Screenshots::add(u"workspace-narrow"_s, narrowWindow)
                        + Screenshots::add(u"sidebar"_s, sidebarSearched)
                        + Screenshots::add(u"group-editor"_s, groupEditor)
                        + Screenshots::add(u"invite"_s, inviteSheet)
-                       + Screenshots::add(u"client"_s, clientScreens);
+                       + Screenshots::add(u"client"_s, clientScreens)
+                       + Screenshots::add(u"client-home-empty"_s, clientHomeEmpty)
+                       + Screenshots::add(u"workspace-no-selection"_s, noSelection)
+                       + Screenshots::add(u"group-leave-dialog"_s, leaveGroup)
+                       + Screenshots::add(u"workspace-notes-error"_s, notesError);
 
 } // namespace

@@ -23,7 +23,7 @@ namespace {
 constexpr qint64 int64Max = std::numeric_limits<qint64>::max();
 constexpr qint64 int64Min = std::numeric_limits<qint64>::min();
 
-using Marks = QMap<QString, qint64>; // user id to seq
+using Marks = ReceiptMarks; // user id to seq
 
 QStringList namesOf(const QList<User> &users)
 {

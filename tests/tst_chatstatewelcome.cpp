@@ -321,7 +321,7 @@ void TestChatStateWelcome::upsertConversationMergesMarks()
     state.upsertConversation(event);
 
     const Conversation &c = state.conversations[u"c"_s];
-    QCOMPARE(c.reads, (QMap<QString, qint64>{{otherID, 6}, {u"u3"_s, 3}, {meID, 2}}));
+    QCOMPARE(c.reads, (ReceiptMarks{{otherID, 6}, {u"u3"_s, 3}, {meID, 2}}));
     QCOMPARE(c.revision, 7);
     QCOMPARE(c.title, u"Nuovo titolo"_s);
     QCOMPARE(c.lastSeq, 9);

@@ -2,6 +2,7 @@
 // used before: whatever Qt read must read the same, whatever it refused must be
 // refused, and any object must be written to the same bytes.
 
+#include "state/ChatState.h"
 #include "wire/ServerFrame.h"
 #include "wire/WireCoding.h"
 
@@ -51,6 +52,15 @@ std::optional<QJsonObject> ourReading(const QByteArray &text)
     }
 }
 
+// The same object with a member in front that makes it a long text, which the reader
+// takes apart differently (shared identifiers, texts in shared blocks).
+QByteArray lengthened(const QByteArray &text)
+{
+    const qsizetype open = text.indexOf('{');
+    const bool empty = text.mid(open + 1).trimmed().startsWith('}');
+    return text.left(open + 1) + "\"~\":\"" + QByteArray(20000, '.') + (empty ? "\"" : "\",") + text.mid(open + 1);
+}
+
 QString units(std::initializer_list<char16_t> list)
 {
     return QString(reinterpret_cast<const QChar *>(list.begin()), qsizetype(list.size()));
@@ -72,6 +82,9 @@ private Q_SLOTS:
     void agreesWithQtOnDamagedText();
     void textsReadBackWhole_data();
     void textsReadBackWhole();
+    void textsOfALongReadingStandAlone();
+    void recordsKeepTheLastOfEqualKeys_data();
+    void recordsKeepTheLastOfEqualKeys();
 };
 
 void TestJsonCoding::writesAsQt_data()
@@ -145,6 +158,11 @@ void TestJsonCoding::readsAsQt_data()
     QTest::newRow("long strings around the fast path")
         << ("{\"a\":\"" + QByteArray(40, 'x') + "\\n" + QByteArray(17, 'y') + "\xc3\xa9" + QByteArray(33, 'z')
             + "\",\"" + QByteArray(31, 'k') + "\":\"" + QByteArray(16, 'w') + "\"}");
+    QByteArray accents = "{";
+    for (int offset = 0; offset < 34; ++offset)
+        accents += "\"k" + QByteArray::number(offset) + "\":\"" + QByteArray(offset, 'a') + "\xc3\xa9"
+            + QByteArray(offset % 17, 'b') + "\xf0\x9f\x91\x8d" + QByteArray(16, 'c') + "\",";
+    QTest::newRow("texts beyond ASCII at every offset") << accents + "\"z\":\"\xe2\x82\xac\"}";
     QTest::newRow("integers") << R"({"a":0,"b":-0,"c":9223372036854775807,"d":-9223372036854775808,"e":12})"_ba;
     QTest::newRow("beyond 64 bits")
         << R"({"a":9223372036854775808,"b":-9223372036854775809,"c":123456789012345678901234567890})"_ba;
@@ -159,10 +177,12 @@ void TestJsonCoding::readsAsQt_data()
 void TestJsonCoding::readsAsQt()
 {
     QFETCH(QByteArray, text);
-    const std::optional<QJsonObject> expected = qtReading(text);
-    QVERIFY2(expected, "Qt refuses the row");
-    QCOMPARE(WireCoding::decodeObject(text), *expected);
-    QCOMPARE(WireCoding::encodeObject(WireCoding::decodeObject(text)), qtText(*expected));
+    for (const QByteArray &form : {text, lengthened(text)}) {
+        const std::optional<QJsonObject> expected = qtReading(form);
+        QVERIFY2(expected, "Qt refuses the row");
+        QCOMPARE(WireCoding::decodeObject(form), *expected);
+        QCOMPARE(WireCoding::encodeObject(WireCoding::decodeObject(form)), qtText(*expected));
+    }
 }
 
 void TestJsonCoding::refusesWhatQtRefuses_data()
@@ -280,6 +300,120 @@ void TestJsonCoding::textsReadBackWhole()
     QFETCH(QString, text);
     const QJsonObject json{{text, text}};
     QCOMPARE(WireCoding::decodeObject(WireCoding::encodeObject(json)), json);
+
+    ChatState state;
+    state.organization = text;
+    state.users.insert(text, User{text, text, std::nullopt, Role::Staff, std::nullopt, false, std::nullopt});
+    state.users.insert(u"~"_s, User{u"~"_s, QString(20000, u'.'), std::nullopt, Role::Staff, std::nullopt, false,
+                                    std::nullopt});
+    QCOMPARE(WireCoding::decode<ChatState>(WireCoding::encode(state)), state);
+}
+
+// The texts of a long reading share blocks, yet each stands alone: changing one leaves
+// the others as they were, while they are there and after they have gone.
+void TestJsonCoding::textsOfALongReadingStandAlone()
+{
+    ChatState state;
+    state.organization = u"Studio"_s;
+    for (const QString &name : {u"Anna"_s, u"Bruno"_s, QString(20000, u'.')})
+        state.users.insert(name.left(8), User{name.left(8), name, std::nullopt, Role::Staff, std::nullopt, false,
+                                              std::nullopt});
+    ChatState read = WireCoding::decode<ChatState>(WireCoding::encode(state));
+    QCOMPARE(read, state);
+
+    // Every text ends in a 0, as Qt's own do.
+    QCOMPARE(read.organization.utf16()[read.organization.size()], 0);
+    QString organization = read.organization;
+    QString anna = read.users.value(u"Anna"_s).name;
+    organization.append(u" Rossi"_s);
+    QCOMPARE(read.organization, u"Studio"_s);
+    QCOMPARE(read.users.value(u"Bruno"_s).name, u"Bruno"_s);
+    read = ChatState();
+    anna.append(u"lisa"_s);
+    QCOMPARE(anna, u"Annalisa"_s);
+    QCOMPARE(anna.utf16()[anna.size()], 0);
+    QCOMPARE(organization, u"Studio Rossi"_s);
+}
+
+// A key written twice reads as Qt's parser left it, with its last value, in frames and
+// stored files alike, whatever the first value was: the record read straight from the
+// text is the record read from Qt's reading of it, or both are refused.
+void TestJsonCoding::recordsKeepTheLastOfEqualKeys_data()
+{
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("reads");
+
+    const auto frame = [](const char *name, const QByteArray &text, bool reads) {
+        QTest::newRow(name) << false << text << reads;
+    };
+    frame("number, then text", R"({"online":true,"type":"presence","userID":1,"userID":"u"})"_ba, true);
+    frame("text, then text", R"({"online":true,"type":"presence","userID":"a","userID":"b"})"_ba, true);
+    frame("text, then number", R"({"online":true,"type":"presence","userID":"u","userID":1})"_ba, false);
+    frame("null, then text", R"({"replyTo":null,"type":"ok","replyTo":"r"})"_ba, true);
+    frame("list, then text, then list", R"({"online":true,"type":"presence","userID":[],"userID":"u","userID":[1]})"_ba,
+          false);
+    frame("two keys wrong, both written again",
+          R"({"online":"x","type":"presence","userID":{},"online":false,"userID":"u"})"_ba, true);
+    frame("type as number, then as text", R"({"online":true,"type":1,"userID":"u","type":"presence"})"_ba, true);
+    frame("type as text, then as list", R"({"online":true,"type":"presence","userID":"u","type":["presence"]})"_ba,
+          false);
+    frame("type null, then text", R"({"type":null,"online":true,"userID":"u","type":"presence"})"_ba, true);
+    frame("nested record lacking a key, then whole",
+          R"({"message":{"id":"s"},"type":"message","message":{"authorID":"u","clientID":"m","conversationID":"c",)"
+          R"("id":"s","seq":1,"sentAt":"2024-05-01T10:20:30.123Z","text":"t"}})"_ba,
+          true);
+    frame("key inside a nested record",
+          R"({"message":{"authorID":"u","clientID":"m","conversationID":"c","id":"s","seq":"1",)"
+          R"("sentAt":"2024-05-01T10:20:30.123Z","seq":1,"text":"t"},"type":"message"})"_ba,
+          true);
+    frame("map key, wrong then right",
+          R"({"conversation":{"id":"c","kind":"direct","lastSeq":2,"reads":{"u":"2","v":1,"u":2},"title":"t"},)"
+          R"("type":"conversation"})"_ba,
+          true);
+    frame("map key, right then wrong",
+          R"({"conversation":{"id":"c","kind":"direct","lastSeq":2,"reads":{"u":2,"u":2.5},"title":"t"},)"
+          R"("type":"conversation"})"_ba,
+          false);
+    frame("wrong value, then broken JSON", R"({"online":true,"type":"presence","userID":1,"userID":"u)"_ba, false);
+
+    const auto stored = [](const char *name, const QByteArray &text, bool reads) {
+        QTest::newRow(name) << true << text << reads;
+    };
+    stored("stored text, number then text", R"({"organization":3,"organization":"Studio"})"_ba, true);
+    stored("stored text, text then list", R"({"organization":"Studio","organization":[]})"_ba, false);
+    stored("stored map entry, wrong then right",
+           R"({"historyStart":{"c":"3","d":4,"c":3},"revisions":{"c":1,"c":2}})"_ba, true);
+    stored("stored user, lacking a name then whole",
+           R"({"users":{"u":{"id":"u","role":"staff"},"u":{"id":"u","name":"Anna","role":"staff"}}})"_ba, true);
+    stored("stored list, object then list",
+           R"({"messages":{"c":{}},"messages":{"c":[{"authorID":"u","clientID":"m","conversationID":"c",)"
+           R"("id":"s","seq":1,"sentAt":"2024-05-01T10:20:30.123Z","text":"t"}]}})"_ba,
+           true);
+}
+
+void TestJsonCoding::recordsKeepTheLastOfEqualKeys()
+{
+    QFETCH(bool, stored);
+    QFETCH(QByteArray, text);
+    QFETCH(bool, reads);
+
+    const std::optional<QJsonObject> qt = qtReading(text);
+    if (stored) {
+        const auto expected = attempt([&] { return ChatState::fromJson(qt.value_or(QJsonObject())); });
+        const auto read = attempt([&] { return WireCoding::decode<ChatState>(text); });
+        QCOMPARE(expected.has_value(), reads && qt);
+        QCOMPARE(read.has_value(), expected.has_value());
+        if (read)
+            QVERIFY(*read == *expected);
+    } else {
+        const auto expected = attempt([&] { return ServerFrame::fromJson(qt.value_or(QJsonObject())); });
+        const auto read = attempt([&] { return WireCoding::decode<ServerFrame>(text); });
+        QCOMPARE(expected.has_value(), reads && qt);
+        QCOMPARE(read.has_value(), expected.has_value());
+        if (read)
+            QCOMPARE(WireCoding::encode(*read), WireCoding::encode(*expected));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestJsonCoding)

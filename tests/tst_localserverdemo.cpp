@@ -107,7 +107,7 @@ void TestLocalServerDemo::seededOrganisation()
         const Conversation conversation = server.conversations().value(f.conversationID(it.key()));
         QCOMPARE(conversation.lastSeq, lastSeq.value(it.key()));
         QCOMPARE(conversation.revision, 0);
-        QMap<QString, qint64> expected;
+        ReceiptMarks expected;
         for (auto person = it->cbegin(); person != it->cend(); ++person)
             expected.insert(f.userID(person.key()), person.value());
         QCOMPARE(conversation.reads, expected);

@@ -52,19 +52,25 @@ bool InviteController::canCreate() const
            && !trimmedBlanks(m_name).isEmpty() && m_email.contains(u'@');
 }
 
+const std::optional<Invite> &InviteController::invite() const
+{
+    static const std::optional<Invite> none;
+    return model() ? model()->createdInvite() : none;
+}
+
 QString InviteController::code() const
 {
-    return m_invite ? m_invite->code : QString();
+    return hasInvite() ? invite()->code : QString();
 }
 
 QString InviteController::sentence() const
 {
-    return m_invite ? InviteMessage::sentence(*m_invite) : QString();
+    return hasInvite() ? InviteMessage::sentence(*invite()) : QString();
 }
 
 QString InviteController::message() const
 {
-    return m_invite ? InviteMessage::message(*m_invite, m_organization) : QString();
+    return hasInvite() ? InviteMessage::message(*invite(), m_organization) : QString();
 }
 
 void InviteController::refresh()
@@ -77,12 +83,24 @@ void InviteController::refresh()
     Q_EMIT formChanged();
 }
 
+void InviteController::modelSwitched()
+{
+    if (model()) {
+        connect(model(), &AppModel::createdInviteChanged, this, [this] {
+            m_copied = false;
+            Q_EMIT inviteChanged();
+        });
+    }
+    m_copied = false;
+    Q_EMIT inviteChanged();
+}
+
 void InviteController::present()
 {
     m_presented = true;
     // A request still running ends in this presentation; a code made while the sheet
     // was closed is shown now.
-    if (m_working || m_invite)
+    if (m_working || hasInvite())
         return;
     m_companyChoice = model() ? model()->inviteClientID() : QString();
     m_companyName.clear();
@@ -97,11 +115,9 @@ void InviteController::present()
 void InviteController::dismissed()
 {
     m_presented = false;
-    if (m_working || !m_invite)
+    if (m_working || !hasInvite())
         return;
-    m_invite.reset();
-    m_copied = false;
-    Q_EMIT inviteChanged();
+    model()->setCreatedInvite(std::nullopt);
 }
 
 void InviteController::create()
@@ -112,45 +128,45 @@ void InviteController::create()
     m_working = true;
     Q_EMIT formChanged();
     const bool newCompany = m_companyChoice.isEmpty();
-    perform(this, model(), newCompany ? std::nullopt : std::optional(m_companyChoice),
+    perform(this, model(), session(), newCompany ? std::nullopt : std::optional(m_companyChoice),
             newCompany ? std::optional(m_companyName) : std::nullopt, m_name, m_email);
 }
 
 QCoro::Task<> InviteController::perform(QPointer<InviteController> self, QPointer<AppModel> model,
-                                        std::optional<QString> clientID, std::optional<QString> companyName,
-                                        QString name, QString email)
+                                        QPointer<ChatSession> requester, std::optional<QString> clientID,
+                                        std::optional<QString> companyName, QString name, QString email)
 {
     std::optional<Invite> invite;
     QString error;
     try {
-        if (!model)
+        if (!model || !requester)
             throw ChatError::notConnected();
-        invite = co_await model->session()->createInvite(clientID, companyName, name, email);
+        invite = co_await requester->createInvite(clientID, companyName, name, email);
     } catch (const ChatError &failure) {
         error = failure.errorDescription();
     }
     if (self)
-        self->finish(std::move(invite), error);
+        self->finish(error);
+    // The code is the model's, whether or not this screen is still there; one made for
+    // a session that is no longer current is shown to nobody.
+    if (!invite || !model || !requester || model->session() != requester)
+        co_return;
+    model->setCreatedInvite(invite);
+    // Made while the sheet, or the whole workspace, was closed: the sheet comes back.
+    if (!self || !self->m_presented)
+        model->setInviteSheetPresented(true);
 }
 
-void InviteController::finish(std::optional<Invite> invite, const QString &error)
+void InviteController::finish(const QString &error)
 {
     m_working = false;
     m_errorMessage = error;
     Q_EMIT formChanged();
-    if (!invite)
-        return;
-    m_invite = std::move(invite);
-    m_copied = false;
-    Q_EMIT inviteChanged();
-    // Closed while the server made the code: the sheet comes back to show it.
-    if (!m_presented && model())
-        model()->setInviteSheetPresented(true);
 }
 
 void InviteController::copyMessage()
 {
-    const bool copied = m_invite && m_writeClipboard(message());
+    const bool copied = hasInvite() && m_writeClipboard(message());
     if (m_copied == copied)
         return;
     m_copied = copied;

@@ -13,9 +13,11 @@
 #include <functional>
 #include <optional>
 
-// The invitation sheet's form and its result. It lives with the workspace, not with
-// the sheet, so that a code created after the sheet was closed is not lost: the sheet
-// comes back showing it. Every other presentation starts with an empty form.
+// The invitation sheet's form and its result. The form lives with the workspace, not
+// with the sheet; the created invitation belongs to the application model, so that a
+// code created after the sheet was closed, or after the workspace itself went away, is
+// not lost: the sheet comes back showing it. Every other presentation starts with an
+// empty form.
 class InviteController : public StateController
 {
     Q_OBJECT
@@ -55,8 +57,9 @@ public:
     bool isWorking() const { return m_working; }
     QString errorMessage() const { return m_errorMessage; }
 
-    bool hasInvite() const { return m_invite.has_value(); }
-    const std::optional<Invite> &invite() const { return m_invite; }
+    bool hasInvite() const { return invite().has_value(); }
+    // The model's, or none while there is no model.
+    const std::optional<Invite> &invite() const;
     QString code() const;
     QString sentence() const;
     QString message() const;
@@ -77,12 +80,13 @@ Q_SIGNALS:
 
 protected:
     void refresh() override;
+    void modelSwitched() override;
 
 private:
     static QCoro::Task<> perform(QPointer<InviteController> self, QPointer<AppModel> model,
-                                 std::optional<QString> clientID, std::optional<QString> companyName, QString name,
-                                 QString email);
-    void finish(std::optional<Invite> invite, const QString &error);
+                                 QPointer<ChatSession> requester, std::optional<QString> clientID,
+                                 std::optional<QString> companyName, QString name, QString email);
+    void finish(const QString &error);
 
     CompanyChoiceModel m_companies;
     QString m_companyChoice;
@@ -91,7 +95,6 @@ private:
     QString m_email;
     bool m_working = false;
     QString m_errorMessage;
-    std::optional<Invite> m_invite;
     bool m_copied = false;
     bool m_presented = false;
     QString m_organization;

@@ -2,7 +2,6 @@
 
 #include "model/AppModel.h"
 #include "session/ChatSession.h"
-#include "state/Timeline.h"
 #include "text/DateLabels.h"
 #include "text/MessageText.h"
 #include "text/PersonName.h"
@@ -16,6 +15,10 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+constexpr std::chrono::seconds zoneLookupInterval{1};
+// The midnight timer counts whole seconds.
+constexpr std::chrono::milliseconds midnightTolerance{2000};
 
 QString nameOf(const ChatState &state, const QString &userID, const QString &myID)
 {
@@ -160,12 +163,28 @@ void TimelineModel::rebuild()
 
 void TimelineModel::showState(const ChatState &state)
 {
+    const QDateTime now = QDateTime::currentDateTimeUtc();
     QStringList typing;
-    for (const User &user : state.typingUsers(m_conversationID, QDateTime::currentDateTimeUtc()))
+    for (const User &user : state.typingUsers(m_conversationID, now))
         typing.append(user.name);
     m_typingNames = typing;
-    apply(makeRows(state));
-    scheduleMidnight();
+
+    const QTimeZone zone = systemZone();
+    const TimelineBuilder::Changes changes =
+        m_timeline.update(state, m_conversationID, m_unreadAfter, now, zone, shownMessages(state));
+    // The day changes at midnight: until then the one found holds.
+    const bool sameDay = zone == m_rowContext.zone && now >= m_dayStart && now < m_nextMidnight;
+    RowContext context(state, m_conversationID, sameDay ? m_rowContext.today : now.toTimeZone(zone).date(), zone);
+    if (changes.rebuilt || !context.isSharedWith(m_rowContext)) {
+        m_rowContext = std::move(context);
+        m_dayStart = m_rowContext.today.startOfDay(zone).toUTC();
+        m_nextMidnight = m_rowContext.today.addDays(1).startOfDay(zone).toUTC();
+        apply(makeRows(state, now));
+    } else {
+        follow(changes, state, now);
+    }
+
+    scheduleMidnight(now);
     const auto conversation = state.conversations.constFind(m_conversationID);
     const qint64 lastSeq = conversation == state.conversations.cend() ? 0 : conversation->lastSeq;
     const bool lastSeqMoved = lastSeq != m_lastSeq;
@@ -175,57 +194,65 @@ void TimelineModel::showState(const ChatState &state)
         Q_EMIT lastSeqChanged();
 }
 
-QList<TimelineModel::Row> TimelineModel::makeRows(const ChatState &state) const
+TimelineModel::RowContext::RowContext(const ChatState &state, const QString &conversationID, QDate today,
+                                      const QTimeZone &zone)
+    : users(state.users)
+    , me(state.me)
+    , organization(state.organization)
+    , today(today)
+    , zone(zone)
 {
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    const QTimeZone zone = QTimeZone::systemTimeZone();
-    QList<TimelineEntry> entries;
-    const QList<ChatMessage> cached = state.messages.value(m_conversationID);
-    const qsizetype shown = shownMessages(state);
-    if (shown < cached.size()) {
-        // A copy shares every member but the one list it trims.
-        ChatState recent = state;
-        recent.messages.insert(m_conversationID, cached.sliced(cached.size() - shown));
-        entries = timeline(recent, m_conversationID, m_unreadAfter, now, zone);
-    } else {
-        entries = timeline(state, m_conversationID, m_unreadAfter, now, zone);
-    }
-    const auto conversation = state.conversations.constFind(m_conversationID);
-    const bool group = conversation != state.conversations.cend() && conversation->isGroup();
-    const QString myID = state.me ? state.me->id : QString();
+    const auto conversation = state.conversations.constFind(conversationID);
+    group = conversation != state.conversations.cend() && conversation->isGroup();
+}
 
+bool TimelineModel::RowContext::isSharedWith(const RowContext &other) const
+{
+    return users.isSharedWith(other.users) && me == other.me && organization == other.organization
+           && group == other.group && today == other.today && zone == other.zone && locale == other.locale;
+}
+
+TimelineModel::Row TimelineModel::makeRow(const TimelineEntry &entry, const ChatState &state,
+                                          const QDateTime &now) const
+{
+    const QString myID = state.me ? state.me->id : QString();
+    Row row;
+    row.entry = entry;
+    if (const TimelineEntry::Day *day = entry.asDay()) {
+        row.key = entry.id();
+        row.dayLabel = DateLabels::dayLabel(day->start, now, m_rowContext.locale, m_rowContext.zone);
+    } else if (const TimelineMessage *message = entry.asMessage()) {
+        row.key = messageKey(*message);
+        if (message->showsAuthor)
+            row.authorName = authorLine(state, message->authorID);
+        if (message->quote)
+            row.quoteAuthor = nameOf(state, message->quote->authorID, myID);
+        if (m_rowContext.group && !message->isMine) {
+            row.reservesAvatar = true;
+            const auto author = state.users.constFind(message->authorID);
+            if (author != state.users.cend())
+                row.avatar = *author;
+        }
+        row.reactions = reactionsOf(*message, state, myID);
+        row.myReaction = myReactionOf(*message, myID);
+    } else {
+        row.key = entry.id();
+    }
+    return row;
+}
+
+QList<TimelineModel::Row> TimelineModel::makeRows(const ChatState &state, const QDateTime &now) const
+{
+    const QList<TimelineEntry> &entries = m_timeline.entries();
     QList<Row> rows;
     rows.reserve(entries.size());
+    for (auto entry = entries.crbegin(); entry != entries.crend(); ++entry)
+        rows.append(makeRow(*entry, state, now));
+    // A client identifier used twice by one author keeps the oldest row's key
+    // stable: the newer row takes a suffix. Rows come newest first here, so the
+    // suffix is settled once all keys are known.
     QSet<QString> used;
-    used.reserve(entries.size());
-    for (auto entry = entries.crbegin(); entry != entries.crend(); ++entry) {
-        Row row;
-        row.entry = *entry;
-        if (const TimelineEntry::Day *day = entry->asDay()) {
-            row.key = entry->id();
-            row.dayLabel = DateLabels::dayLabel(day->start, now, QLocale(), zone);
-        } else if (const TimelineMessage *message = entry->asMessage()) {
-            row.key = messageKey(*message);
-            if (message->showsAuthor)
-                row.authorName = authorLine(state, message->authorID);
-            if (message->quote)
-                row.quoteAuthor = nameOf(state, message->quote->authorID, myID);
-            if (group && !message->isMine) {
-                row.reservesAvatar = true;
-                const auto author = state.users.constFind(message->authorID);
-                if (author != state.users.cend())
-                    row.avatar = *author;
-            }
-            row.reactions = reactionsOf(*message, state, myID);
-            row.myReaction = myReactionOf(*message, myID);
-        } else {
-            row.key = entry->id();
-        }
-        // A client identifier used twice by one author keeps the oldest row's key
-        // stable: the newer row takes a suffix. Rows come newest first here, so the
-        // suffix is settled once all keys are known.
-        rows.append(std::move(row));
-    }
+    used.reserve(rows.size());
     for (qsizetype i = rows.size() - 1; i >= 0; --i) {
         Row &row = rows[i];
         if (used.contains(row.key)) {
@@ -236,6 +263,35 @@ QList<TimelineModel::Row> TimelineModel::makeRows(const ChatState &state) const
         used.insert(row.key);
     }
     return rows;
+}
+
+// Only a timeline that keeps every client identifier once is followed change by change,
+// so the rows that come need no suffix to their keys.
+void TimelineModel::follow(const TimelineBuilder::Changes &changes, const ChatState &state, const QDateTime &now)
+{
+    const QList<TimelineEntry> &entries = m_timeline.entries();
+    const int oldCount = count();
+    for (auto run = changes.removed.crbegin(); run != changes.removed.crend(); ++run) {
+        const qsizetype last = m_rows.size() - 1 - run->first;
+        beginRemoveRows({}, int(last - run->count + 1), int(last));
+        m_rows.remove(last - run->count + 1, run->count);
+        endRemoveRows();
+    }
+    for (const TimelineBuilder::Changes::Run &run : changes.inserted) {
+        const qsizetype at = m_rows.size() - run.first;
+        beginInsertRows({}, int(at), int(at + run.count - 1));
+        for (qsizetype i = 0; i < run.count; ++i)
+            m_rows.insert(at + i, makeRow(entries.at(run.first + run.count - 1 - i), state, now));
+        endInsertRows();
+    }
+    for (const qsizetype entry : changes.changed) {
+        const qsizetype at = m_rows.size() - 1 - entry;
+        m_rows[at] = makeRow(entries.at(entry), state, now);
+        const QModelIndex changed = index(int(at));
+        Q_EMIT dataChanged(changed, changed);
+    }
+    if (count() != oldCount)
+        Q_EMIT countChanged();
 }
 
 void TimelineModel::apply(QList<Row> rows)
@@ -347,12 +403,25 @@ void TimelineModel::refreshRichText()
         Q_EMIT dataChanged(index(0), index(count() - 1), {RichTextRole});
 }
 
-void TimelineModel::scheduleMidnight()
+void TimelineModel::scheduleMidnight(const QDateTime &now)
 {
     // Day labels say "Oggi" and "Ieri": they change at midnight without a state change.
-    const QDateTime now = QDateTime::currentDateTime();
-    const qint64 msecs = now.msecsTo(now.date().addDays(1).startOfDay()) + 1000;
-    m_midnight.start(std::chrono::milliseconds(msecs));
+    // The timer is armed again only when midnight moved away from it, as it does while
+    // the machine sleeps.
+    const std::chrono::milliseconds wait(now.msecsTo(m_nextMidnight) + 1000);
+    if (m_midnight.isActive() && std::chrono::abs(m_midnight.remainingTimeAsDuration() - wait) < midnightTolerance)
+        return;
+    m_midnight.start(wait);
+}
+
+QTimeZone TimelineModel::systemZone()
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (!m_zoneFound || now - *m_zoneFound >= zoneLookupInterval) {
+        m_zone = QTimeZone::systemTimeZone();
+        m_zoneFound = now;
+    }
+    return m_zone;
 }
 
 QString TimelineModel::lastKey() const

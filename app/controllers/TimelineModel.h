@@ -2,15 +2,18 @@
 
 #include "controllers/CurrentSession.h"
 #include "model/User.h"
-#include "state/TimelineEntry.h"
+#include "state/TimelineBuilder.h"
 
 #include <QAbstractListModel>
 #include <QColor>
+#include <QLocale>
 #include <QPointer>
 #include <QQmlParserStatus>
+#include <QTimeZone>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -19,8 +22,11 @@ class ChatSession;
 struct ChatState;
 
 // One conversation's timeline for the message list, newest row first (the list grows
-// from the bottom). Every change of the chat state rebuilds the rows and applies a
-// keyed difference (remove, move, insert, change), so a row keeps its place and
+// from the bottom). Every change of the chat state updates the timeline by what
+// changed, and the rows follow: an incoming message inserts its row and touches at
+// most the one before it. What the timeline rebuilds, or a change of what rows show
+// beside their entries (names, the day), makes the rows again and applies a keyed
+// difference (remove, move, insert, change). Either way a row keeps its place and
 // delegate when its message is acknowledged, edited or reacted to.
 //
 // Rows of one's own messages are keyed by the client identifier, which the stored
@@ -193,9 +199,26 @@ private:
         bool sameContent(const Row &other) const;
     };
 
+    // What rows show from the state beside their entries.
+    struct RowContext {
+        QMap<QString, User> users;
+        std::optional<User> me;
+        QString organization;
+        bool group = false;
+        QDate today;
+        QTimeZone zone;
+        QLocale locale;
+
+        RowContext() = default;
+        RowContext(const ChatState &state, const QString &conversationID, QDate today, const QTimeZone &zone);
+        bool isSharedWith(const RowContext &other) const;
+    };
+
     ChatSession *session() const { return m_current.session(); }
     void rebuild();
-    QList<Row> makeRows(const ChatState &state) const;
+    Row makeRow(const TimelineEntry &entry, const ChatState &state, const QDateTime &now) const;
+    QList<Row> makeRows(const ChatState &state, const QDateTime &now) const;
+    void follow(const TimelineBuilder::Changes &changes, const ChatState &state, const QDateTime &now);
     bool revealWhere(const std::function<bool(const ChatMessage &, bool isMine)> &wanted);
     // How many of the newest cached messages the rows hold now.
     qsizetype shownMessages(const ChatState &state) const;
@@ -204,7 +227,10 @@ private:
     static QString timeLabel(const Row &row);
     static QString fullDate(const Row &row);
     void refreshRichText();
-    void scheduleMidnight();
+    void scheduleMidnight(const QDateTime &now);
+    // The system's zone; it is looked up again at most once a second, since the
+    // look-up reads files and messages come in bursts.
+    QTimeZone systemZone();
 
     CurrentSession m_current;
     QString m_conversationID;
@@ -217,7 +243,13 @@ private:
     std::optional<qint64> m_unreadAfter;
     bool m_complete = false;
     bool m_unreadFixed = false;
-    QList<Row> m_rows; // newest first
+    TimelineBuilder m_timeline;
+    RowContext m_rowContext;
+    QList<Row> m_rows; // newest first: entry i of n in row n - 1 - i
     QStringList m_typingNames;
     QTimer m_midnight;
+    QDateTime m_dayStart; // of the rows' today, in UTC
+    QDateTime m_nextMidnight;
+    QTimeZone m_zone;
+    std::optional<std::chrono::steady_clock::time_point> m_zoneFound;
 };

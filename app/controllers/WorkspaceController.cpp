@@ -45,12 +45,12 @@ void WorkspaceController::refresh()
         isGroup = found->isGroup();
         const bool staff = current.me && current.me->role == Role::Staff;
         if (isGroup) {
-            inspector = GroupDetails;
+            inspector = GroupInspector;
         } else if (staff && found->clientID) {
-            inspector = ClientDetails;
+            inspector = ClientInspector;
             clientID = *found->clientID;
         } else {
-            inspector = OrganizationDetails;
+            inspector = OrganizationInspector;
         }
     }
     if (conversationID == m_conversationID && title == m_title && subtitle == m_subtitle && isGroup == m_isGroup

@@ -22,7 +22,7 @@ class WorkspaceController : public StateController
     Q_PROPERTY(QString inspectorHelp READ inspectorHelp NOTIFY changed)
 
 public:
-    enum Inspector { NoInspector, GroupDetails, ClientDetails, OrganizationDetails };
+    enum Inspector { NoInspector, GroupInspector, ClientInspector, OrganizationInspector };
     Q_ENUM(Inspector)
 
     explicit WorkspaceController(QObject *parent = nullptr);

@@ -10,6 +10,7 @@
 #include "transport/WebSocketTransport.h"
 #include "wire/WireProtocol.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 
 using namespace Qt::Literals::StringLiterals;
@@ -56,12 +57,17 @@ std::unique_ptr<AppModel> AppModel::live(Services services)
 {
     ClientInfo clientInfo = makeClientInfo();
     auto store = std::make_shared<FileSessionStore>(FileSessionStore::defaultDirectory());
+    const bool saved = QFileInfo::exists(store->credentialsFileURL().toLocalFile());
     auto session = std::make_unique<ChatSession>(std::make_shared<WebSocketTransport>(), std::move(store), clientInfo,
                                                  reconnectBackoff(), pingInterval, replyTimeout, false);
     auto model = std::make_unique<AppModel>(std::move(session), std::move(clientInfo), std::move(services));
-    // Wired before the session can raise anything. The saved state is read off the UI
-    // thread, so the window comes first, on the connecting screen.
-    model->session()->restoreInBackground();
+    // Wired before the session can raise anything. A saved sign-in is read off the UI
+    // thread, so the window comes first, on the connecting screen. With nothing saved
+    // the sign-in screen is the first screen, and built once.
+    if (saved)
+        model->session()->restoreInBackground();
+    else
+        model->session()->restore();
     return model;
 }
 
@@ -116,10 +122,15 @@ void AppModel::attach(ChatSession *session)
     disconnect(m_phaseConnection);
     disconnect(m_serverConnection);
     disconnect(m_restoringConnection);
+    disconnect(m_statusConnection);
     m_stateConnection = connect(session, &ChatSession::stateChanged, this, &AppModel::sessionChangedState);
     m_phaseConnection = connect(session, &ChatSession::phaseChanged, this, &AppModel::updateScreen);
     m_serverConnection = connect(session, &ChatSession::serverChanged, this, &AppModel::serverChanged);
     m_restoringConnection = connect(session, &ChatSession::restoringChanged, this, &AppModel::updateScreen);
+    m_statusConnection = connect(session, &ChatSession::statusChanged, this, [this, session] {
+        if (session->status() == ConnectionStatus::online())
+            Q_EMIT sessionOnline();
+    });
     sessionChangedState();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/Invite.h"
 #include "model/Role.h"
 #include "model/UserInfo.h"
 #include "platform/LoginItem.h"
@@ -17,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ChatSession;
 class MainWindowHost;
@@ -102,6 +104,12 @@ public:
     void setInviteClientID(const QString &clientID);
     bool showsInspector() const { return m_showsInspector; }
     void setShowsInspector(bool shows);
+    // The invitation last created and not yet seen. Like the sheet's flag it belongs
+    // here, not to a screen: a code the server makes while the workspace is gone (its
+    // window closed to the tray) is shown when the sheet comes back. Another session
+    // starts without one.
+    const std::optional<Invite> &createdInvite() const { return m_createdInvite; }
+    void setCreatedInvite(const std::optional<Invite> &invite);
     QString version() const { return m_version; }
     const ClientInfo &clientInfo() const { return m_clientInfo; }
     Preferences *preferences() const { return m_services.preferences; }
@@ -159,12 +167,16 @@ Q_SIGNALS:
     void isNewGroupRequestedChanged();
     void inviteClientIDChanged();
     void showsInspectorChanged();
+    void createdInviteChanged();
     void screenChanged();
     void meChanged();
     void unreadTotalChanged();
     void isSigningOutChanged();
     void serverChanged();
     void settingsRequested();
+    // The current session's connection is up again: what failed for want of the
+    // network may try once more.
+    void sessionOnline();
     // The program is about to end: send now what waits to be sent.
     void terminating();
 
@@ -192,6 +204,7 @@ private:
     bool m_newGroupRequested = false;
     QString m_inviteClientID;
     bool m_showsInspector = true;
+    std::optional<Invite> m_createdInvite;
 
     Screen m_screen = Screen::SignIn;
     bool m_restoring = false;
@@ -203,4 +216,5 @@ private:
     QMetaObject::Connection m_phaseConnection;
     QMetaObject::Connection m_serverConnection;
     QMetaObject::Connection m_restoringConnection;
+    QMetaObject::Connection m_statusConnection;
 };

@@ -49,6 +49,14 @@ void AppModel::setShowsInspector(bool shows)
     Q_EMIT showsInspectorChanged();
 }
 
+void AppModel::setCreatedInvite(const std::optional<Invite> &invite)
+{
+    if (m_createdInvite == invite)
+        return;
+    m_createdInvite = invite;
+    Q_EMIT createdInviteChanged();
+}
+
 QString AppModel::draft(const QString &conversationID) const
 {
     return m_drafts.value(conversationID);
@@ -196,6 +204,7 @@ LoginItem::Status AppModel::loginItemStatus() const
 void AppModel::switchTo(ChatSession *session, QHash<QString, QString> drafts)
 {
     setSelectedConversationID({});
+    setCreatedInvite(std::nullopt);
     m_drafts = std::move(drafts);
     Q_EMIT draftsChanged();
     attach(session);
@@ -248,6 +257,7 @@ QCoro::Task<> AppModel::signOut()
         leaveDemo();
     } else {
         setSelectedConversationID({});
+        setCreatedInvite(std::nullopt);
         m_drafts.clear();
         Q_EMIT draftsChanged();
     }

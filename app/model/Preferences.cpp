@@ -1,5 +1,10 @@
 #include "model/Preferences.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -9,12 +14,48 @@ const QString enabledKey = u"notificationsEnabled"_s;
 const QString previewKey = u"notificationPreview"_s;
 const QString soundKey = u"notificationSound"_s;
 
+QString configFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+}
+
+// Where Qt put the file while the program named no organisation.
+QString formerFilePath()
+{
+    return configFolder() + u"/Unknown Organization/Quillo.conf"_s;
+}
+
+// Once: a file at the former place moves to `path`, unless one is there already. The
+// former folder goes too when nothing else is left in it.
+void moveFormerFile(const QString &path)
+{
+    const QString former = formerFilePath();
+    if (QFileInfo::exists(path) || !QFileInfo::exists(former))
+        return;
+    if (!QDir().mkpath(QFileInfo(path).path()) || !QFile::rename(former, path))
+        return;
+    QFile::remove(former + u".lock"_s);
+    QDir().rmdir(QFileInfo(former).path());
+}
+
+std::unique_ptr<QSettings> programSettings()
+{
+    const QString path = Preferences::defaultFilePath();
+    moveFormerFile(path);
+    return std::make_unique<QSettings>(path, QSettings::IniFormat);
+}
+
 } // namespace
 
 Preferences::Preferences(std::unique_ptr<QSettings> settings, QObject *parent)
     : QObject(parent)
-    , m_settings(settings ? std::move(settings) : std::make_unique<QSettings>())
+    , m_settings(settings ? std::move(settings) : programSettings())
 {
+}
+
+QString Preferences::defaultFilePath()
+{
+    return configFolder() + u"/Quillo/Quillo.conf"_s;
 }
 
 Preferences::~Preferences() = default;

@@ -10,6 +10,10 @@
 
 // The user's preferences, in the program's settings file. The settings window writes
 // them through here, so every reader hears of a change at once.
+//
+// The file is "Quillo/Quillo.conf" in the user's configuration folder
+// (~/.config/Quillo/Quillo.conf). Earlier versions kept it in a folder named
+// "Unknown Organization"; the first start finds it there and moves it.
 class Preferences : public QObject
 {
     Q_OBJECT
@@ -27,6 +31,8 @@ public:
     // `settings` defaults to the program's own settings file.
     explicit Preferences(std::unique_ptr<QSettings> settings = {}, QObject *parent = nullptr);
     ~Preferences() override;
+
+    static QString defaultFilePath();
 
     AppTheme::Choice appTheme() const;
     void setAppTheme(AppTheme::Choice theme);

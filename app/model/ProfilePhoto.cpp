@@ -1,6 +1,9 @@
 #include "model/ProfilePhoto.h"
 
+#include "model/ExifOrientation.h"
+
 #include <QBuffer>
+#include <QFile>
 #include <QColorSpace>
 #include <QImageReader>
 #include <QImageWriter>
@@ -26,6 +29,18 @@ int rotation(int orientation)
     default:
         return 0;
     }
+}
+
+// The largest of the JPEG decoder's reductions (an eighth, a quarter, a half) that
+// keeps the short side at least as long as the photo's.
+int jpegReduction(const QSize &size)
+{
+    const int shortSide = std::min(size.width(), size.height());
+    for (const int divisor : {8, 4, 2}) {
+        if (shortSide / divisor >= side)
+            return divisor;
+    }
+    return 1;
 }
 
 } // namespace
@@ -95,14 +110,31 @@ std::optional<QByteArray> encodeAvatar(const QImage &image, int orientation)
 
 std::optional<QByteArray> loadAvatarImage(const QString &path)
 {
-    QImageReader reader(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
     // The orientation is applied by encodeAvatar, mirroring left out.
     reader.setAutoTransform(false);
+    const QByteArray format = reader.format();
+    if (format == "jpeg") {
+        // Decoded at a reduced scale where that still leaves more than the photo needs,
+        // so a large photo stays within Qt's allocation limit (and decodes faster).
+        const QSize size = reader.size();
+        if (const int divisor = jpegReduction(size); divisor > 1) {
+            reader.setScaledSize(QSize(size.width() / divisor, size.height() / divisor));
+            // Without it the decoder picks its fast, coarse path for scaled reads.
+            reader.setQuality(100);
+        }
+    }
+    // Qt's PNG reader ignores the eXIf chunk: it is read here.
+    const int pngOrientation = format == "png" ? ExifOrientation::fromPng(&file) : 1;
     const QImage image = reader.read();
     if (image.isNull())
         return std::nullopt;
-    return encodeAvatar(image, orientation(reader.transformation()));
+    const int turned = orientation(reader.transformation());
+    return encodeAvatar(image, format == "png" && turned == 1 ? pngOrientation : turned);
 }
 
 } // namespace ProfilePhoto

@@ -21,7 +21,9 @@ int orientation(QImageIOHandler::Transformations transformation);
 // counts as 1.
 std::optional<QByteArray> encodeAvatar(const QImage &image, int orientation);
 // Decodes the file's first image, within Qt's allocation limit, whatever its name
-// says. None when it cannot be read or encoded.
+// says: a large JPEG at a reduced scale (a half, a quarter or an eighth) whose short
+// side still holds the photo's, a PNG turned by its eXIf chunk as a JPEG by its EXIF
+// block. None when it cannot be read or encoded.
 std::optional<QByteArray> loadAvatarImage(const QString &path);
 
 } // namespace ProfilePhoto

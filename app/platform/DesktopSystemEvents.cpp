@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QNetworkInformation>
 
 #include <csignal>
 #include <sys/socket.h>
@@ -26,10 +25,16 @@ void forwardSignal(int)
 DesktopSystemEvents::DesktopSystemEvents(QObject *parent)
     : SystemEvents(parent)
 {
-    followNetwork();
-    followSleep();
     catchTerminationSignals();
     connect(qApp, &QCoreApplication::aboutToQuit, this, &SystemEvents::terminating);
+}
+
+void DesktopSystemEvents::followDesktop()
+{
+    if (std::exchange(m_following, true))
+        return;
+    followNetwork();
+    followSleep();
 }
 
 DesktopSystemEvents::~DesktopSystemEvents()
@@ -40,14 +45,8 @@ DesktopSystemEvents::~DesktopSystemEvents()
 
 void DesktopSystemEvents::followNetwork()
 {
-    if (!QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
-        return;
-    QNetworkInformation *information = QNetworkInformation::instance();
-    connect(information, &QNetworkInformation::reachabilityChanged, this,
-            [this](QNetworkInformation::Reachability reachability) {
-                if (reachability == QNetworkInformation::Reachability::Online)
-                    Q_EMIT networkReachable();
-            });
+    connect(&m_network, &NetworkPath::satisfied, this, &SystemEvents::networkReachable);
+    m_network.follow();
 }
 
 void DesktopSystemEvents::followSleep()

@@ -1,6 +1,10 @@
 #include "platform/FreedesktopNotifications.h"
 
 #include <QDBusMessage>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QUrl>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QVariantMap>
@@ -13,17 +17,38 @@ const QString service = u"org.freedesktop.Notifications"_s;
 const QString path = u"/org/freedesktop/Notifications"_s;
 const QString interface = u"org.freedesktop.Notifications"_s;
 const QString appName = u"Quillo"_s;
+// The reasons of NotificationClosed that mean the notification is gone.
+constexpr uint dismissedReason = 2;
+constexpr uint closedByUsReason = 3;
 
 } // namespace
 
-FreedesktopNotifications::FreedesktopNotifications(QDBusConnection bus, QObject *parent)
+FreedesktopNotifications::FreedesktopNotifications(QDBusConnection bus, QString desktopEntry, QString appIcon,
+                                                   QObject *parent)
     : NotificationService(parent)
     , m_bus(std::move(bus))
+    , m_desktopEntry(std::move(desktopEntry))
+    , m_appIcon(std::move(appIcon))
 {
     m_bus.connect(service, path, interface, u"ActionInvoked"_s, this, SLOT(onActionInvoked(uint, QString)));
     m_bus.connect(service, path, interface, u"NotificationReplied"_s, this, SLOT(onReplied(uint, QString)));
     m_bus.connect(service, path, interface, u"NotificationClosed"_s, this, SLOT(onClosed(uint, uint)));
     readCapabilities({});
+}
+
+QString FreedesktopNotifications::iconFor(const QString &desktopEntry, const QString &programFolder)
+{
+    const QString themed = u"icons/hicolor/scalable/apps/"_s + desktopEntry + u".svg"_s;
+    if (!QStandardPaths::locate(QStandardPaths::GenericDataLocation, themed).isEmpty())
+        return desktopEntry;
+    const QString picture = u"/hicolor/256x256/apps/"_s + desktopEntry + u".png"_s;
+    const QDir folder(programFolder);
+    for (const QString &icons : {u"icons"_s, u"../share/icons"_s}) {
+        const QFileInfo found(folder.filePath(icons + picture));
+        if (found.isFile())
+            return QUrl::fromLocalFile(found.canonicalFilePath()).toString(QUrl::FullyEncoded);
+    }
+    return desktopEntry;
 }
 
 void FreedesktopNotifications::probe(std::function<void(bool)> done)
@@ -55,7 +80,7 @@ void FreedesktopNotifications::show(const DesktopNotification &notification, std
     QStringList actions{defaultAction, u"Apri"_s};
     QVariantMap hints{
         {u"category"_s, u"im.received"_s},
-        {u"desktop-entry"_s, QStringLiteral(QUILLO_APP_ID)},
+        {u"desktop-entry"_s, m_desktopEntry},
         {u"x-quillo-thread"_s, notification.thread},
     };
     if (supportsInlineReply()) {
@@ -71,7 +96,7 @@ void FreedesktopNotifications::show(const DesktopNotification &notification, std
         hints.insert(u"suppress-sound"_s, true);
 
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, u"Notify"_s);
-    call << appName << uint(0) << QString() << notification.summary << notification.body << actions << hints
+    call << appName << uint(0) << m_appIcon << notification.summary << notification.body << actions << hints
          << int(-1);
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
@@ -106,8 +131,12 @@ void FreedesktopNotifications::onReplied(uint id, const QString &text)
         Q_EMIT replied(id, text);
 }
 
-void FreedesktopNotifications::onClosed(uint id, uint)
+void FreedesktopNotifications::onClosed(uint id, uint reason)
 {
+    // One that expired may still be listed by the desktop, where a click reaches it
+    // and from where the program removes it once the conversation is read.
+    if (reason != dismissedReason && reason != closedByUsReason)
+        return;
     if (m_ours.remove(id))
         Q_EMIT closed(id);
 }

@@ -44,5 +44,7 @@ Q_SIGNALS:
     void ready();
     void actionInvoked(uint id, const QString &action);
     void replied(uint id, const QString &text);
+    // The notification is gone: dismissed by the user or closed by the program. One that
+    // only expired is not reported, as it may still be listed.
     void closed(uint id);
 };

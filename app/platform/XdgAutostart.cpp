@@ -24,7 +24,31 @@ QString XdgAutostart::filePath() const
 
 LoginItem::Status XdgAutostart::status() const
 {
-    return QFile::exists(filePath()) ? Status::Enabled : Status::NotRegistered;
+    QFile file(filePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return file.exists() ? Status::Enabled : Status::NotRegistered;
+    return isDisabled(file.readAll()) ? Status::NotRegistered : Status::Enabled;
+}
+
+bool XdgAutostart::isDisabled(const QByteArray &entry)
+{
+    // Only the keys of the [Desktop Entry] group count; blanks around "=" are allowed.
+    bool inEntry = false;
+    for (const QByteArray &rawLine : entry.split('\n')) {
+        const QByteArray line = rawLine.trimmed();
+        if (line.startsWith('[')) {
+            inEntry = line == "[Desktop Entry]";
+            continue;
+        }
+        const qsizetype equals = line.indexOf('=');
+        if (!inEntry || line.startsWith('#') || equals < 0)
+            continue;
+        const QByteArray key = line.left(equals).trimmed();
+        const QByteArray value = line.mid(equals + 1).trimmed();
+        if ((key == "Hidden" && value == "true") || (key == "X-GNOME-Autostart-enabled" && value == "false"))
+            return true;
+    }
+    return false;
 }
 
 bool XdgAutostart::setEnabled(bool enabled)

@@ -5,7 +5,9 @@
 #include <QString>
 
 // Opening at login the freedesktop way: a .desktop file in the user's autostart folder.
-// Its presence is the status; it is written whole or not at all.
+// Its presence is the status, unless a desktop tool turned it off inside the file
+// ("Hidden=true", "X-GNOME-Autostart-enabled=false"): such an entry counts as off, and
+// turning the switch on writes a fresh one. It is written whole or not at all.
 class XdgAutostart final : public LoginItem
 {
     Q_OBJECT
@@ -21,6 +23,8 @@ public:
     QString filePath() const;
     // The whole file, its Exec line starting `program` with no argument.
     static QByteArray desktopEntry(const QString &program);
+    // Whether an entry's own keys turn it off.
+    static bool isDisabled(const QByteArray &entry);
     // One argument of an Exec line, quoted and escaped so that it reads back unchanged.
     static QString execArgument(const QString &argument);
 

@@ -96,6 +96,12 @@ const HourFormat &hourFormat(const QLocale &locale)
     return *formats.insert(key, format);
 }
 
+const QLocale &italian()
+{
+    static const QLocale locale(QLocale::Italian, QLocale::Italy);
+    return locale;
+}
+
 // Whole days from the start of `date`'s day to the start of `now`'s, in the zone.
 qint64 daysBetween(const QDateTime &date, const QDateTime &now, const QTimeZone &zone)
 {
@@ -106,7 +112,7 @@ qint64 daysBetween(const QDateTime &date, const QDateTime &now, const QTimeZone 
 
 namespace DateLabels {
 
-QString dayLabel(const QDateTime &date, const QDateTime &now, const QLocale &locale, const QTimeZone &zone)
+QString dayLabel(const QDateTime &date, const QDateTime &now, const QLocale &, const QTimeZone &zone)
 {
     const qint64 days = daysBetween(date, now, zone);
     if (days == 0)
@@ -114,7 +120,7 @@ QString dayLabel(const QDateTime &date, const QDateTime &now, const QLocale &loc
     if (days == 1)
         return u"Ieri"_s;
     const bool sameYear = date.toTimeZone(zone).date().year() == now.toTimeZone(zone).date().year();
-    return format(date, sameYear ? u"EEEEdMMMM"_s : u"EEEEdMMMMy"_s, locale, zone);
+    return format(date, sameYear ? u"EEEEdMMMM"_s : u"EEEEdMMMMy"_s, italian(), zone);
 }
 
 QString timeLabel(const QDateTime &date, const QLocale &locale, const QTimeZone &zone)
@@ -130,7 +136,8 @@ QString timeLabel(const QDateTime &date, const QLocale &locale, const QTimeZone 
 
 QString fullDateTimeLabel(const QDateTime &date, const QLocale &locale, const QTimeZone &zone)
 {
-    return format(date, u"EEEEdMMMMyjmm"_s, locale, zone);
+    // The hour field named outright: "j" would take the Italian clock.
+    return format(date, hourFormat(locale).twelveHours ? u"EEEEdMMMMyhmm"_s : u"EEEEdMMMMyHHmm"_s, italian(), zone);
 }
 
 QString dayTimeLabel(const QDateTime &date, const QDateTime &now, const QLocale &locale, const QTimeZone &zone)
@@ -140,7 +147,7 @@ QString dayTimeLabel(const QDateTime &date, const QDateTime &now, const QLocale 
         return u"alle "_s + timeLabel(date, locale, zone);
     if (days == 1)
         return u"ieri alle "_s + timeLabel(date, locale, zone);
-    return u"il "_s + format(date, u"dMMMM"_s, locale, zone) + u" alle "_s + timeLabel(date, locale, zone);
+    return u"il "_s + format(date, u"dMMMM"_s, italian(), zone) + u" alle "_s + timeLabel(date, locale, zone);
 }
 
 QString listDateLabel(const QDateTime &date, const QDateTime &now, const QLocale &locale, const QTimeZone &zone)
@@ -151,13 +158,13 @@ QString listDateLabel(const QDateTime &date, const QDateTime &now, const QLocale
     if (days == 1)
         return u"Ieri"_s;
     if (days < 7)
-        return format(date, u"EEE"_s, locale, zone);
+        return format(date, u"EEE"_s, italian(), zone);
     return format(date, u"yyMMdd"_s, locale, zone);
 }
 
-QString longDateLabel(const QDateTime &date, const QLocale &locale, const QTimeZone &zone)
+QString longDateLabel(const QDateTime &date, const QTimeZone &zone)
 {
-    return format(date, u"yMMMMd"_s, locale, zone);
+    return format(date, u"yMMMMd"_s, italian(), zone);
 }
 
 } // namespace DateLabels

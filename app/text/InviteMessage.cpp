@@ -18,14 +18,13 @@ QString installerPath()
     return QStringLiteral(QUILLO_INSTALLER_PATH);
 }
 
-QString sentence(const Invite &invite, const QLocale &locale, const QTimeZone &zone)
+QString sentence(const Invite &invite, const QTimeZone &zone)
 {
     return u"Manda a "_s + invite.name + u" questo codice. Si usa una volta sola e vale fino al "_s
-           + DateLabels::longDateLabel(invite.expiresAt, locale, zone) + u'.';
+           + DateLabels::longDateLabel(invite.expiresAt, zone) + u'.';
 }
 
-QString message(const Invite &invite, const QString &organization, const QString &webAddress, const QLocale &locale,
-                const QTimeZone &zone)
+QString message(const Invite &invite, const QString &organization, const QString &webAddress, const QTimeZone &zone)
 {
     // The second step names the button the sign-in screen really shows.
     return u"Ciao "_s + firstName(invite.name) + u", ti abbiamo attivato Quillo, la chat diretta con "_s
@@ -34,7 +33,7 @@ QString message(const Invite &invite, const QString &organization, const QString
            + installerPath() + u'\n'
            + u"2. Scegli «Ho un invito».\n"_s
            + u"3. Scrivi il codice "_s + invite.code + u" e scegli la tua password.\n\n"_s
-           + u"Il codice vale fino al "_s + DateLabels::longDateLabel(invite.expiresAt, locale, zone) + u'.';
+           + u"Il codice vale fino al "_s + DateLabels::longDateLabel(invite.expiresAt, zone) + u'.';
 }
 
 } // namespace InviteMessage

@@ -14,7 +14,7 @@ struct Pair {
 };
 
 // In the order of Palette::Role. `link` is the very colour of `accentText`.
-constexpr std::array<Pair, 22> colors{{
+constexpr std::array<Pair, 27> colors{{
     {0xC93A73, 0xC4457A}, // accent
     {0xB8306A, 0xF07AA4}, // accentText
     {0xB8306A, 0xF07AA4}, // link
@@ -37,6 +37,13 @@ constexpr std::array<Pair, 22> colors{{
     {0xE07B00, 0xFF9F0A}, // orange
     {0xD70015, 0xFF453A}, // red
     {0x8E898C, 0x98989D}, // gray
+    // On the sidebar and the selected row the light grey cannot be lighter than the
+    // secondary one and still be read.
+    {0x6F686C, 0x948D91}, // tertiaryText
+    {0xA35200, 0xFF9F0A}, // orangeText
+    {0xD70015, 0xFF6961}, // redText
+    {0x237A3C, 0x3CC060}, // onlineText
+    {0xB8306A, 0xF598BA}, // bannerLink: the link on the dark banner needs a lighter pink
 }};
 
 } // namespace

@@ -40,6 +40,11 @@ class Palette : public QObject
     Q_PROPERTY(QColor orange READ orange NOTIFY changed)
     Q_PROPERTY(QColor red READ red NOTIFY changed)
     Q_PROPERTY(QColor gray READ gray NOTIFY changed)
+    Q_PROPERTY(QColor tertiaryText READ tertiaryText NOTIFY changed)
+    Q_PROPERTY(QColor orangeText READ orangeText NOTIFY changed)
+    Q_PROPERTY(QColor redText READ redText NOTIFY changed)
+    Q_PROPERTY(QColor onlineText READ onlineText NOTIFY changed)
+    Q_PROPERTY(QColor bannerLink READ bannerLink NOTIFY changed)
     Q_PROPERTY(QList<QColor> avatarColors READ avatarColors CONSTANT)
 
 public:
@@ -66,6 +71,13 @@ public:
         Orange,
         Red,
         Gray,
+        // Text variants of the tones above, dark or light enough to read (4.5:1) on
+        // every background they are written on; the tones stay for fills and symbols.
+        TertiaryText,
+        OrangeText,
+        RedText,
+        OnlineText,
+        BannerLink,
     };
     Q_ENUM(Role)
 
@@ -97,6 +109,11 @@ public:
     QColor orange() const { return current(Orange); }
     QColor red() const { return current(Red); }
     QColor gray() const { return current(Gray); }
+    QColor tertiaryText() const { return current(TertiaryText); }
+    QColor orangeText() const { return current(OrangeText); }
+    QColor redText() const { return current(RedText); }
+    QColor onlineText() const { return current(OnlineText); }
+    QColor bannerLink() const { return current(BannerLink); }
     QList<QColor> avatarColors() const { return avatarPalette(); }
 
 Q_SIGNALS:

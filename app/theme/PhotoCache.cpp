@@ -34,8 +34,9 @@ qsizetype costOf(const QImage &image)
 
 } // namespace
 
-PhotoCache::PhotoCache(QObject *parent)
+PhotoCache::PhotoCache(std::chrono::milliseconds retryPause, QObject *parent)
     : QObject(parent)
+    , m_retryPause(retryPause)
     , m_images(cacheByteBudget)
 {
 }
@@ -84,23 +85,28 @@ QString PhotoCache::key(const QString &photo, const QUrl &origin)
 QImage PhotoCache::image(const QString &photo, const QUrl &origin)
 {
     const QString cacheKey = key(photo, origin);
-    if (cacheKey.isEmpty() || m_failed.contains(cacheKey))
+    if (cacheKey.isEmpty() || m_undecodable.contains(cacheKey))
         return {};
     if (const QImage *cached = m_images.object(cacheKey))
         return *cached;
     if (m_loading.contains(cacheKey))
         return {};
+    if (const auto waiting = m_unreachable.constFind(cacheKey); waiting != m_unreachable.constEnd()) {
+        if (!waiting->hasExpired())
+            return {};
+        m_unreachable.erase(waiting);
+    }
 
     if (isDataPhoto(photo)) {
         const QStringView payload = QStringView(photo).sliced(photo.indexOf(u',') + 1);
         // Base64 grows by a third: a payload this long holds more than the limit.
         if (payload.size() / 4 * 3 > photoByteLimit) {
-            m_failed.insert(cacheKey);
+            m_undecodable.insert(cacheKey);
             return {};
         }
         const auto decoded = QByteArray::fromBase64Encoding(payload.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded) {
-            m_failed.insert(cacheKey);
+            m_undecodable.insert(cacheKey);
             return {};
         }
         decode(cacheKey, *decoded);
@@ -136,17 +142,22 @@ void PhotoCache::fetch(const QString &key, const QUrl &address)
     // A redirect must not lead from https to a plain address.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply *reply = m_network->get(request);
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-        if (received > photoByteLimit)
+    auto tooLarge = std::make_shared<bool>(false);
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, tooLarge](qint64 received, qint64) {
+        if (received > photoByteLimit) {
+            *tooLarge = true;
             reply->abort();
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, key, reply] {
-        reply->deleteLater();
-        if (reply->error() != QNetworkReply::NoError) {
-            store(key, {});
-            return;
         }
-        decode(key, reply->readAll());
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, key, reply, tooLarge] {
+        reply->deleteLater();
+        // A photo over the limit is no better on the next try.
+        if (*tooLarge)
+            store(key, {});
+        else if (reply->error() != QNetworkReply::NoError)
+            unreachable(key);
+        else
+            decode(key, reply->readAll());
     });
 }
 
@@ -154,8 +165,23 @@ void PhotoCache::store(const QString &key, const QImage &image)
 {
     m_loading.remove(key);
     if (image.isNull())
-        m_failed.insert(key);
+        m_undecodable.insert(key);
     else
         m_images.insert(key, new QImage(image), costOf(image));
     Q_EMIT loaded(key);
+}
+
+void PhotoCache::unreachable(const QString &key)
+{
+    m_loading.remove(key);
+    m_unreachable.insert(key, QDeadlineTimer(m_retryPause));
+    Q_EMIT loaded(key);
+}
+
+void PhotoCache::retryUnreachable()
+{
+    const QList<QString> keys = m_unreachable.keys();
+    m_unreachable.clear();
+    for (const QString &key : keys)
+        Q_EMIT loaded(key);
 }

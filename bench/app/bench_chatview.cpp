@@ -15,6 +15,7 @@
 #include "ChatFixture.h"
 #include "QuickFinder.h"
 #include "model/AppModel.h"
+#include "theme/ControlsStyle.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -22,7 +23,6 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QStringListModel>
 #include <QTimer>
@@ -253,7 +253,7 @@ Figures measure(const Subject &subject, QQmlEngine &engine, int receiveSeconds)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QQuickStyle::setStyle(u"Fusion"_s);
+    ControlsStyle::select();
     const int receiveSeconds = argc > 1 ? std::max(2, atoi(argv[1])) : 30;
     QQmlEngine engine;
     engine.addImportPath(u"qrc:/"_s);

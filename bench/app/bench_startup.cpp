@@ -2,7 +2,11 @@
 // minimal Qt Quick window built here: signed out, and restoring a saved sign-in with
 // 1,000 conversations of 200 messages. Run it on a display, with a Secret Service:
 //   xvfb-run -a scripts/with-secret-service build/bench/bench_startup
-// Every figure is the median of several runs, the three programs taking turns.
+// Three figures, each from the start of the process: the window mapped (its first
+// expose), its first drawing (the first frame swapped) and the resident memory 5 s
+// later. Every figure is the median of several runs, the programs taking turns.
+// The bench_startup of another build, given as an argument, runs its program beside
+// this one's in the same turns: before and after a change, side by side.
 
 #include "QuilloApp.h"
 #include "platform/QuickWindowHost.h"
@@ -22,6 +26,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 
@@ -29,7 +34,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr int rounds = 5;
+constexpr int rounds = 9;
 constexpr int conversationCount = 1000;
 constexpr int messagesPerConversation = 200;
 constexpr auto settleTime = std::chrono::seconds(5);
@@ -53,22 +58,55 @@ qint64 residentKilobytes()
     return 0;
 }
 
-// The child's side: tells the driver when the first frame is up, and the memory held
-// once the program has settled, then ends.
+// Tells the driver when the window is first exposed: mapped on the screen.
+class ExposeReporter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed() && !m_reported) {
+            m_reported = true;
+            std::printf("mapped %lld\n", monotonicMilliseconds());
+            std::fflush(stdout);
+        }
+        return false;
+    }
+
+private:
+    bool m_reported = false;
+};
+
+// Reports the memory held once the program has settled, then ends it.
+void settle()
+{
+    QTimer::singleShot(settleTime, [] {
+        std::printf("rss %lld\n", residentKilobytes());
+        std::fflush(stdout);
+        QCoreApplication::quit();
+    });
+}
+
+// The child's side: tells the driver when the window is mapped and its first frame
+// is up, and the memory held once the program has settled, then ends.
 void report(QQuickWindow *window)
 {
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [] {
-        static bool reported = false;
-        if (std::exchange(reported, true))
-            return;
-        std::printf("frame %lld\n", monotonicMilliseconds());
-        std::fflush(stdout);
-        QTimer::singleShot(settleTime, [] {
-            std::printf("rss %lld\n", residentKilobytes());
+    window->installEventFilter(new ExposeReporter(window));
+    // Taken where the frame is swapped (the render thread, where there is one), not
+    // after whatever the event loop has queued meanwhile.
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [window] {
+            static std::atomic_bool reported = false;
+            if (reported.exchange(true))
+                return;
+            std::printf("frame %lld\n", monotonicMilliseconds());
             std::fflush(stdout);
-            QCoreApplication::quit();
-        });
-    });
+            QMetaObject::invokeMethod(window, &settle, Qt::QueuedConnection);
+        },
+        Qt::DirectConnection);
 }
 
 int runQuillo(int argc, char *argv[])
@@ -135,11 +173,12 @@ void writeLargeAccount(const QString &home)
 }
 
 struct Run {
+    qint64 mapped = 0;
     qint64 firstFrame = 0;
     qint64 rss = 0;
 };
 
-Run runChild(const QString &mode, const QString &home)
+Run runChild(const QString &bench, const QString &mode, const QString &home)
 {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -149,11 +188,13 @@ Run runChild(const QString &mode, const QString &home)
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const qint64 started = monotonicMilliseconds();
-    child.start(QCoreApplication::applicationFilePath(), {u"--child"_s, mode});
+    child.start(bench, {u"--child"_s, mode});
     child.waitForFinished(120000);
     Run run;
     for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
-        if (line.startsWith("frame "))
+        if (line.startsWith("mapped "))
+            run.mapped = line.mid(7).toLongLong() - started;
+        else if (line.startsWith("frame "))
             run.firstFrame = line.mid(6).toLongLong() - started;
         else if (line.startsWith("rss "))
             run.rss = line.mid(4).toLongLong();
@@ -174,24 +215,42 @@ int drive(int argc, char *argv[])
     QTemporaryDir large;
     writeLargeAccount(large.path());
 
-    const QList<std::pair<QString, QString>> programs{
-        {u"minimal"_s, signedOut.path()}, {u"quillo"_s, signedOut.path()}, {u"quillo"_s, large.path()}};
-    const QStringList names{u"minimal Qt Quick window"_s, u"quillo, signed out"_s,
-                            u"quillo, restoring 1,000 x 200"_s};
-    QList<QList<qint64>> frames(3), memory(3);
+    struct Program {
+        QString name;
+        QString bench;
+        QString mode;
+        QString home;
+    };
+    const QString own = QCoreApplication::applicationFilePath();
+    QList<Program> programs{{u"minimal Qt Quick window"_s, own, u"minimal"_s, signedOut.path()}};
+    QStringList benches{own};
+    benches += QCoreApplication::arguments().mid(1);
+    for (qsizetype b = 0; b < benches.size(); ++b) {
+        const QString build = b == 0 ? QString() : u" [%1]"_s.arg(b);
+        programs.append({u"quillo, signed out"_s + build, benches.at(b), u"quillo"_s, signedOut.path()});
+        programs.append({u"quillo, restoring 1,000 x 200"_s + build, benches.at(b), u"quillo"_s, large.path()});
+    }
+    QList<QList<qint64>> mapped(programs.size()), frames(programs.size()), memory(programs.size());
     for (int round = 0; round < rounds; ++round) {
-        for (int i = 0; i < programs.size(); ++i) {
-            const Run run = runChild(programs.at(i).first, programs.at(i).second);
+        for (qsizetype i = 0; i < programs.size(); ++i) {
+            const Program &program = programs.at(i);
+            const Run run = runChild(program.bench, program.mode, program.home);
+            mapped[i].append(run.mapped);
             frames[i].append(run.firstFrame);
             memory[i].append(run.rss);
         }
     }
+    const double baseMapped = double(median(mapped[0]));
     const double baseFrame = double(median(frames[0]));
     const double baseMemory = double(median(memory[0]));
-    std::printf("%-32s %12s %8s %12s %8s\n", "program", "first frame", "ratio", "RSS after 5s", "ratio");
-    for (int i = 0; i < programs.size(); ++i) {
-        std::printf("%-32s %9lld ms %8.2f %9lld MiB %8.2f\n", qPrintable(names.at(i)), median(frames[i]),
-                    double(median(frames[i])) / baseFrame, median(memory[i]) / 1024,
+    std::printf("%-36s %13s %6s %13s %6s %14s %6s\n", "program", "window mapped", "ratio", "first drawing",
+                "ratio", "RSS after 5 s", "ratio");
+    for (qsizetype b = 1; b < benches.size(); ++b)
+        std::printf("[%lld] %s\n", qlonglong(b), qPrintable(benches.at(b)));
+    for (qsizetype i = 0; i < programs.size(); ++i) {
+        std::printf("%-36s %10lld ms %6.2f %10lld ms %6.2f %10.1f MiB %6.2f\n", qPrintable(programs.at(i).name),
+                    median(mapped[i]), double(median(mapped[i])) / baseMapped, median(frames[i]),
+                    double(median(frames[i])) / baseFrame, double(median(memory[i])) / 1024.0,
                     double(median(memory[i])) / baseMemory);
     }
     return 0;

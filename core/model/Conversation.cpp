@@ -5,6 +5,10 @@
 using namespace Qt::Literals::StringLiterals;
 using namespace JsonFields;
 
+template<>
+struct JsonFields::Coding<ReceiptMarks> : IdentifierMapCoding<ReceiptMarks> {
+};
+
 constexpr auto conversationFields = std::tuple{
     identifier(optional("clientID"_L1, &Conversation::clientID)),
     defaulted("delivered"_L1, &Conversation::delivered),

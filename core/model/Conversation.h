@@ -2,10 +2,10 @@
 
 #include "model/ChatMessage.h"
 #include "model/ConversationKind.h"
+#include "model/ReceiptMarks.h"
 #include "wire/WireCoding.h"
 
 #include <QList>
-#include <QMap>
 #include <QString>
 
 #include <optional>
@@ -19,8 +19,8 @@ struct Conversation {
     std::optional<QList<QString>> memberIDs;
     qint64 lastSeq = 0; // 0 while there is no message; sequence numbers start at 1
     std::optional<ChatMessage> lastMessage;
-    QMap<QString, qint64> reads;     // per user: highest seq read
-    QMap<QString, qint64> delivered; // per user: highest seq delivered
+    ReceiptMarks reads;     // per user: highest seq read
+    ReceiptMarks delivered; // per user: highest seq delivered
     qint64 revision = 0;
 
     bool isGroup() const { return kind == ConversationKind::Group; }

@@ -56,7 +56,7 @@ struct ChatState {
     static constexpr qint64 catchUpLimit = 500;
 
     // Stored form. Reading throws DecodingError; never yields a partial state.
-    QUILLO_JSON_CODING(ChatState)
+    QUILLO_JSON_OWN_CODING(ChatState)
     // The stored form of storageSnapshot(messageLimit), written without making the snapshot.
     void writeJson(JsonWriter &writer, qsizetype messageLimit) const;
 

@@ -6,6 +6,7 @@
 // taken before an operation that changes nothing still share all their data.
 
 #include "model/ChatMessage.h"
+#include "model/ReceiptMarks.h"
 
 #include <QHash>
 #include <QList>
@@ -48,7 +49,7 @@ inline std::optional<qsizetype> positionOf(const QList<ChatMessage> &run, qint64
 }
 
 // Raises a per-user mark (absent counts as 0); answers whether it changed.
-inline bool raiseMark(QMap<QString, qint64> &marks, const QString &userID, qint64 seq)
+inline bool raiseMark(ReceiptMarks &marks, const QString &userID, qint64 seq)
 {
     if (seq <= marks.value(userID, 0))
         return false;
@@ -57,7 +58,7 @@ inline bool raiseMark(QMap<QString, qint64> &marks, const QString &userID, qint6
 }
 
 // Every user of either map, the higher mark winning.
-inline void mergeMarks(QMap<QString, qint64> &marks, const QMap<QString, qint64> &other)
+inline void mergeMarks(ReceiptMarks &marks, const ReceiptMarks &other)
 {
     for (auto it = other.cbegin(); it != other.cend(); ++it) {
         const auto held = marks.constFind(it.key());

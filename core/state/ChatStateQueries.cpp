@@ -1,6 +1,7 @@
 #include "state/ChatState.h"
 #include "state/Delivery.h"
 #include "state/SortOrder.h"
+#include "support/EqualText.h"
 #include "wire/WireProtocol.h"
 
 #include <QtNumeric>
@@ -252,6 +253,6 @@ std::optional<QuotedMessage> ChatState::quote(const ChatMessage &message) const
 bool ChatState::canChange(const ChatMessage &message, const QDateTime &now) const
 {
     using std::chrono::milliseconds;
-    return me && message.authorID == me->id && !message.isDeleted()
+    return me && equalText(message.authorID, me->id) && !message.isDeleted()
         && message.sentAt.msecsTo(now) < milliseconds(WireProtocol::editWindow).count();
 }

@@ -2,28 +2,28 @@
 
 #include <algorithm>
 
-Delivery Delivery::ofSeq(qint64 seq, const Conversation &conversation, const QList<QString> &participants)
+Delivery::Reach::Reach(const Conversation &conversation, const QList<QString> &participants)
+    : m_counts(!participants.isEmpty())
 {
-    if (participants.isEmpty())
-        return sent();
-    const auto readMark = [&](const QString &userID) { return conversation.reads.value(userID, 0); };
-    const auto reachMark = [&](const QString &userID) {
-        return std::max(conversation.delivered.value(userID, 0), readMark(userID));
-    };
-    const auto hasRead = [&](const QString &userID) { return readMark(userID) >= seq; };
-    const auto hasReached = [&](const QString &userID) { return reachMark(userID) >= seq; };
-
-    if (conversation.isGroup()) {
-        if (std::all_of(participants.begin(), participants.end(), hasRead))
-            return read();
-        if (std::all_of(participants.begin(), participants.end(), hasReached))
-            return delivered();
-        return sent();
+    // The mark all of a group have passed, or the one any of the other side has.
+    const bool all = conversation.isGroup();
+    bool first = true;
+    for (const QString &userID : participants) {
+        const qint64 read = conversation.reads.value(userID, 0);
+        const qint64 reached = std::max(conversation.delivered.value(userID, 0), read);
+        m_read = first ? read : all ? std::min(m_read, read) : std::max(m_read, read);
+        m_reached = first ? reached : all ? std::min(m_reached, reached) : std::max(m_reached, reached);
+        first = false;
     }
-    // Direct: anyone of the other side speaks for all of it.
-    if (std::any_of(participants.begin(), participants.end(), hasRead))
+}
+
+Delivery Delivery::Reach::of(qint64 seq) const
+{
+    if (!m_counts)
+        return sent();
+    if (m_read >= seq)
         return read();
-    if (std::any_of(participants.begin(), participants.end(), hasReached))
+    if (m_reached >= seq)
         return delivered();
     return sent();
 }

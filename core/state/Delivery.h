@@ -17,10 +17,26 @@ public:
     static Delivery delivered() { return {State::Delivered, {}}; }
     static Delivery read() { return {State::Read, {}}; }
 
-    // The state of the stored message `seq` of `conversation` for its author, given the
-    // users whose receipts count for it: in a group all of them must have got that
-    // far, in a direct conversation one of them suffices. A read counts as delivery.
-    static Delivery ofSeq(qint64 seq, const Conversation &conversation, const QList<QString> &participants);
+    // How far the receipts of the users who count for one's own messages reach in a
+    // conversation: in a group all of them must have got that far, in a direct
+    // conversation one of them suffices. A read counts as delivery.
+    class Reach
+    {
+    public:
+        Reach(const Conversation &conversation, const QList<QString> &participants);
+        // The state of the stored message `seq` for its author.
+        Delivery of(qint64 seq) const;
+
+    private:
+        bool m_counts = false; // no one to count: every message stays sent
+        qint64 m_read = 0;
+        qint64 m_reached = 0;
+    };
+
+    static Delivery ofSeq(qint64 seq, const Conversation &conversation, const QList<QString> &participants)
+    {
+        return Reach(conversation, participants).of(seq);
+    }
 
     State state() const { return m_state; }
     // The failure text of a failed entry; empty in every other state.

@@ -18,6 +18,9 @@ inline constexpr std::chrono::seconds timelineGroupingWindow{300};
 // cached messages in seq order, then the conversation's outbox entries in queue
 // order, with a separator at the start of each day of `zone` and one in front of the
 // first message of another user after `lastReadSeq` (none when it is absent).
-// `now` decides which own messages can still be changed. Never fails.
+// `now` decides which own messages can still be changed. With `shownMessages`, only
+// the newest that many cached messages make rows; quotes still find the others.
+// Never fails. TimelineBuilder keeps the same rows up to date change by change.
 QList<TimelineEntry> timeline(const ChatState &state, const QString &conversationID,
-                              std::optional<qint64> lastReadSeq, const QDateTime &now, const QTimeZone &zone);
+                              std::optional<qint64> lastReadSeq, const QDateTime &now, const QTimeZone &zone,
+                              std::optional<qsizetype> shownMessages = std::nullopt);

@@ -41,6 +41,8 @@ struct TimelineEntry {
     // "giorno-" and the day's start in whole seconds since 1970 (cut toward zero),
     // "non-letti", or the message row's id.
     QString id() const;
+    // Whether a separator could have this id.
+    static bool mayNameSeparator(const QString &id);
 
     friend bool operator==(const TimelineEntry &, const TimelineEntry &) = default;
 };

@@ -38,6 +38,8 @@ public:
 
     QUrl directory() const { return m_directory; }
     QUrl stateFileURL(const QString &key) const;
+    // "sessione.json": where there is none, nothing was saved.
+    QUrl credentialsFileURL() const { return QUrl::fromLocalFile(m_credentialsPath); }
 
     std::optional<SessionCredentials> loadCredentials() override;
     bool saveCredentials(const SessionCredentials &credentials) override;

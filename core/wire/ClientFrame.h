@@ -76,7 +76,7 @@ struct ClientFrame {
     std::optional<QString> requestID() const;
 
     // Throws DecodingError, with "Tipo sconosciuto: " for a type that names no kind.
-    QUILLO_JSON_CODING(ClientFrame)
+    QUILLO_JSON_OWN_CODING(ClientFrame)
 
     friend bool operator==(const ClientFrame &, const ClientFrame &) = default;
 };

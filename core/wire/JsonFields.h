@@ -93,8 +93,16 @@ struct Coding<QList<T>> {
         static thread_local qsizetype lastLength = 0;
         QList<T> list;
         list.reserve(lastLength);
-        while (reader.nextElement())
-            list.append(Coding<T>::read(reader, key));
+        while (reader.nextElement()) {
+            // A record is read where it stays, not moved there.
+            if constexpr (requires(T &into) { T::readJson(reader, into); }) {
+                if (reader.peek() != JsonReader::Type::Object)
+                    fail(key.name, "un oggetto");
+                T::readJson(reader, list.emplaceBack());
+            } else {
+                list.append(Coding<T>::read(reader, key));
+            }
+        }
         lastLength = list.size();
         if (list.capacity() > list.size())
             list.squeeze();
@@ -120,8 +128,8 @@ void writeMap(JsonWriter &writer, const Map &map, Keep keep, WriteValue writeVal
         if (keep(it.value()))
             entries.push_back(it);
     }
-    // A hash holds its keys in no order.
-    if constexpr (!std::is_same_v<Map, QMap<QString, typename Map::mapped_type>>)
+    // A hash holds its keys in no order; other maps walk in key order.
+    if constexpr (std::is_same_v<Map, QHash<QString, typename Map::mapped_type>>)
         std::sort(entries.begin(), entries.end(), [](const auto &a, const auto &b) { return a.key() < b.key(); });
     writer.beginObject();
     for (const auto &entry : entries) {
@@ -131,10 +139,55 @@ void writeMap(JsonWriter &writer, const Map &map, Keep keep, WriteValue writeVal
     writer.endObject();
 }
 
+// Qt's parser kept the last of equal keys, and so does this reading: a member whose
+// value does not read is passed over and its fault set aside, dropped when a later
+// member of the same key reads, raised at the end of the object otherwise.
+template<typename Name>
+class SetAsideFaults
+{
+public:
+    // Reads the value that comes next with `read`.
+    template<typename Read>
+    void read(JsonReader &reader, const Name &name, Read read)
+    {
+        const JsonReader::Mark start = reader.mark();
+        try {
+            read();
+        } catch (DecodingError &fault) {
+            // Broken JSON, not a wrong value, fails here at once.
+            reader.rewind(start);
+            reader.skipValue();
+            drop(name);
+            m_faults.emplace_back(name, std::move(fault));
+            return;
+        }
+        if (!m_faults.empty())
+            drop(name);
+    }
+    // Throws the first fault that no later member replaced.
+    void raise()
+    {
+        if (!m_faults.empty())
+            throw std::move(m_faults.front().second);
+    }
+
+private:
+    void drop(const Name &name)
+    {
+        std::erase_if(m_faults, [&](const auto &fault) { return fault.first == name; });
+    }
+
+    std::vector<std::pair<Name, DecodingError>> m_faults;
+};
+
 // Maps are keyed by identifiers; a key that comes twice keeps its last value.
 template<typename Map>
 struct IdentifierMapCoding {
     using T = typename Map::mapped_type;
+    static constexpr bool sizedAhead = requires(Map &map) {
+        map.reserve(qsizetype());
+        map.squeeze();
+    };
 
     static Map read(JsonReader &reader, const Key &key)
     {
@@ -142,14 +195,27 @@ struct IdentifierMapCoding {
             fail(key.name, "un oggetto");
         reader.enterObject();
         Map map;
+        // Maps read one after the other tend to be alike, as lists do.
+        static thread_local qsizetype lastSize = 0;
+        if constexpr (sizedAhead)
+            map.reserve(lastSize);
+        SetAsideFaults<QString> faults;
         while (reader.nextKey()) {
-            QString id = reader.keyIdentifier();
-            T value = Coding<T>::read(reader, key);
-            // Keys come sorted, so each one goes at the end of an ordered map.
-            if constexpr (std::is_same_v<Map, QMap<QString, T>>)
-                map.insert(map.cend(), std::move(id), std::move(value));
-            else
-                map.insert(std::move(id), std::move(value));
+            const QString id = reader.keyIdentifier();
+            faults.read(reader, id, [&] {
+                T value = Coding<T>::read(reader, key);
+                // Keys come sorted, so each one goes at the end of an ordered map.
+                if constexpr (std::is_same_v<Map, QMap<QString, T>>)
+                    map.insert(map.cend(), id, std::move(value));
+                else
+                    map.insert(id, std::move(value));
+            });
+        }
+        faults.raise();
+        if constexpr (sizedAhead) {
+            if (lastSize > map.size())
+                map.squeeze();
+            lastSize = map.size();
         }
         return map;
     }
@@ -263,11 +329,12 @@ void writeMember(JsonWriter &writer, const Record &record, const Field<Record, M
     }
 }
 
-// Reads the object that comes next into a record. Unknown keys are skipped; the last of
-// two equal keys wins. Fails on the first member of a wrong type, or at the end for a
-// required member that is missing or null.
+// Reads the object that comes next into a record made with its defaults, or into the
+// one given, which must hold them. Unknown keys are skipped; the last of
+// two equal keys wins. Fails on the first member of a wrong type that no later member
+// of its key replaces, or for a required member that is missing or null.
 template<typename Record, typename... Fields>
-Record readFields(JsonReader &reader, const std::tuple<Fields...> &fields)
+void readFields(JsonReader &reader, const std::tuple<Fields...> &fields, Record &record)
 {
     constexpr std::size_t count = sizeof...(Fields);
     static_assert(count <= 32);
@@ -278,16 +345,18 @@ Record readFields(JsonReader &reader, const std::tuple<Fields...> &fields)
         return names[index].size() == key.size() && std::memcmp(names[index].data(), key.data(), size_t(key.size())) == 0;
     };
 
-    Record record{};
     quint32 present = 0;
+    SetAsideFaults<std::size_t> faults;
     std::size_t expected = 0; // keys mostly come in the list's order
     reader.enterObject();
     while (reader.nextKey(expected < count ? names[expected] : QLatin1StringView())) {
-        const QByteArrayView key = reader.keyText();
         std::size_t index = expected < count && reader.keyIsExpected() ? expected : count;
-        for (std::size_t i = 0; index == count && i < count; ++i) {
-            if (named(i, key))
-                index = i;
+        if (index == count) {
+            const QByteArrayView key = reader.keyText();
+            for (std::size_t i = 0; index == count && i < count; ++i) {
+                if (named(i, key))
+                    index = i;
+            }
         }
         if (index == count) {
             reader.skipValue();
@@ -300,10 +369,13 @@ Record readFields(JsonReader &reader, const std::tuple<Fields...> &fields)
             else
                 present &= ~(1u << I);
         };
-        [&]<std::size_t... I>(std::index_sequence<I...>) {
-            (void)((index == I && (readAt(std::integral_constant<std::size_t, I>()), true)) || ...);
-        }(std::index_sequence_for<Fields...>());
+        faults.read(reader, index, [&] {
+            [&]<std::size_t... I>(std::index_sequence<I...>) {
+                (void)((index == I && (readAt(std::integral_constant<std::size_t, I>()), true)) || ...);
+            }(std::index_sequence_for<Fields...>());
+        });
     }
+    faults.raise();
     std::apply(
         [&](const auto &...field) {
             std::size_t i = 0;
@@ -311,6 +383,13 @@ Record readFields(JsonReader &reader, const std::tuple<Fields...> &fields)
              ...);
         },
         fields);
+}
+
+template<typename Record, typename... Fields>
+Record readFields(JsonReader &reader, const std::tuple<Fields...> &fields)
+{
+    Record record{};
+    readFields(reader, fields, record);
     return record;
 }
 
@@ -321,17 +400,23 @@ template<typename T>
 T requiredMember(JsonReader &reader, QLatin1StringView name)
 {
     std::optional<T> value;
+    SetAsideFaults<bool> faults;
     reader.enterObject();
     while (reader.nextKey(name)) {
         if (!reader.keyIsExpected() && reader.keyText() != QByteArrayView(name)) {
             reader.passOver();
-        } else if (reader.peek() == JsonReader::Type::Null) {
-            reader.readNull();
-            value.reset();
-        } else {
-            value = Coding<T>::read(reader, {name});
+            continue;
         }
+        faults.read(reader, true, [&] {
+            if (reader.peek() == JsonReader::Type::Null) {
+                reader.readNull();
+                value.reset();
+            } else {
+                value = Coding<T>::read(reader, {name});
+            }
+        });
     }
+    faults.raise();
     if (!value)
         missing(name);
     return std::move(*value);
@@ -371,6 +456,10 @@ void writeFrame(JsonWriter &writer, QString type, const Payload &payload)
     Record Record::readJson(JsonReader &reader)                                                                        \
     {                                                                                                                  \
         return JsonFields::readFields<Record>(reader, fields);                                                         \
+    }                                                                                                                  \
+    void Record::readJson(JsonReader &reader, Record &into)                                                            \
+    {                                                                                                                  \
+        JsonFields::readFields(reader, fields, into);                                                                  \
     }                                                                                                                  \
     void Record::writeJson(JsonWriter &writer) const                                                                   \
     {                                                                                                                  \

@@ -18,9 +18,10 @@ namespace {
 
 // As deep as Qt's parser lets objects and arrays nest.
 constexpr int nestingLimit = 1024;
-// A text this long repeats its identifiers enough to share them; a shorter one, a single
-// frame say, would spend more on the table than it saves.
-constexpr qsizetype interningLength = 16 * 1024;
+// A text this long repeats its identifiers enough to share them, and holds texts enough
+// to fill blocks; a shorter one, a single frame say, would spend more on the table than
+// it saves, and one text kept from it would keep a whole block.
+constexpr qsizetype longLength = 16 * 1024;
 
 constexpr bool isWhiteSpace(char c)
 {
@@ -117,7 +118,7 @@ JsonReader::JsonReader(QByteArrayView text)
     : m_begin(text.data())
     , m_cursor(text.data())
     , m_end(text.data() + text.size())
-    , m_interns(text.size() >= interningLength)
+    , m_isLong(text.size() >= longLength)
 {
     if (text.startsWith("\xef\xbb\xbf"))
         m_cursor += 3;
@@ -299,25 +300,31 @@ JsonReader::Span JsonReader::scanString()
     return span;
 }
 
-// The text of a checked span: without escapes straight from its bytes, else unit by unit.
-QString JsonReader::decode(const Span &span) const
-{
-    const qsizetype length = span.end - span.begin;
-    if (!span.escaped) {
-        if (span.ascii)
-            return QString::fromLatin1(span.begin, length);
-        // QString::fromUtf8 drops a U+FEFF that starts the text (so does Qt's parser): a
-        // text read back would lose a character it was written with.
-        if (QByteArrayView(span.begin, length).startsWith("\xef\xbb\xbf"))
-            return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom)
-                .decode(QByteArrayView(span.begin, length));
-        return QString::fromUtf8(span.begin, length);
-    }
+namespace {
 
-    QString text(length, Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(text.data());
-    const char16_t *const start = out;
-    for (const char *p = span.begin; p != span.end;) {
+// One checked UTF-8 sequence at `p` as one or two units at `out`, both moved on. Decoded
+// here: QString::fromUtf8 would drop a U+FEFF that starts a text.
+const char *decodeSequence(const char *p, const char *end, char16_t *&out)
+{
+    const auto *bytes = reinterpret_cast<const unsigned char *>(p);
+    const auto *next = afterSequence(bytes, reinterpret_cast<const unsigned char *>(end));
+    const qsizetype length = next - bytes;
+    char32_t scalar = bytes[0] & (0x7f >> length);
+    for (qsizetype i = 1; i < length; ++i)
+        scalar = scalar << 6 | (bytes[i] & 0x3f);
+    if (QChar::requiresSurrogates(scalar)) {
+        *out++ = QChar::highSurrogate(scalar);
+        *out++ = QChar::lowSurrogate(scalar);
+    } else {
+        *out++ = char16_t(scalar);
+    }
+    return reinterpret_cast<const char *>(next);
+}
+
+// The units of an escaped span, written from `out` on; where they end.
+char16_t *unescape(const char *p, const char *end, char16_t *out)
+{
+    while (p != end) {
         const auto c = static_cast<unsigned char>(*p);
         if (c == '\\') {
             const char escaped = p[1];
@@ -349,36 +356,88 @@ QString JsonReader::decode(const Span &span) const
             *out++ = c;
             ++p;
         } else {
-            // Decoded here: QString::fromUtf8 would drop a U+FEFF.
-            const auto *bytes = reinterpret_cast<const unsigned char *>(p);
-            const auto *next = afterSequence(bytes, reinterpret_cast<const unsigned char *>(span.end));
-            const qsizetype length = next - bytes;
-            char32_t scalar = bytes[0] & (0x7f >> length);
-            for (qsizetype i = 1; i < length; ++i)
-                scalar = scalar << 6 | (bytes[i] & 0x3f);
-            if (QChar::requiresSurrogates(scalar)) {
-                *out++ = QChar::highSurrogate(scalar);
-                *out++ = QChar::lowSurrogate(scalar);
-            } else {
-                *out++ = char16_t(scalar);
-            }
-            p = reinterpret_cast<const char *>(next);
+            p = decodeSequence(p, end, out);
         }
     }
-    text.truncate(out - start);
+    return out;
+}
+
+// Checked UTF-8 as UTF-16, runs of ASCII sixteen bytes at a time; where the units end.
+char16_t *widen(const char *p, const char *end, char16_t *out)
+{
+    for (;;) {
+#ifdef __SSE2__
+        while (end - p >= 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            if (_mm_movemask_epi8(bytes) != 0)
+                break;
+            const __m128i zero = _mm_setzero_si128();
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_unpacklo_epi8(bytes, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 8), _mm_unpackhi_epi8(bytes, zero));
+            p += 16;
+            out += 16;
+        }
+#endif
+        if (p == end)
+            return out;
+        const auto c = static_cast<unsigned char>(*p);
+        if (c < 0x80) {
+            *out++ = c;
+            ++p;
+        } else {
+            p = decodeSequence(p, end, out);
+        }
+    }
+}
+
+QString unescaped(const char *begin, const char *end)
+{
+    QString text(end - begin, Qt::Uninitialized);
+    char16_t *const out = reinterpret_cast<char16_t *>(text.data());
+    text.truncate(unescape(begin, end, out) - out);
     return text;
+}
+
+bool startsWithByteOrderMark(QByteArrayView bytes)
+{
+    return bytes.startsWith("\xef\xbb\xbf");
+}
+
+} // namespace
+
+// The text of a checked span: without escapes straight from its bytes, else unit by unit.
+// A long reading keeps its texts in shared blocks.
+QString JsonReader::decode(const Span &span)
+{
+    const QByteArrayView bytes(span.begin, span.end - span.begin);
+    if (m_isLong) {
+        char16_t *const out = m_texts.room(bytes.size());
+        char16_t *const end =
+            span.escaped ? unescape(span.begin, span.end, out) : widen(span.begin, span.end, out);
+        return m_texts.take(end - out);
+    }
+    if (!span.escaped) {
+        if (span.ascii)
+            return QString::fromLatin1(bytes);
+        // QString::fromUtf8 drops a U+FEFF that starts the text (so does Qt's parser): a
+        // text read back would lose a character it was written with.
+        if (startsWithByteOrderMark(bytes))
+            return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom).decode(bytes);
+        return QString::fromUtf8(bytes);
+    }
+    return unescaped(span.begin, span.end);
 }
 
 QString JsonReader::intern(const Span &span)
 {
-    if (span.escaped || !m_interns)
+    if (span.escaped || !m_isLong)
         return decode(span);
     const QByteArrayView bytes(span.begin, span.end - span.begin);
-    const auto known = m_identifiers.constFind(bytes);
-    if (known != m_identifiers.cend())
+    const size_t hash = m_identifiers.hashOf(bytes);
+    if (const QString *known = m_identifiers.find(bytes, hash))
         return *known;
     QString text = decode(span);
-    m_identifiers.insert(bytes, text);
+    m_identifiers.insert(bytes, hash, text);
     return text;
 }
 
@@ -387,7 +446,7 @@ QByteArrayView JsonReader::utf8(const Span &span)
     if (!span.escaped)
         return QByteArrayView(span.begin, span.end - span.begin);
     // A lone surrogate has no UTF-8 form and comes out as U+FFFD, which names nothing.
-    m_scratch = decode(span).toUtf8();
+    m_scratch = unescaped(span.begin, span.end).toUtf8();
     return m_scratch;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "wire/IdentifierTable.h"
+#include "wire/TextBlocks.h"
+
 #include <QByteArrayView>
-#include <QHash>
 #include <QString>
 
 #include <array>
@@ -11,7 +13,8 @@
 // lone surrogates in \u escapes, control characters inside strings, unknown escapes
 // as the character itself, a leading byte order mark, Qt's forms of numbers. Invalid
 // UTF-8, broken structure or nesting deeper than 1024 throw DecodingError. Unlike Qt's
-// parser, it keeps a U+FEFF that starts a text.
+// parser, it keeps a U+FEFF that starts a text. A long text (a stored state, a large
+// frame) has its identifiers shared and its texts kept in shared blocks.
 //
 // The text must outlive the reader.
 class JsonReader
@@ -110,7 +113,7 @@ private:
     void passOverString();
     Number readAnyNumber();
     void passOverContainer();
-    QString decode(const Span &span) const;
+    QString decode(const Span &span);
     QString intern(const Span &span);
     QByteArrayView utf8(const Span &span);
     void readLiteral(QByteArrayView literal);
@@ -138,11 +141,12 @@ private:
     const char *m_begin;
     const char *m_cursor;
     const char *m_end;
-    const bool m_interns;
+    const bool m_isLong;
     bool m_first = false;
     int m_depth = 0;
     Span m_key;
     bool m_keyIsExpected = false;
     QByteArray m_scratch;
-    QHash<QByteArrayView, QString> m_identifiers;
+    IdentifierTable m_identifiers;
+    TextBlocks m_texts;
 };

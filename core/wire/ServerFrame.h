@@ -73,7 +73,7 @@ struct ServerFrame {
     QString type() const;
 
     // Throws DecodingError when "type" is missing or no text, or a known kind's payload is unreadable.
-    QUILLO_JSON_CODING(ServerFrame)
+    QUILLO_JSON_OWN_CODING(ServerFrame)
 
     friend bool operator==(const ServerFrame &, const ServerFrame &) = default;
 };

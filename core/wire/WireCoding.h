@@ -57,13 +57,19 @@ std::optional<QDateTime> parseDate(QLatin1StringView text);
 
 } // namespace WireCoding
 
-// Declares a record's JSON coding: readJson and writeJson stream it, fromJson and
-// toJson go through its text.
-#define QUILLO_JSON_CODING(Record)                                                                                     \
+// Declares the JSON coding of a record that reads and writes itself: readJson and
+// writeJson stream it, fromJson and toJson go through its text.
+#define QUILLO_JSON_OWN_CODING(Record)                                                                                 \
     static Record readJson(JsonReader &reader);                                                                        \
     void writeJson(JsonWriter &writer) const;                                                                          \
     static Record fromJson(const QJsonObject &json);                                                                   \
     QJsonObject toJson() const;
+
+// Declares the JSON coding of a record coded member by member (QUILLO_JSON_FIELDS), which
+// also reads into a record that holds its defaults: where a list keeps it.
+#define QUILLO_JSON_CODING(Record)                                                                                     \
+    QUILLO_JSON_OWN_CODING(Record)                                                                                     \
+    static void readJson(JsonReader &reader, Record &into);
 
 // Defines fromJson and toJson through the record's text.
 #define QUILLO_JSON_OBJECT_FORM(Record)                                                                                \

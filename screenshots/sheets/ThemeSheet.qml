@@ -11,7 +11,7 @@ ThemedWindow {
     required property var symbols
 
     width: 920
-    height: 760
+    height: 900
     visible: true
 
     component Heading: Label {
@@ -72,6 +72,49 @@ ThemedWindow {
             BubbleBackground { width: 120; height: 30; isMine: false; cutsCorner: false; radius: 17; cut: 9; color: Colors.surface }
         }
 
+        Heading { text: "Testi" }
+        RowLayout {
+            spacing: 8
+            Repeater {
+                // Each background with the texts the screens write on it.
+                model: [
+                    { name: "window", texts: ["text", "secondaryText", "tertiaryText", "accentText", "redText", "orangeText", "onlineText"] },
+                    { name: "sidebar", texts: ["text", "secondaryText", "tertiaryText", "accentText"] },
+                    { name: "backdrop", texts: ["text", "secondaryText", "tertiaryText", "link", "redText"] },
+                    { name: "surface", texts: ["text", "secondaryText", "accentText", "link", "redText", "orangeText"] },
+                    { name: "myBubble", texts: ["text", "mySecondary", "accentText", "link"] },
+                    { name: "controlBackground", texts: ["text", "secondaryText", "accentText", "redText"] },
+                    { name: "accentSoft", texts: ["text", "secondaryText", "tertiaryText", "accentText", "redText"] },
+                    { name: "banner", texts: ["text", "bannerLink"] },
+                ]
+                Rectangle {
+                    required property var modelData
+                    Layout.alignment: Qt.AlignTop
+                    implicitWidth: 100
+                    implicitHeight: swatch.implicitHeight + 12
+                    radius: 6
+                    color: Colors[modelData.name]
+                    border.width: 1
+                    border.color: Colors.separator
+                    Column {
+                        id: swatch
+                        x: 6
+                        y: 6
+                        Repeater {
+                            model: parent.parent.modelData.texts
+                            Text {
+                                required property string modelData
+                                text: modelData
+                                textFormat: Text.PlainText
+                                font.pixelSize: Typography.caption
+                                color: Colors[modelData]
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
         Heading { text: "Simboli" }
         Flow {
             Layout.fillWidth: true
@@ -105,12 +148,19 @@ ThemedWindow {
             RowLayout {
                 anchors.centerIn: parent
                 spacing: 14
-                AppButton { text: "Demo come staff" }
+                AppButton {
+                    id: focused
+                    text: "Demo come staff"
+                }
                 AppButton { text: "Invia"; highlighted: true }
                 LinkButton { text: "Riprova ora" }
                 IconButton { symbol: "magnifyingglass"; label: "Cerca nella chat (Ctrl+F)" }
                 IconButton { symbol: "xmark"; label: "Chiudi" }
+                SegmentedControl { implicitWidth: 200; labels: ["Tutte", "Da leggere"] }
             }
         }
     }
+
+    // The ring keyboard focus draws.
+    Component.onCompleted: focused.forceActiveFocus(Qt.TabFocusReason)
 }

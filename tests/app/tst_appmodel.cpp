@@ -6,6 +6,7 @@
 #include "ChatStateFixture.h"
 #include "FakePeer.h"
 #include "demo/DemoSessionFactory.h"
+#include "platform/NetworkPath.h"
 #include "support/PendingEvents.h"
 
 #include <QSignalSpy>
@@ -87,6 +88,8 @@ private Q_SLOTS:
     void liveSignOut();
     void presentInvite();
     void systemEvents();
+    void networkPath_data();
+    void networkPath();
 };
 
 void TestAppModel::clientInfo_data()
@@ -499,6 +502,51 @@ void TestAppModel::systemEvents()
     Q_EMIT fixture.system.terminating();
     QCOMPARE(fixture.store->flushes, flushes + 1);
     QCOMPARE(fixture.store->states.value(meID).readMarker(u"c1"_s), 3);
+}
+
+void TestAppModel::networkPath_data()
+{
+    using Reachability = NetworkPath::Reachability;
+    using Medium = NetworkPath::TransportMedium;
+    // A report is a reachability, or a change of medium when `reachability` is empty.
+    using Report = std::pair<std::optional<Reachability>, Medium>;
+    QTest::addColumn<QList<Report>>("reports");
+    QTest::addColumn<int>("satisfied");
+
+    const auto reach = [](Reachability reachability) { return Report{reachability, Medium::Unknown}; };
+    const auto medium = [](Medium changed) { return Report{std::nullopt, changed}; };
+    QTest::newRow("online") << QList{reach(Reachability::Online)} << 1;
+    QTest::newRow("local network only") << QList{reach(Reachability::Local)} << 1;
+    QTest::newRow("site only") << QList{reach(Reachability::Site)} << 1;
+    QTest::newRow("disconnected") << QList{reach(Reachability::Disconnected)} << 0;
+    QTest::newRow("unknown") << QList{reach(Reachability::Unknown)} << 0;
+    QTest::newRow("every reachable report counts")
+        << QList{reach(Reachability::Site), reach(Reachability::Online), reach(Reachability::Local)} << 3;
+    QTest::newRow("cable to Wi-Fi while reachable")
+        << QList{reach(Reachability::Online), medium(Medium::WiFi)} << 2;
+    QTest::newRow("medium change while disconnected")
+        << QList{reach(Reachability::Disconnected), medium(Medium::Cellular)} << 0;
+    QTest::newRow("back after losing the network")
+        << QList{reach(Reachability::Local), reach(Reachability::Disconnected), medium(Medium::WiFi),
+                 reach(Reachability::Local)}
+        << 2;
+}
+
+void TestAppModel::networkPath()
+{
+    using Report = std::pair<std::optional<NetworkPath::Reachability>, NetworkPath::TransportMedium>;
+    QFETCH(QList<Report>, reports);
+    QFETCH(int, satisfied);
+
+    NetworkPath path;
+    QSignalSpy spy(&path, &NetworkPath::satisfied);
+    for (const auto &[reachability, medium] : reports) {
+        if (reachability)
+            path.reachabilityChanged(*reachability);
+        else
+            path.transportMediumChanged(medium);
+    }
+    QCOMPARE(spy.size(), satisfied);
 }
 
 QTEST_GUILESS_MAIN(TestAppModel)

@@ -1,5 +1,6 @@
-// Opening at login: the autostart file, its Exec line for awkward program paths, and
-// the general settings' switch, which only the user's own toggle changes.
+// Opening at login: the autostart file, its Exec line for awkward program paths, an
+// entry a desktop tool turned off, and the general settings' switch, which only the
+// user's own toggle changes.
 
 #include "AppModelFixture.h"
 #include "controllers/GeneralSettingsController.h"
@@ -64,6 +65,8 @@ private Q_SLOTS:
     void fileIsThePresence();
     void replacedWhole();
     void unwritableFolder();
+    void turnedOffByADesktopTool_data();
+    void turnedOffByADesktopTool();
     void switchFollowsTheUser_data();
     void switchFollowsTheUser();
     void refreshNeverRegisters();
@@ -147,6 +150,45 @@ void TestAutostart::unwritableFolder()
     XdgAutostart autostart(blocked, u"/usr/bin/quillo"_s);
     QVERIFY(!autostart.setEnabled(true));
     QCOMPARE(autostart.status(), Status::NotRegistered);
+}
+
+void TestAutostart::turnedOffByADesktopTool_data()
+{
+    QTest::addColumn<QByteArray>("entry");
+    QTest::addColumn<bool>("on");
+
+    const QByteArray ours = XdgAutostart::desktopEntry(u"/usr/bin/quillo"_s);
+    QTest::newRow("our own entry") << ours << true;
+    QTest::newRow("hidden") << ours + "Hidden=true\n" << false;
+    QTest::newRow("disabled in GNOME's settings")
+        << QByteArray(ours).replace("X-GNOME-Autostart-enabled=true", "X-GNOME-Autostart-enabled=false") << false;
+    QTest::newRow("blanks around the equals sign") << ours + "Hidden = true\n" << false;
+    QTest::newRow("not hidden") << ours + "Hidden=false\n" << true;
+    QTest::newRow("commented out") << ours + "#Hidden=true\n" << true;
+    QTest::newRow("in another group") << ours + "\n[Desktop Action nuovo]\nHidden=true\n" << true;
+    QTest::newRow("an entry of another tool") << QByteArray("[Desktop Entry]\nType=Application\nExec=quillo\n") << true;
+}
+
+void TestAutostart::turnedOffByADesktopTool()
+{
+    QFETCH(QByteArray, entry);
+    QFETCH(bool, on);
+
+    QTemporaryDir folder;
+    XdgAutostart autostart(folder.path(), u"/usr/bin/quillo"_s);
+    {
+        QFile file(autostart.filePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(entry);
+    }
+    QCOMPARE(autostart.status(), on ? Status::Enabled : Status::NotRegistered);
+
+    // Turning the switch on writes a fresh entry in its place.
+    QVERIFY(autostart.setEnabled(true));
+    QCOMPARE(autostart.status(), Status::Enabled);
+    QFile file(autostart.filePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), XdgAutostart::desktopEntry(u"/usr/bin/quillo"_s));
 }
 
 void TestAutostart::switchFollowsTheUser_data()

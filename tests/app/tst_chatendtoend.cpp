@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QQmlComponent>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -68,7 +67,6 @@ class TestChatEndToEnd : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QQuickStyle::setStyle(u"Fusion"_s); }
     void typeSendAndSeeTheReply();
 
 private:

@@ -1,9 +1,12 @@
-// Dates and names as the chat screens and the sidebar show them, in Italian and in a
-// 12-hour locale.
+// Dates and names as the chat screens and the sidebar show them: Italian words whatever
+// the system's locale, whose clock (12 or 24 hours) and numeric order still count.
 
+#include "model/Invite.h"
 #include "text/DateLabels.h"
+#include "text/InviteMessage.h"
 #include "text/PersonName.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -14,6 +17,8 @@ namespace {
 const QTimeZone rome("Europe/Rome");
 const QLocale italian(QLocale::Italian, QLocale::Italy);
 const QLocale american(QLocale::English, QLocale::UnitedStates);
+const QLocale british(QLocale::English, QLocale::UnitedKingdom);
+const QLocale german(QLocale::German, QLocale::Germany);
 
 QDateTime local(int year, int month, int day, int hour, int minute)
 {
@@ -31,6 +36,8 @@ private Q_SLOTS:
     void labels();
     void timeInBothHourCycles_data();
     void timeInBothHourCycles();
+    void italianWhateverTheLocale_data();
+    void italianWhateverTheLocale();
     void firstNames_data();
     void firstNames();
 };
@@ -85,12 +92,13 @@ void TestDateLabels::timeInBothHourCycles_data()
                                  << u"martedì 10 marzo 2026 alle ore 21:05"_s;
     QTest::newRow("it, morning") << italian << local(2026, 3, 10, 9, 5) << u"09:05"_s
                                  << u"martedì 10 marzo 2026 alle ore 09:05"_s;
+    // Italian words on the user's 12-hour clock.
     QTest::newRow("us, evening") << american << local(2026, 3, 10, 21, 5) << u"09:05"_s
-                                 << u"Tuesday, March 10, 2026 at 9:05 PM"_s;
+                                 << u"martedì 10 marzo 2026 alle ore 9:05 PM"_s;
     QTest::newRow("us, noon") << american << local(2026, 3, 10, 12, 0) << u"12:00"_s
-                              << u"Tuesday, March 10, 2026 at 12:00 PM"_s;
+                              << u"martedì 10 marzo 2026 alle ore 12:00 PM"_s;
     QTest::newRow("us, midnight") << american << local(2026, 3, 10, 0, 7) << u"12:07"_s
-                                  << u"Tuesday, March 10, 2026 at 12:07 AM"_s;
+                                  << u"martedì 10 marzo 2026 alle ore 12:07 AM"_s;
 }
 
 void TestDateLabels::timeInBothHourCycles()
@@ -103,6 +111,58 @@ void TestDateLabels::timeInBothHourCycles()
     QCOMPARE(timeLabel(date, locale, rome), time);
     // ICU may join the time with a narrow no-break space before the marker.
     QCOMPARE(fullDateTimeLabel(date, locale, rome).replace(QChar(0x202F), u' '), full);
+}
+
+void TestDateLabels::italianWhateverTheLocale_data()
+{
+    QTest::addColumn<QLocale>("system");
+    QTest::addColumn<QString>("weekday");  // the sidebar, within a week
+    QTest::addColumn<QString>("day");      // the day separator
+    QTest::addColumn<QString>("receipt");  // the information popover
+    QTest::addColumn<QString>("numeric");  // the sidebar, beyond a week
+    QTest::addColumn<QString>("full");     // the bubble's help text
+
+    QTest::newRow("Italian") << italian << u"mar"_s << u"martedì 3 marzo"_s << u"il 3 marzo alle 21:05"_s
+                             << u"24/02/26"_s << u"martedì 3 marzo 2026 alle ore 21:05"_s;
+    QTest::newRow("American") << american << u"mar"_s << u"martedì 3 marzo"_s << u"il 3 marzo alle 09:05"_s
+                              << u"02/24/26"_s << u"martedì 3 marzo 2026 alle ore 9:05 PM"_s;
+    QTest::newRow("British") << british << u"mar"_s << u"martedì 3 marzo"_s << u"il 3 marzo alle 21:05"_s
+                             << u"24/02/26"_s << u"martedì 3 marzo 2026 alle ore 21:05"_s;
+    QTest::newRow("German") << german << u"mar"_s << u"martedì 3 marzo"_s << u"il 3 marzo alle 21:05"_s
+                            << u"24.02.26"_s << u"martedì 3 marzo 2026 alle ore 21:05"_s;
+}
+
+void TestDateLabels::italianWhateverTheLocale()
+{
+    QFETCH(QLocale, system);
+    QFETCH(QString, weekday);
+    QFETCH(QString, day);
+    QFETCH(QString, receipt);
+    QFETCH(QString, numeric);
+    QFETCH(QString, full);
+
+    // The screens pass the system's locale: it is the default here.
+    const QLocale before;
+    QLocale::setDefault(system);
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+
+    const QDateTime now = local(2026, 3, 8, 10, 0); // a Sunday
+    const QDateTime date = local(2026, 3, 3, 21, 5);
+    QCOMPARE(listDateLabel(date, now, QLocale(), rome), weekday);
+    QCOMPARE(dayLabel(date, now, QLocale(), rome), day);
+    QCOMPARE(dayTimeLabel(date, now, QLocale(), rome), receipt);
+    QCOMPARE(listDateLabel(local(2026, 2, 24, 9, 0), now, QLocale(), rome), numeric);
+    QCOMPARE(fullDateTimeLabel(date, QLocale(), rome).replace(QChar(0x202F), u' '), full);
+
+    // Inside the Italian sentences of an invitation.
+    Invite invite;
+    invite.code = u"K7QM-3XRP"_s;
+    invite.name = u"Laura Bianchi"_s;
+    invite.expiresAt = QDateTime(QDate(2026, 12, 24), QTime(10, 0), Qt::UTC);
+    QCOMPARE(longDateLabel(invite.expiresAt, rome), u"24 dicembre 2026"_s);
+    QVERIFY(InviteMessage::sentence(invite, rome).endsWith(u"vale fino al 24 dicembre 2026."_s));
+    QVERIFY(InviteMessage::message(invite, u"Orvel"_s, u"https://chat.example.com"_s, rome)
+                .endsWith(u"Il codice vale fino al 24 dicembre 2026."_s));
 }
 
 void TestDateLabels::firstNames_data()

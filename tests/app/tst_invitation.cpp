@@ -23,7 +23,6 @@ using namespace OrganizationFixture;
 
 namespace {
 
-const QLocale italian(QLocale::Italian, QLocale::Italy);
 const QTimeZone rome("Europe/Rome");
 const QString web = u"https://chat.example.com"_s;
 
@@ -79,6 +78,7 @@ private Q_SLOTS:
     void requestAsTyped();
     void presentations();
     void codeMadeAfterClosingIsShown();
+    void codeMadeAfterTheWorkspaceWentIsShown();
     void failureKeepsTheForm();
     void copy();
     void systemClipboard();
@@ -127,12 +127,12 @@ void TestInvitation::message()
     QFETCH(QString, organization);
     QFETCH(QString, expected);
 
-    QCOMPARE(InviteMessage::message(invite, organization, web, italian, rome), expected);
+    QCOMPARE(InviteMessage::message(invite, organization, web, rome), expected);
 }
 
 void TestInvitation::sentence()
 {
-    QCOMPARE(InviteMessage::sentence(inviteFor(u"  Laura Bianchi"_s), italian, rome),
+    QCOMPARE(InviteMessage::sentence(inviteFor(u"  Laura Bianchi"_s), rome),
              u"Manda a   Laura Bianchi questo codice. Si usa una volta sola e vale fino al 8 maggio 2024."_s);
 }
 
@@ -264,6 +264,42 @@ void TestInvitation::codeMadeAfterClosingIsShown()
     model.setInviteSheetPresented(false);
     model.presentInvite({});
     scene.invites.present();
+    QVERIFY(!scene.invites.hasInvite());
+}
+
+void TestInvitation::codeMadeAfterTheWorkspaceWentIsShown()
+{
+    InviteScene scene;
+    scene.peer.holds.insert(ClientFrame::Kind::CreateInvite);
+    QVERIFY(scene.online());
+    AppModel &model = *scene.fixture.model;
+    model.presentInvite({});
+    {
+        // The main window's workspace, closed to the tray while the server works.
+        InviteController workspace;
+        workspace.setModel(&model);
+        workspace.present();
+        workspace.setCompanyName(u"Studio Bianchi"_s);
+        workspace.setName(u"Laura Bianchi"_s);
+        workspace.setEmail(u"laura@example.com"_s);
+        workspace.create();
+        QTRY_COMPARE(scene.peer.held.size(), 1);
+    }
+    model.setInviteSheetPresented(false);
+    scene.peer.answer(scene.peer.held.takeFirst());
+
+    // The window opened again: its new workspace shows the sheet with the code.
+    QTRY_VERIFY(model.isInviteSheetPresented());
+    InviteController reopened;
+    reopened.setModel(&model);
+    reopened.present();
+    QVERIFY(reopened.hasInvite());
+    QCOMPARE(reopened.code(), u"K7QM-3XRP"_s);
+    QVERIFY(reopened.message().contains(u"K7QM-3XRP"_s));
+
+    // Seen and closed, it is gone for good.
+    reopened.dismissed();
+    QVERIFY(!model.createdInvite());
     QVERIFY(!scene.invites.hasInvite());
 }
 

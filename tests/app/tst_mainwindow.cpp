@@ -2,14 +2,21 @@
 // the mouse and through assistive technology.
 
 #include "QuickFinder.h"
+#include "WindowDriver.h"
 #include "QuilloApp.h"
+#include "controllers/LoginController.h"
 #include "model/AppModel.h"
 #include "platform/QuickWindowHost.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+
+#include <QCoro/QCoroTask>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -22,7 +29,38 @@ private Q_SLOTS:
     void staffDemonstrationWithTheMouse();
     void demonstrationThroughAssistiveTechnology();
     void closingAndReopening();
+    void firstScreenMadeOnce();
+    void privacyNoteIsHeard();
+    void settingsWithTheKeyboard();
+    // Each row ends the application's event loop.
+    void quitting_data();
+    void quitting();
 };
+
+namespace {
+
+QCoro::Task<> startDemo(AppModel *model, Role role)
+{
+    co_await model->startDemo(role);
+}
+
+// The node named `name` in the accessible tree under `node`, as AT-SPI walks it; of
+// that role when one is given.
+QAccessibleInterface *inTree(QAccessibleInterface *node, const QString &name,
+                             QAccessible::Role role = QAccessible::NoRole)
+{
+    if (!node || node->state().invisible)
+        return nullptr;
+    if (node->text(QAccessible::Name) == name && (role == QAccessible::NoRole || node->role() == role))
+        return node;
+    for (int i = 0; i < node->childCount(); ++i) {
+        if (QAccessibleInterface *found = inTree(node->child(i), name, role))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 void TestMainWindow::initTestCase()
 {
@@ -92,6 +130,131 @@ void TestMainWindow::closingAndReopening()
     QVERIFY(QTest::qWaitForWindowExposed(second));
     app.model()->showMainWindow();
     QCOMPARE(app.windows()->mainWindow(), second); // one main window only
+}
+
+void TestMainWindow::firstScreenMadeOnce()
+{
+    QuilloApp app({{}, false});
+    QVERIFY(app.start());
+    QQuickWindow *window = app.windows()->mainWindow();
+    QVERIFY(window);
+    // Nothing made and thrown away before the first frame.
+    QCOMPARE(window->findChildren<LoginController *>().size(), 1);
+    QPointer<LoginController> form = window->findChild<LoginController *>();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->findChild<LoginController *>(), form.data());
+}
+
+void TestMainWindow::privacyNoteIsHeard()
+{
+    QuilloApp app({{}, false});
+    QVERIFY(app.start());
+    QQuickWindow *window = app.windows()->mainWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QAccessibleInterface *root = QAccessible::queryAccessibleInterface(window);
+    QVERIFY(root);
+    const QString note = u"Inviando la richiesta crei un account cliente."_s;
+    const QString link = u"Informativa sulla privacy"_s;
+    QVERIFY(!inTree(root, note));
+
+    QAccessibleInterface *request = inTree(root, u"Nuova richiesta"_s);
+    QVERIFY(request);
+    QCOMPARE(request->role(), QAccessible::PageTab);
+    QVERIFY(inTree(root, u"Quillo"_s, QAccessible::Heading));
+    request->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QAccessibleInterface *sentence = nullptr;
+    QTRY_VERIFY((sentence = inTree(root, note)) != nullptr);
+    QCOMPARE(sentence->role(), QAccessible::StaticText);
+    QAccessibleInterface *page = inTree(root, link);
+    QVERIFY(page);
+    QCOMPARE(page->role(), QAccessible::Link);
+    QVERIFY(page->actionInterface());
+    QVERIFY(page->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    QVERIFY(page->state().focusable);
+}
+
+void TestMainWindow::settingsWithTheKeyboard()
+{
+    QuilloApp app({{}, false});
+    QVERIFY(app.start());
+    QQuickWindow *window = app.windows()->mainWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+
+    const auto open = [&] {
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Comma, Qt::ControlModifier);
+        QQuickWindow *settings = nullptr;
+        if (!QTest::qWaitFor([&] { return (settings = app.windows()->settingsWindow()) != nullptr; }))
+            return settings;
+        settings->requestActivate();
+        return QTest::qWaitForWindowActive(settings) ? settings : nullptr;
+    };
+    // Escape closes the list of a combo box first, then the window.
+    QPointer<QQuickWindow> settings = open();
+    QVERIFY(settings);
+    WindowDriver ui(settings);
+    QVERIFY(ui.click(ui.named(u"appearance"_s)));
+    QTRY_VERIFY(ui.named(u"appearance"_s)->property("popup").value<QObject *>()->property("opened").toBool());
+    QTest::keyClick(settings, Qt::Key_Escape);
+    QTRY_VERIFY(!ui.named(u"appearance"_s)->property("popup").value<QObject *>()->property("visible").toBool());
+    QVERIFY(settings->isVisible());
+    // Only the press: the window is gone before a release would reach it.
+    QTest::keyPress(settings, Qt::Key_Escape);
+    QTRY_VERIFY(!settings);
+
+    window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    settings = open();
+    QVERIFY(settings);
+    QTest::keyPress(settings, Qt::Key_W, Qt::ControlModifier);
+    QTRY_VERIFY(!settings);
+}
+
+void TestMainWindow::quitting_data()
+{
+    QTest::addColumn<bool>("signedIn");
+    QTest::addColumn<bool>("fromTheMenu");
+
+    QTest::newRow("sign-in screen, Ctrl+Q") << false << false;
+    QTest::newRow("workspace, Ctrl+Q") << true << false;
+    QTest::newRow("workspace, the menu") << true << true;
+}
+
+void TestMainWindow::quitting()
+{
+    QFETCH(bool, signedIn);
+    QFETCH(bool, fromTheMenu);
+
+    QuilloApp app({{}, false});
+    QVERIFY(app.start());
+    if (signedIn) {
+        startDemo(app.model(), Role::Staff);
+        QTRY_COMPARE(app.model()->screen(), AppModel::Screen::Workspace);
+    }
+    QQuickWindow *window = app.windows()->mainWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QSignalSpy terminating(app.model(), &AppModel::terminating);
+
+    if (fromTheMenu) {
+        const WindowDriver ui(window);
+        QVERIFY(ui.click(ui.labelled(u"Menu principale"_s)));
+        QQuickItem *item = ui.waitFor([&] { return ui.sheets().withText(u"Esci da Quillo"_s); });
+        QVERIFY(item);
+        QTimer::singleShot(0, window, [ui, item] { ui.click(item); });
+    } else {
+        QTimer::singleShot(0, window, [window] { QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier); });
+    }
+    // Only so that a fault ends the run instead of hanging it.
+    QTimer failsafe;
+    failsafe.setSingleShot(true);
+    connect(&failsafe, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    failsafe.start(std::chrono::seconds(30));
+    QCOMPARE(QCoreApplication::exec(), 0);
+    // The orderly end: what waits is sent and the state saved.
+    QCOMPARE(terminating.count(), 1);
 }
 
 int main(int argc, char *argv[])

@@ -1,6 +1,7 @@
 // The profile photo: a picked file turned upright from its EXIF orientation (mirrored
-// ones only turned), cut to its centred square, flattened on black and sent as a
-// 512 × 512 JPEG; files that cannot be opened; and the editor's state around it.
+// ones only turned), a JPEG's or a PNG's, cut to its centred square, flattened on
+// black and sent as a 512 × 512 JPEG; a large photo decoded at a reduced scale; files
+// that cannot be opened; and the editor's state around it.
 
 #include "AppModelFixture.h"
 #include "ChatStateFixture.h"
@@ -13,6 +14,7 @@
 #include <QColorSpace>
 #include <QFile>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -61,6 +63,55 @@ QByteArray withOrientation(const QByteArray &jpegBytes, int orientation)
     segment += char((exif.size() + 2) & 0xff);
     segment += exif;
     return jpegBytes.left(2) + segment + jpegBytes.mid(2);
+}
+
+QByteArray png(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QByteArray bigEndian32(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = char(value >> (24 - 8 * i));
+    return bytes;
+}
+
+// The PNG chunk checksum (CRC-32 of ISO 3309), over the type and the data.
+quint32 crc32(const QByteArray &bytes)
+{
+    quint32 crc = 0xffffffff;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = crc & 1 ? 0xedb88320 ^ (crc >> 1) : crc >> 1;
+    }
+    return ~crc;
+}
+
+// The PNG with an eXIf chunk after its header chunk: a TIFF block holding only the
+// orientation, in either byte order.
+QByteArray withPngOrientation(const QByteArray &pngBytes, int orientation, bool littleEndian)
+{
+    const auto ordered = [littleEndian](QByteArray bigEndian) {
+        if (littleEndian)
+            std::reverse(bigEndian.begin(), bigEndian.end());
+        return bigEndian;
+    };
+    const auto two = [&](int value) { return ordered(bigEndian32(quint32(value)).mid(2)); };
+    const auto four = [&](quint32 value) { return ordered(bigEndian32(value)); };
+    const QByteArray tiff = (littleEndian ? QByteArray("II*\0", 4) : QByteArray("MM\0*", 4)) + four(8) + two(1)
+                            + two(0x0112) + two(3) + four(1) + two(orientation) + two(0) + four(0);
+    const QByteArray chunk = "eXIf" + tiff;
+    // Signature (8) and IHDR (4 + 4 + 13 + 4).
+    constexpr qsizetype afterHeader = 33;
+    return pngBytes.left(afterHeader) + bigEndian32(quint32(tiff.size())) + chunk + bigEndian32(crc32(chunk))
+           + pngBytes.mid(afterHeader);
 }
 
 QString write(const QTemporaryDir &folder, const QString &name, const QByteArray &bytes)
@@ -145,6 +196,7 @@ class TestProfilePhoto : public QObject
 private Q_SLOTS:
     void orientation_data();
     void orientation();
+    void largePhoto();
     void centredSquare_data();
     void centredSquare();
     void transparencyTurnsBlack();
@@ -161,32 +213,83 @@ private:
 
 void TestProfilePhoto::orientation_data()
 {
+    QTest::addColumn<QString>("format");
     QTest::addColumn<int>("exif");
     QTest::addColumn<QString>("corners");
 
-    QTest::newRow("1 upright") << 1 << u"RGBW"_s;
-    QTest::newRow("2 mirrored: as stored") << 2 << u"RGBW"_s;
-    QTest::newRow("3 half turn") << 3 << u"WBGR"_s;
-    QTest::newRow("4 flipped: half turn") << 4 << u"WBGR"_s;
-    QTest::newRow("5 transposed: quarter anticlockwise") << 5 << u"GWRB"_s;
-    QTest::newRow("6 quarter clockwise") << 6 << u"BRWG"_s;
-    QTest::newRow("7 transversed: quarter clockwise") << 7 << u"BRWG"_s;
-    QTest::newRow("8 quarter anticlockwise") << 8 << u"GWRB"_s;
-    QTest::newRow("0 counts as 1") << 0 << u"RGBW"_s;
-    QTest::newRow("9 counts as 1") << 9 << u"RGBW"_s;
-    QTest::newRow("none") << -1 << u"RGBW"_s;
+    const QList<std::tuple<const char *, int, QString>> orientations{
+        {"1 upright", 1, u"RGBW"_s},
+        {"2 mirrored: as stored", 2, u"RGBW"_s},
+        {"3 half turn", 3, u"WBGR"_s},
+        {"4 flipped: half turn", 4, u"WBGR"_s},
+        {"5 transposed: quarter anticlockwise", 5, u"GWRB"_s},
+        {"6 quarter clockwise", 6, u"BRWG"_s},
+        {"7 transversed: quarter clockwise", 7, u"BRWG"_s},
+        {"8 quarter anticlockwise", 8, u"GWRB"_s},
+        {"0 counts as 1", 0, u"RGBW"_s},
+        {"9 counts as 1", 9, u"RGBW"_s},
+        {"none", -1, u"RGBW"_s},
+    };
+    // A PNG's eXIf chunk counts as a JPEG's EXIF block, in either byte order.
+    for (const QString &format : {u"jpeg"_s, u"png"_s, u"png, little-endian"_s}) {
+        for (const auto &[name, exif, corners] : orientations)
+            QTest::addRow("%s, %s", qPrintable(format), name) << format << exif << corners;
+    }
 }
 
 void TestProfilePhoto::orientation()
 {
+    QFETCH(QString, format);
     QFETCH(int, exif);
     QFETCH(QString, corners);
 
-    const QByteArray plain = jpeg(quadrants());
-    const QString path = write(m_folder, u"photo-%1.jpg"_s.arg(exif), exif < 0 ? plain : withOrientation(plain, exif));
+    QByteArray bytes;
+    if (format == u"jpeg") {
+        const QByteArray plain = jpeg(quadrants());
+        bytes = exif < 0 ? plain : withOrientation(plain, exif);
+    } else {
+        const QByteArray plain = png(quadrants());
+        bytes = exif < 0 ? plain : withPngOrientation(plain, exif, format.endsWith(u"little-endian"));
+        // Qt's own reader takes the file whole.
+        QCOMPARE(QImage::fromData(bytes, "PNG").size(), QSize(64, 64));
+    }
+    const QString path = write(m_folder, u"photo-%1.%2"_s.arg(exif).arg(format.left(4)), bytes);
     const QImage photo = decoded(ProfilePhoto::loadAvatarImage(path));
     QCOMPARE(photo.size(), QSize(512, 512));
     QCOMPARE(::corners(photo), corners);
+}
+
+void TestProfilePhoto::largePhoto()
+{
+    // 50 megapixels, beyond what Qt's allocation limit lets decode whole: the square in
+    // the middle white, red beside it, a red bar along its top edge.
+    const QSize size(10000, 5000);
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    {
+        QPainter painter(&image);
+        painter.fillRect(QRect(2500, 0, 5000, 5000), Qt::white);
+        painter.fillRect(QRect(2500, 0, 5000, 1000), Qt::red);
+    }
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setQuality(60);
+        QVERIFY(writer.write(image));
+    }
+    image = {};
+    QVERIFY(qint64(size.width()) * size.height() * 4 > qint64(QImageReader::allocationLimit()) * 1024 * 1024);
+
+    const QImage photo = decoded(ProfilePhoto::loadAvatarImage(write(m_folder, u"large.jpg"_s, withOrientation(bytes, 6))));
+    QCOMPARE(photo.size(), QSize(512, 512));
+    // Turned a quarter clockwise: the red bar now runs down the right edge.
+    QCOMPARE(colourAt(photo, 20, 256), u'W');
+    QCOMPARE(colourAt(photo, 256, 20), u'W');
+    QCOMPARE(colourAt(photo, 256, 490), u'W');
+    QCOMPARE(colourAt(photo, 490, 256), u'R');
+    QCOMPARE(colourAt(photo, 380, 256), u'W');
 }
 
 void TestProfilePhoto::centredSquare_data()
@@ -255,13 +358,14 @@ void TestProfilePhoto::unreadable_data()
     // No decoder for it here.
     QTest::newRow("HEIC") << u"photo.heic"_s
                           << QByteArray::fromHex("0000001c667479706865696300000000686569636d69663100000000") << false;
-    // A small file that claims 30000 × 30000 pixels: Qt's allocation limit refuses it.
+    // A small file that claims 65000 × 65000 pixels: even at an eighth, Qt's allocation
+    // limit refuses it.
     QByteArray bomb = jpeg(quadrants(16));
     const qsizetype frame = bomb.indexOf(QByteArray::fromHex("ffc0"));
-    bomb[frame + 5] = char(0x75);
-    bomb[frame + 6] = char(0x30);
-    bomb[frame + 7] = char(0x75);
-    bomb[frame + 8] = char(0x30);
+    bomb[frame + 5] = char(0xfd);
+    bomb[frame + 6] = char(0xe8);
+    bomb[frame + 7] = char(0xfd);
+    bomb[frame + 8] = char(0xe8);
     QTest::newRow("decompression bomb") << u"bomb.jpg"_s << bomb << true;
 }
 

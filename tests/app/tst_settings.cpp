@@ -1,6 +1,7 @@
 // The settings' account and notification parts: the role and server rows, the notice
 // when the desktop shows no notification, the way to the desktop's own settings, and
-// signing out, which asks first when unsent messages would be lost.
+// signing out, which asks first when unsent messages would be lost; where the
+// preferences are kept.
 
 #include "AppModelFixture.h"
 #include "ChatStateFixture.h"
@@ -10,7 +11,12 @@
 #include "controllers/SignOutController.h"
 #include "platform/DesktopSettings.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -47,6 +53,8 @@ private Q_SLOTS:
     void signOutAsksWhenMessagesWouldBeLost();
     void signOutWithoutUnsentMessages();
     void secondPressWhileSigningOut();
+    void preferencesFile_data();
+    void preferencesFile();
 };
 
 void TestSettings::roleLabel_data()
@@ -268,6 +276,67 @@ void TestSettings::secondPressWhileSigningOut()
     // One sign-out: one start, one end.
     QCOMPARE(signingOut.size(), 2);
     QCOMPARE(model.screen(), AppModel::Screen::SignIn);
+}
+
+void TestSettings::preferencesFile_data()
+{
+    QTest::addColumn<bool>("former");
+    QTest::addColumn<bool>("current");
+    QTest::addColumn<QStringList>("neighbours");
+    QTest::addColumn<AppTheme::Choice>("theme");
+
+    QTest::newRow("first start") << false << false << QStringList() << AppTheme::System;
+    QTest::newRow("moved from the former place") << true << false << QStringList() << AppTheme::Dark;
+    QTest::newRow("moved, with Qt's lock beside it") << true << false << QStringList{u"Quillo.conf.lock"_s}
+                                                     << AppTheme::Dark;
+    QTest::newRow("moved, another program's file stays") << true << false << QStringList{u"Altro.conf"_s}
+                                                         << AppTheme::Dark;
+    QTest::newRow("already moved: the former is left alone") << true << true << QStringList() << AppTheme::Light;
+}
+
+void TestSettings::preferencesFile()
+{
+    QFETCH(bool, former);
+    QFETCH(bool, current);
+    QFETCH(QStringList, neighbours);
+    QFETCH(AppTheme::Choice, theme);
+
+    QTemporaryDir config;
+    const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    const auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", configHome); });
+
+    const QString formerFolder = config.filePath(u"Unknown Organization"_s);
+    const QString formerFile = formerFolder + u"/Quillo.conf"_s;
+    const QString file = config.filePath(u"Quillo/Quillo.conf"_s);
+    QCOMPARE(Preferences::defaultFilePath(), file);
+    const auto write = [](const QString &path, const QByteArray &text) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile written(path);
+        return written.open(QIODevice::WriteOnly) && written.write(text) == text.size();
+    };
+    if (former)
+        QVERIFY(write(formerFile, "[General]\nappTheme=dark\nnotificationSound=false\n"));
+    for (const QString &neighbour : std::as_const(neighbours))
+        QVERIFY(write(formerFolder + u'/' + neighbour, "x"));
+    if (current)
+        QVERIFY(write(file, "[General]\nappTheme=light\n"));
+
+    {
+        Preferences preferences;
+        QCOMPARE(preferences.appTheme(), theme);
+        QCOMPARE(preferences.notificationSound(), !(former && !current));
+        preferences.setNotificationPreview(false);
+    }
+    // Written where it is read from, and read from there the next time.
+    QSettings written(file, QSettings::IniFormat);
+    QCOMPARE(written.value(u"notificationPreview"_s).toString(), u"false"_s);
+    QCOMPARE(Preferences().notificationPreview(), false);
+
+    const bool moved = former && !current;
+    QCOMPARE(QFile::exists(formerFile), former && !moved);
+    const bool othersLeft = current || neighbours.contains(u"Altro.conf"_s);
+    QCOMPARE(QDir(formerFolder).exists(), former && othersLeft);
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

@@ -1,12 +1,15 @@
 // The theme's rules: the appearance choice, the outlines of the shapes, the backdrop's
-// dot grid, the avatar placeholder and where photos may come from.
+// dot grid, the avatar placeholder, where photos may come from, and server texts that
+// the controls' style draws as written.
 
+#include "QuickFinder.h"
 #include "model/Preferences.h"
 #include "theme/AppTheme.h"
 #include "theme/AvatarPicture.h"
 #include "theme/BubbleShape.h"
 #include "theme/Chamfered.h"
 #include "theme/ChatBackdrop.h"
+#include "theme/ControlsStyle.h"
 #include "theme/Palette.h"
 #include "theme/PhotoCache.h"
 #include "theme/SvgPath.h"
@@ -14,8 +17,18 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QMetaEnum>
+#include <QMutex>
+#include <QNetworkAccessManager>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlNetworkAccessManagerFactory>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -40,6 +53,64 @@ QString dataPhoto(int side)
     return u"data:image/png;base64,"_s + QString::fromLatin1(bytes.toBase64());
 }
 
+// The relative luminance of an sRGB colour and the contrast of two, as WCAG defines them.
+double luminance(const QColor &color)
+{
+    const auto linear = [](double channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+}
+
+double contrast(const QColor &one, const QColor &other)
+{
+    const double first = luminance(one);
+    const double second = luminance(other);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+// Every address the engine's network was asked for, from whichever thread asked.
+class RecordingNetwork : public QQmlNetworkAccessManagerFactory
+{
+public:
+    QNetworkAccessManager *create(QObject *parent) override { return new Manager(this, parent); }
+
+    bool wasAskedFor(const QString &fileName) const
+    {
+        QMutexLocker lock(&m_mutex);
+        return std::any_of(m_asked.cbegin(), m_asked.cend(),
+                           [&fileName](const QUrl &url) { return url.fileName() == fileName; });
+    }
+
+private:
+    class Manager : public QNetworkAccessManager
+    {
+    public:
+        Manager(RecordingNetwork *log, QObject *parent)
+            : QNetworkAccessManager(parent)
+            , m_log(log)
+        {
+        }
+
+    protected:
+        QNetworkReply *createRequest(Operation operation, const QNetworkRequest &request,
+                                     QIODevice *data) override
+        {
+            {
+                QMutexLocker lock(&m_log->m_mutex);
+                m_log->m_asked.append(request.url());
+            }
+            return QNetworkAccessManager::createRequest(operation, request, data);
+        }
+
+    private:
+        RecordingNetwork *m_log;
+    };
+
+    mutable QMutex m_mutex;
+    QList<QUrl> m_asked;
+};
+
 } // namespace
 
 class TestTheme : public QObject
@@ -47,6 +118,7 @@ class TestTheme : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { ControlsStyle::select(); }
     void rawValues_data();
     void rawValues();
     void appearance_data();
@@ -68,6 +140,9 @@ private Q_SLOTS:
     void svgPaths_data();
     void svgPaths();
     void arcStartsItsOwnSubpath();
+    void tooltipShowsAMarkedUpNameAsWritten();
+    void textContrast_data();
+    void textContrast();
 };
 
 void TestTheme::rawValues_data()
@@ -361,6 +436,92 @@ void TestTheme::arcStartsItsOwnSubpath()
     QCOMPARE(moves, 2);
     QVERIFY(path->elementAt(2).isMoveTo());
     QCOMPARE(QPointF(path->elementAt(2)), QPointF(3, 10.5));
+}
+
+// The reported case: the remove button of a member whose name holds tags. Its tooltip
+// must show the name as written and fetch nothing on hover.
+void TestTheme::tooltipShowsAMarkedUpNameAsWritten()
+{
+    const QString label = uR"(Togli <b>x</b><img src="http://127.0.0.1:1/x.png"> dal gruppo)"_s;
+    RecordingNetwork network;
+    QQmlEngine engine;
+    engine.addImportPath(u"qrc:/"_s);
+    engine.setNetworkAccessManagerFactory(&network);
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Quillo\n"
+                      "Window { width: 320; height: 200; visible: true\n"
+                      "  IconButton { anchors.centerIn: parent; symbol: \"minus.circle\"; label: \"\" } }",
+                      QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    auto *window = qobject_cast<QQuickWindow *>(object.get());
+    QVERIFY2(window, qPrintable(component.errorString()));
+    QQuickItem *button = window->contentItem()->childItems().constFirst();
+    button->setProperty("label", label);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+
+    QTest::mouseMove(window, QuickFinder::centre(button));
+    QQuickItem *shown = nullptr;
+    QTRY_VERIFY((shown = QuickFinder::find(window->contentItem(), [&label](QQuickItem *item) {
+                     return item->inherits("QQuickText") && item->property("text").toString() == label;
+                 })));
+    QCOMPARE(shown->property("textFormat").toInt(), int(Qt::PlainText));
+    QVERIFY(!window->grabWindow().isNull());
+
+    // A text that does mean markup, shown after the tooltip: once its image has been
+    // asked for, the tooltip's would have been too.
+    QQmlComponent marked(&engine);
+    marked.setData(R"(import QtQuick
+Text { text: "<img src=\"http://127.0.0.1:1/control.png\">" })",
+                   QUrl());
+    std::unique_ptr<QObject> control(marked.create());
+    qobject_cast<QQuickItem *>(control.get())->setParentItem(window->contentItem());
+    QTRY_VERIFY(network.wasAskedFor(u"control.png"_s));
+    QVERIFY(!network.wasAskedFor(u"x.png"_s));
+}
+
+void TestTheme::textContrast_data()
+{
+    QTest::addColumn<int>("text"); // a palette role, or -1 for white
+    QTest::addColumn<int>("background");
+
+    const QMetaEnum roles = QMetaEnum::fromType<Palette::Role>();
+    const auto add = [&roles](int text, const QList<Palette::Role> &backgrounds) {
+        for (const Palette::Role background : backgrounds) {
+            QTest::addRow("%s on %s", text < 0 ? "White" : roles.valueToKey(text), roles.valueToKey(background))
+                << text << int(background);
+        }
+    };
+    using P = Palette;
+    // Where the screens write each text colour: windows, sidebar, chat backdrop, bubbles,
+    // cards and popups, fields, the soft accent of selections and marks, the banner.
+    add(P::Text, {P::Window, P::Sidebar, P::Backdrop, P::Surface, P::MyBubble, P::ControlBackground,
+                  P::TextBackground, P::AccentSoft, P::Banner, P::Highlight});
+    add(P::SecondaryText, {P::Window, P::Sidebar, P::Backdrop, P::Surface, P::MyBubble, P::ControlBackground,
+                           P::TextBackground, P::AccentSoft});
+    add(P::TertiaryText, {P::Window, P::Sidebar, P::Backdrop, P::AccentSoft});
+    add(P::AccentText, {P::Window, P::Sidebar, P::Backdrop, P::Surface, P::MyBubble, P::ControlBackground,
+                        P::TextBackground, P::AccentSoft});
+    add(P::Link, {P::Window, P::Backdrop, P::Surface, P::MyBubble, P::ControlBackground});
+    add(P::BannerLink, {P::Banner});
+    add(P::MySecondary, {P::MyBubble});
+    add(P::RedText, {P::Window, P::Backdrop, P::Surface, P::ControlBackground, P::TextBackground, P::AccentSoft});
+    add(P::OrangeText, {P::Window, P::Surface});
+    add(P::OnlineText, {P::Window});
+    add(-1, {P::Accent});
+}
+
+// Every text reads at 4.5:1 at least (WCAG AA) on what it is written on, in both
+// appearances.
+void TestTheme::textContrast()
+{
+    QFETCH(int, text);
+    QFETCH(int, background);
+
+    for (const bool dark : {false, true}) {
+        const QColor foreground = text < 0 ? QColor(Qt::white) : Palette::color(Palette::Role(text), dark);
+        const double ratio = contrast(foreground, Palette::color(Palette::Role(background), dark));
+        QVERIFY2(ratio >= 4.5, qPrintable(u"%1: %2:1"_s.arg(dark ? u"dark"_s : u"light"_s).arg(ratio, 0, 'f', 2)));
+    }
 }
 
 QTEST_MAIN(TestTheme)

@@ -1,6 +1,6 @@
-// The message list's model: a keyed difference between two builds (rows keep their
-// identity through acknowledgements, edits and reorderings, and the model is never
-// reset), rows of others keyed by author, the unread divider fixed once.
+// The message list's model: rows keep their identity through acknowledgements, edits
+// and reorderings, a change touches only the rows it concerns, and the model is never
+// reset; rows of others keyed by author, the unread divider fixed once.
 
 #include "ChatFixture.h"
 #include "ChatStateFixture.h"
@@ -15,6 +15,7 @@ using namespace Qt::Literals::StringLiterals;
 using namespace ChatStateFixture;
 
 Q_DECLARE_METATYPE(QList<ChatState>)
+Q_DECLARE_METATYPE(ChatState)
 
 namespace {
 
@@ -89,10 +90,13 @@ class TestTimelineModel : public QObject
 private Q_SLOTS:
     void difference_data();
     void difference();
+    void followsTheChange_data();
+    void followsTheChange();
     void authorsSharingAClientIdentifier();
     void unreadDividerIsFixedOnce();
     void newCountAndTyping();
     void rowsHoldTheRecentMessages();
+    void quotesReachBeyondTheRows();
     void unreadStayInTheRows();
 };
 
@@ -189,6 +193,80 @@ void TestTimelineModel::difference()
     QCOMPARE(contentOf(model), contentOf(fresh));
     QCOMPARE(resets.size(), 0);
     QCOMPARE(!moved.isEmpty(), moves);
+}
+
+void TestTimelineModel::followsTheChange_data()
+{
+    QTest::addColumn<ChatState>("before");
+    QTest::addColumn<ChatState>("after");
+    // Rows removed, inserted and changed in place.
+    QTest::addColumn<QList<int>>("touched");
+
+    const ChatState start = base();
+    const auto arrival = [](ChatState state, const QDateTime &sentAt, const QString &authorID = otherID) {
+        ChatMessage made = message(u"c"_s, state.conversations.value(u"c"_s).lastSeq + 1, authorID);
+        made.sentAt = sentAt;
+        state.insert(made);
+        return state;
+    };
+    QTest::newRow("an arrival joins the group of the row before")
+        << start << arrival(start, at(12, 5, 0)) << QList<int>{0, 1, 1};
+    QTest::newRow("an arrival on the next day") << start << arrival(start, at(12, 0, 0).addDays(1)) << QList<int>{0, 2, 0};
+
+    ChatState quiet = start;
+    quiet.conversations.insert(u"d"_s, conversation(u"d"_s));
+    ChatState elsewhere = quiet;
+    elsewhere.insert(message(u"d"_s, 1));
+    QTest::newRow("a change in another conversation") << quiet << elsewhere << QList<int>{0, 0, 0};
+
+    // In a group of the two of us, my messages follow the other member's receipts.
+    ChatState group = start;
+    group.conversations[u"c"_s].kind = ConversationKind::Group;
+    group.conversations[u"c"_s].memberIDs = QList<QString>{meID, otherID};
+    group = arrival(arrival(arrival(group, at(12, 5, 0), meID), at(12, 6, 0), meID), at(12, 7, 0), meID);
+    ChatState receipt = group;
+    receipt.conversations[u"c"_s].reads.insert(otherID, 6);
+    QTest::newRow("a read receipt touches my rows it reaches") << group << receipt << QList<int>{0, 0, 2};
+
+    ChatState renamed = start;
+    renamed.users[otherID].name = u"Bruna"_s;
+    QTest::newRow("a new name touches the row that shows it") << start << renamed << QList<int>{0, 0, 1};
+
+    // The rows hold the newest 200 messages: one more pushes the oldest out.
+    ChatState full = stateWith(1, TimelineModel::recentMessages + 5);
+    QTest::newRow("an arrival slides the rows held")
+        << full << arrival(full, full.messages.value(u"c"_s).constLast().sentAt.addSecs(1)) << QList<int>{1, 1, 2};
+}
+
+void TestTimelineModel::followsTheChange()
+{
+    QFETCH(ChatState, before);
+    QFETCH(ChatState, after);
+    QFETCH(QList<int>, touched);
+
+    TimelineModel model;
+    model.setConversationID(u"c"_s);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.showState(before);
+    QList<int> counted{0, 0, 0};
+    connect(&model, &QAbstractItemModel::rowsRemoved, this,
+            [&](const QModelIndex &, int first, int last) { counted[0] += last - first + 1; });
+    connect(&model, &QAbstractItemModel::rowsInserted, this,
+            [&](const QModelIndex &, int first, int last) { counted[1] += last - first + 1; });
+    connect(&model, &QAbstractItemModel::dataChanged, this,
+            [&](const QModelIndex &first, const QModelIndex &last) { counted[2] += last.row() - first.row() + 1; });
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy moves(&model, &QAbstractItemModel::rowsMoved);
+    model.showState(after);
+
+    TimelineModel fresh;
+    fresh.setConversationID(u"c"_s);
+    fresh.showState(after);
+    QCOMPARE(keysOf(model), keysOf(fresh));
+    QCOMPARE(contentOf(model), contentOf(fresh));
+    QCOMPARE(counted, touched);
+    QCOMPARE(resets.size(), 0);
+    QCOMPARE(moves.size(), 0);
 }
 
 void TestTimelineModel::authorsSharingAClientIdentifier()
@@ -296,6 +374,30 @@ void TestTimelineModel::rowsHoldTheRecentMessages()
     QVERIFY(model.revealSeq(5));
     QVERIFY(model.indexOfSeq(5) >= 0);
     QVERIFY(!model.revealSeq(999));
+}
+
+// The rows hold the newest messages, but a reply quotes the cached message it answers
+// wherever it stands: as it is now for a stored reply, at all for one still being sent.
+void TestTimelineModel::quotesReachBeyondTheRows()
+{
+    ChatState state = stateWith(1, TimelineModel::recentMessages + 5);
+    state.messages[u"c"_s][1].text = u"corretto"_s;
+    ChatMessage &stored = state.messages[u"c"_s].last();
+    stored.replyToSeq = 2;
+    stored.reply = QuotedMessage{2, otherID, u"com'era"_s, false};
+    PendingMessage sending = pending(u"p1"_s);
+    sending.replyToSeq = 2;
+    state.outbox.append(sending);
+
+    TimelineModel model;
+    model.setConversationID(u"c"_s);
+    model.showState(state);
+    QCOMPARE(model.indexOfSeq(2), -1);
+    for (const QString &key : {model.lastKey(), model.data(model.index(1), TimelineModel::KeyRole).toString()}) {
+        const QModelIndex row = model.index(model.indexOfKey(key));
+        QVERIFY2(row.data(TimelineModel::HasQuoteRole).toBool(), qPrintable(key));
+        QCOMPARE(row.data(TimelineModel::QuoteTextRole).toString(), u"corretto"_s);
+    }
 }
 
 void TestTimelineModel::unreadStayInTheRows()

@@ -105,12 +105,12 @@ void TestWorkspace::inspector_data()
     const QString clientHelp = u"Mostra o nascondi la scheda del cliente"_s;
     QTest::newRow("nothing selected") << Role::Staff << QString() << Inspector::NoInspector << clientHelp;
     QTest::newRow("an unknown conversation") << Role::Staff << u"c-gone"_s << Inspector::NoInspector << clientHelp;
-    QTest::newRow("staff, a company") << Role::Staff << rinaldiChat << Inspector::ClientDetails << clientHelp;
-    QTest::newRow("staff, a group") << Role::Staff << group << Inspector::GroupDetails
+    QTest::newRow("staff, a company") << Role::Staff << rinaldiChat << Inspector::ClientInspector << clientHelp;
+    QTest::newRow("staff, a group") << Role::Staff << group << Inspector::GroupInspector
                                     << u"Mostra o nascondi i membri del gruppo"_s;
-    QTest::newRow("client, its company") << Role::Client << rinaldiChat << Inspector::OrganizationDetails
+    QTest::newRow("client, its company") << Role::Client << rinaldiChat << Inspector::OrganizationInspector
                                          << clientHelp;
-    QTest::newRow("client, a group") << Role::Client << group << Inspector::GroupDetails
+    QTest::newRow("client, a group") << Role::Client << group << Inspector::GroupInspector
                                      << u"Mostra o nascondi i membri del gruppo"_s;
 }
 
@@ -130,7 +130,7 @@ void TestWorkspace::inspector()
     QCOMPARE(detail.inspectorHelp(), help);
     QCOMPARE(detail.hasConversation(), inspector != Inspector::NoInspector);
     QCOMPARE(detail.windowTitle(), detail.hasConversation() ? detail.title() : u"Quillo"_s);
-    if (inspector == Inspector::ClientDetails)
+    if (inspector == Inspector::ClientInspector)
         QCOMPARE(detail.clientID(), rinaldi);
 }
 

@@ -13,7 +13,7 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QQuickStyle>
+#include <QKeySequence>
 #include <QTest>
 
 #include <QCoro/QCoroTask>
@@ -26,6 +26,42 @@ QCoro::Task<> startDemo(AppModel *model, Role role, bool *done)
 {
     co_await model->startDemo(role);
     *done = true;
+}
+
+// Every node of the accessible tree under `node` as AT-SPI walks it, leaving out the
+// chat screen, which has its own tests.
+void walk(QAccessibleInterface *node, QList<QAccessibleInterface *> &nodes)
+{
+    if (!node || node->state().invisible)
+        return;
+    if (auto *item = qobject_cast<QQuickItem *>(node->object()); item && item->objectName() == u"chatBody"_s)
+        return;
+    nodes.append(node);
+    for (int i = 0; i < node->childCount(); ++i)
+        walk(node->child(i), nodes);
+}
+
+QAccessibleInterface *named(QAccessibleInterface *root, const QString &name, QAccessible::Role role)
+{
+    // Rows of a list the last change replaced go once the window has laid it out.
+    if (auto *window = qobject_cast<QQuickWindow *>(root->object())) {
+        QQuickTest::qWaitForPolish(window);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QList<QAccessibleInterface *> nodes;
+    walk(root, nodes);
+    for (QAccessibleInterface *node : std::as_const(nodes)) {
+        if (node->role() == role && node->text(QAccessible::Name) == name)
+            return node;
+    }
+    return nullptr;
+}
+
+void press(QAccessibleInterface *node)
+{
+    QVERIFY(node);
+    QVERIFY(node->actionInterface());
+    node->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
 }
 
 QString conversationTitled(const ChatState &state, const QString &title)
@@ -46,6 +82,12 @@ class TestWorkspaceEndToEnd : public QObject
 private Q_SLOTS:
     void initTestCase();
     void staffThenClient();
+    void sidebarWithTheKeyboard();
+    void throughAssistiveTechnology();
+    void primaryMenu_data();
+    void primaryMenu();
+    void narrowWindow_data();
+    void narrowWindow();
 
 private:
     bool demo(Role role);
@@ -58,7 +100,6 @@ private:
 
 void TestWorkspaceEndToEnd::initTestCase()
 {
-    QQuickStyle::setStyle(u"Fusion"_s);
     QAccessible::setActive(true);
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     m_app = std::make_unique<QuilloApp>(QuilloApp::Options{{}, false});
@@ -170,6 +211,248 @@ void TestWorkspaceEndToEnd::staffThenClient()
     QTRY_COMPARE(model.screen(), AppModel::Screen::ClientHome);
     QTRY_COMPARE(client.window()->title(), u"Orvel"_s);
     QVERIFY(client.waitFor([&] { return client.labelled(u"Account"_s); }));
+}
+
+void TestWorkspaceEndToEnd::sidebarWithTheKeyboard()
+{
+    QVERIFY(demo(Role::Staff));
+    AppModel &model = *m_app->model();
+    QQuickWindow *window = m_app->windows()->mainWindow();
+    WindowDriver ui(window);
+    // The focus is on the item or inside it.
+    const auto focused = [&](const QString &objectName) {
+        for (QQuickItem *item = window->activeFocusItem(); item; item = item->parentItem()) {
+            if (item->objectName() == objectName)
+                return true;
+        }
+        return false;
+    };
+
+    // Ctrl+K from anywhere; Down from the search goes into the list, on its first row
+    // when the chosen conversation is not listed.
+    QVERIFY(ui.click(ui.withText(u"Studio Conti"_s)));
+    QVERIFY(ui.waitFor([&] { return ui.named(u"composerField"_s); }));
+    ui.press(Qt::Key_K, Qt::ControlModifier);
+    QTRY_VERIFY(focused(u"sidebarSearch"_s));
+    ui.type(u"rinaldi"_s);
+    QTRY_COMPARE(listed(), 2);
+    ui.press(Qt::Key_Down);
+    QTRY_VERIFY(focused(u"conversationList"_s));
+    QCOMPARE(model.selectedConversationID(), m_list->keyAt(0));
+
+    // Down and Up move the selection, each opening its conversation, and the focus
+    // stays in the list; past the last row nothing moves.
+    for (const auto &[key, row] : {std::pair(Qt::Key_Down, 1), std::pair(Qt::Key_Down, 1), std::pair(Qt::Key_Up, 0)}) {
+        ui.press(key);
+        QTRY_COMPARE(model.selectedConversationID(), m_list->keyAt(row));
+        QTRY_COMPARE(window->title(), state().conversations.value(m_list->keyAt(row)).title);
+        QVERIFY(ui.waitFor([&] { return ui.named(u"composerField"_s); }));
+        QVERIFY(focused(u"conversationList"_s));
+    }
+    // Return: on to the message field of the conversation chosen.
+    ui.press(Qt::Key_Return);
+    QTRY_VERIFY(focused(u"composerField"_s));
+    QCOMPARE(model.selectedConversationID(), m_list->keyAt(0));
+
+    // Back in the list on the chosen row; Up from the first row goes to the search.
+    ui.press(Qt::Key_K, Qt::ControlModifier);
+    ui.press(Qt::Key_Down);
+    QTRY_VERIFY(focused(u"conversationList"_s));
+    QCOMPARE(model.selectedConversationID(), m_list->keyAt(0));
+    ui.press(Qt::Key_Up);
+    QTRY_VERIFY(focused(u"sidebarSearch"_s));
+    QCOMPARE(model.selectedConversationID(), m_list->keyAt(0));
+}
+
+void TestWorkspaceEndToEnd::throughAssistiveTechnology()
+{
+    QVERIFY(demo(Role::Staff));
+    AppModel &model = *m_app->model();
+    QQuickWindow *window = m_app->windows()->mainWindow();
+    WindowDriver ui(window);
+    QAccessibleInterface *root = QAccessible::queryAccessibleInterface(window);
+    QVERIFY(root);
+
+    // A conversation chosen as a list item, pressed.
+    const QString group = conversationTitled(state(), u"Cantiere via Roma"_s);
+    press(named(root, u"Cantiere via Roma"_s, QAccessible::ListItem));
+    QTRY_COMPARE(model.selectedConversationID(), group);
+    QVERIFY(ui.waitFor([&] { return ui.withText(u"Esci dal gruppo"_s); }));
+    QVERIFY(named(root, u"Cantiere via Roma"_s, QAccessible::Heading));
+
+    // Every control has a name, and what nobody sees is not there.
+    QList<QAccessibleInterface *> nodes;
+    walk(root, nodes);
+    const QList<QAccessible::Role> controls = {QAccessible::Button,   QAccessible::CheckBox,     QAccessible::PageTab,
+                                               QAccessible::Link,     QAccessible::ListItem,     QAccessible::EditableText,
+                                               QAccessible::ComboBox, QAccessible::RadioButton, QAccessible::Heading};
+    for (QAccessibleInterface *node : std::as_const(nodes)) {
+        auto *item = qobject_cast<QQuickItem *>(node->object());
+        if (!item)
+            continue;
+        QVERIFY2(item->isVisible(), item->metaObject()->className());
+        if (controls.contains(node->role()))
+            QVERIFY2(!node->text(QAccessible::Name).isEmpty(), item->metaObject()->className());
+    }
+
+    // Symbol-only buttons, pressed, do what a click does.
+    press(named(root, u"Scheda"_s, QAccessible::Button));
+    QTRY_VERIFY(!model.showsInspector());
+    press(named(root, u"Scheda"_s, QAccessible::Button));
+    QTRY_VERIFY(model.showsInspector());
+    QVERIFY(ui.waitFor([&] { return ui.withText(u"Esci dal gruppo"_s); }));
+
+    QString marco;
+    for (const User &user : state().users) {
+        if (user.name == u"Marco Bellini"_s)
+            marco = user.id;
+    }
+    const auto members = [&] { return state().conversations.value(group).memberIDs.value_or(QList<QString>()); };
+    QVERIFY(!marco.isEmpty());
+    QVERIFY(members().contains(marco));
+    press(named(root, u"Togli Marco Bellini dal gruppo"_s, QAccessible::Button));
+    QTRY_VERIFY(!members().contains(marco));
+
+    press(named(root, u"Nuovo gruppo"_s, QAccessible::Button));
+    QVERIFY(ui.waitFor([&] { return ui.named(u"groupEditorName"_s); }));
+    ui.press(Qt::Key_Escape);
+    QTRY_VERIFY(!ui.named(u"groupEditorName"_s));
+
+    press(named(root, u"Invita cliente"_s, QAccessible::Button));
+    QTRY_VERIFY(model.isInviteSheetPresented());
+    ui.press(Qt::Key_Escape);
+    QTRY_VERIFY(!model.isInviteSheetPresented());
+
+    press(named(root, u"Menu principale"_s, QAccessible::Button));
+    QVERIFY(ui.waitFor([&] { return ui.sheets().withText(u"Esci da Quillo"_s); }));
+    ui.press(Qt::Key_Escape);
+    QTRY_VERIFY(!ui.sheets().withText(u"Esci da Quillo"_s));
+}
+
+void TestWorkspaceEndToEnd::primaryMenu_data()
+{
+    QTest::addColumn<Role>("role");
+
+    QTest::newRow("staff") << Role::Staff;
+    QTest::newRow("client") << Role::Client;
+}
+
+void TestWorkspaceEndToEnd::primaryMenu()
+{
+    QFETCH(Role, role);
+
+    QVERIFY(demo(role));
+    WindowDriver ui(m_app->windows()->mainWindow());
+    QQuickItem *button = ui.labelled(u"Menu principale"_s);
+    QVERIFY(ui.click(button));
+    const WindowDriver menu = ui.sheets();
+    QVERIFY(menu.waitFor([&] { return menu.withText(u"Esci da Quillo"_s); }));
+
+    // Each command with its shortcut beside it; the two new ones for staff only.
+    const struct {
+        QString text;
+        QString shortcut;
+        bool staffOnly;
+    } commands[] = {
+        {u"Invita cliente…"_s, u"Ctrl+N"_s, true},
+        {u"Nuovo gruppo…"_s, u"Ctrl+Shift+N"_s, true},
+        {u"Cerca conversazioni"_s, u"Ctrl+K"_s, false},
+        {u"Impostazioni…"_s, u"Ctrl+,"_s, false},
+        {u"Esci da Quillo"_s, u"Ctrl+Q"_s, false},
+    };
+    for (const auto &command : commands) {
+        QQuickItem *item = menu.find([&](QQuickItem *candidate) {
+            return candidate->inherits("QQuickMenuItem") && candidate->property("text").toString() == command.text;
+        });
+        QVERIFY2(item, qPrintable(command.text));
+        QCOMPARE(item->isEnabled(), role == Role::Staff || !command.staffOnly);
+        const QString shown = QKeySequence(command.shortcut).toString(QKeySequence::NativeText);
+        QVERIFY2(QuickFinder::find(item, [&](QQuickItem *text) { return text->property("text").toString() == shown; }),
+                 qPrintable(command.text));
+    }
+    // Escape closes it and gives the focus back to its button.
+    ui.press(Qt::Key_Escape);
+    QTRY_VERIFY(!menu.withText(u"Esci da Quillo"_s));
+    QTRY_VERIFY(button->hasActiveFocus());
+
+    // A command from the menu runs as its shortcut does.
+    QVERIFY(ui.click(button));
+    QVERIFY(menu.waitFor([&] { return menu.withText(u"Cerca conversazioni"_s); }));
+    QVERIFY(menu.click(menu.withText(u"Cerca conversazioni"_s)));
+    QTRY_VERIFY(ui.named(u"sidebarSearch"_s)->hasActiveFocus());
+}
+
+void TestWorkspaceEndToEnd::narrowWindow_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("docked");
+
+    QTest::newRow("the minimum") << 720 << false;
+    QTest::newRow("800") << 800 << false;
+    QTest::newRow("900") << 900 << true;
+    QTest::newRow("1180") << 1180 << true;
+}
+
+void TestWorkspaceEndToEnd::narrowWindow()
+{
+    QFETCH(int, width);
+    QFETCH(bool, docked);
+
+    QVERIFY(demo(Role::Staff));
+    AppModel &model = *m_app->model();
+    QQuickWindow *window = m_app->windows()->mainWindow();
+    WindowDriver ui(window);
+    QCOMPARE(model.showsInspector(), true);
+    window->resize(width, 760);
+    QTRY_COMPARE(window->width(), width);
+    QVERIFY(ui.click(ui.withText(u"Edilizia Rinaldi S.r.l."_s)));
+    QTRY_COMPARE(ui.window()->title(), u"Edilizia Rinaldi S.r.l."_s);
+
+    const auto inside = [&](QQuickItem *item) {
+        const QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        return area.left() >= 0 && area.right() <= window->width() + 0.5;
+    };
+    QQuickItem *chat = ui.named(u"chatBody"_s);
+    QVERIFY(chat);
+    QVERIFY(inside(chat));
+    QVERIFY(chat->width() >= 320);
+
+    QQuickItem *toggle = ui.labelled(u"Scheda"_s);
+    QVERIFY(toggle);
+    if (docked) {
+        // Beside the chat, whole.
+        QQuickItem *notes = ui.waitFor([&] { return ui.named(u"notesEditor"_s); });
+        QVERIFY(notes);
+        QVERIFY(inside(notes));
+        QQuickItem *inspector = ui.named(u"inspector"_s);
+        QVERIFY(inside(inspector));
+        QVERIFY(chat->mapToScene(QPointF(chat->width(), 0)).x() <= inspector->mapToScene(QPointF(0, 0)).x());
+        QVERIFY(ui.click(toggle));
+        QTRY_VERIFY(!ui.named(u"inspector"_s));
+        QVERIFY(!model.showsInspector());
+        QVERIFY(ui.click(toggle));
+        QTRY_VERIFY(ui.named(u"inspector"_s));
+        return;
+    }
+    // Stepped aside by itself; the toggle lays it over the chat, Escape or a press
+    // beside it puts it away, and the preference of a wide window stays.
+    QVERIFY(!ui.named(u"inspector"_s));
+    QVERIFY(ui.click(toggle));
+    QQuickItem *notes = ui.waitFor([&] { return ui.named(u"notesEditor"_s); });
+    QVERIFY(notes);
+    QVERIFY(inside(notes));
+    QVERIFY(inside(ui.named(u"inspector"_s)));
+    ui.press(Qt::Key_Escape);
+    QTRY_VERIFY(!ui.named(u"inspector"_s));
+    QVERIFY(ui.click(toggle));
+    QVERIFY(ui.waitFor([&] { return ui.named(u"inspector"_s); }));
+    QTest::mouseClick(window, Qt::LeftButton, {}, chat->mapToScene(QPointF(20, chat->height() / 2)).toPoint());
+    QTRY_VERIFY(!ui.named(u"inspector"_s));
+    QVERIFY(model.showsInspector());
+
+    // Room again: the column is back.
+    window->resize(1180, 760);
+    QVERIFY(ui.waitFor([&] { return ui.named(u"inspector"_s); }));
 }
 
 QTEST_MAIN(TestWorkspaceEndToEnd)

@@ -28,6 +28,27 @@ public:
     Q_INVOKABLE AppModel *client() { return make(Role::Client, false); }
     // Online, every request answered as the server would.
     Q_INVOKABLE AppModel *onlineStaff() { return make(Role::Staff, true); }
+    // Offline, with markup in every name, title and the group's last message, as a
+    // server may send it: "<b>…</b><img src=…>" around the usual words.
+    Q_INVOKABLE AppModel *withMarkup(bool staff)
+    {
+        using namespace Qt::Literals::StringLiterals;
+        const auto marked = [](const QString &text) {
+            return u"<b>"_s + text + u"</b><img src=\"http://127.0.0.1:1/x.png\">"_s;
+        };
+        ChatState state = OrganizationFixture::organization(staff ? Role::Staff : Role::Client);
+        state.organization = marked(state.organization);
+        for (User &user : state.users)
+            user.name = marked(user.name);
+        state.me->name = marked(state.me->name);
+        for (ClientCompany &company : state.clients)
+            company.name = marked(company.name);
+        for (Conversation &conversation : state.conversations)
+            conversation.title = marked(conversation.title);
+        OrganizationFixture::post(state, OrganizationFixture::group, OrganizationFixture::marco, marked(u"Ciao"_s),
+                                  OrganizationFixture::minute(5));
+        return make(std::move(state), false);
+    }
     // The kinds of requests the last online model sent, e.g. ["createGroup"].
     Q_INVOKABLE QStringList requests() const
     {
@@ -45,9 +66,10 @@ private:
         std::unique_ptr<WorkspacePeer> peer;
     };
 
-    AppModel *make(Role role, bool online)
+    AppModel *make(Role role, bool online) { return make(OrganizationFixture::organization(role), online); }
+
+    AppModel *make(ChatState state, bool online)
     {
-        const ChatState state = OrganizationFixture::organization(role);
         auto scene = std::make_unique<Scene>();
         if (online) {
             scene->peer = std::make_unique<WorkspacePeer>(state);

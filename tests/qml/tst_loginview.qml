@@ -30,6 +30,11 @@ TestCase {
         id: shortComponent
         LoginView { width: 900; height: 400 }
     }
+    // The main window as it opens.
+    Component {
+        id: openingComponent
+        LoginView { width: 1100; height: 720 }
+    }
 
     function init() { fixture.start() }
 
@@ -200,6 +205,50 @@ TestCase {
         }
         const shownAt = repetition.mapToItem(view, 0, 0).y
         verify(shownAt >= 0 && shownAt + repetition.height <= view.height, shownAt)
+    }
+
+    // Every mode fits the window as it opens, the notice of an expired session included:
+    // nothing to scroll to.
+    function test_fitsTheOpeningWindow_data() {
+        return [
+            { tag: "sign in", segment: "Accedi", expired: false },
+            { tag: "request", segment: "Nuova richiesta", expired: false },
+            { tag: "invite", segment: "Ho un invito", expired: false },
+            { tag: "request, session expired", segment: "Nuova richiesta", expired: true },
+        ]
+    }
+
+    function test_fitsTheOpeningWindow(data) {
+        if (data.expired)
+            fixture.expireSession()
+        const view = createTemporaryObject(openingComponent, testCase, { model: fixture.model })
+        waitForRendering(view)
+        chooseMode(view, data.segment)
+        const scroller = search.named(view, "loginScroller")
+        verify(scroller.contentHeight <= scroller.height, scroller.contentHeight)
+        const last = search.accessible(view, "Opzioni avanzate")
+        verify(last.mapToItem(view, 0, last.height).y <= view.height)
+    }
+
+    // A failed submit shows its message and the button, wherever the focus went.
+    function test_failureScrollsIntoView() {
+        const view = createTemporaryObject(shortComponent, testCase, { model: fixture.model })
+        waitForRendering(view)
+        chooseMode(view, "Nuova richiesta")
+        for (const step of [["Nome e cognome", "Sara"], ["Email", "sara@studioconti"], ["Messaggio", "Ciao"],
+                            ["Scegli una password (almeno 8 caratteri)", "primavera26"],
+                            ["Ripeti la password", "primavera26"]]) {
+            field(view, step[0]).forceActiveFocus()
+            type(step[1])
+        }
+        keyClick(Qt.Key_Return)
+        compare(search.named(view, "errorText").text, "Controlla l'indirizzo email.")
+        verify(field(view, "Email").activeFocus)
+        for (const name of ["errorText", "submitButton"]) {
+            const item = search.named(view, name)
+            tryVerify(() => item.mapToItem(view, 0, 0).y >= 0 && item.mapToItem(view, 0, item.height).y <= view.height,
+                      5000, name)
+        }
     }
 
     function test_whileWorking() {

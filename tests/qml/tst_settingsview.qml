@@ -52,12 +52,25 @@ TestCase {
                     text === data.shows, text)
     }
 
+    // A tab pressed by assistive technology is shown, as a clicked one is.
+    function test_tabPressedByAssistiveTechnology() {
+        fixture.start()
+        const view = makeView()
+        search.accessible(view, "Account").Accessible.pressAction()
+        tryVerify(() => search.find(view, item => item.text === "Non hai effettuato l'accesso.") !== null)
+    }
+
     function test_generalTab() {
         fixture.start()
         const view = makeView()
         compare(search.named(view, "appearance").currentText, "Automatico")
         verify(search.text(view, "1.0 (7)") !== null)
         verify(!switchNamed(view, "Apri Quillo quando accedi a questo computer").checked)
+        // Why it matters: closed, the window leaves the program connected where a
+        // notification area keeps it.
+        verify(search.find(view, item => typeof item.text === "string"
+                                         && item.text.indexOf("con la finestra chiusa") >= 0
+                                         && item.text.indexOf("area di notifica") >= 0) !== null)
     }
 
     function test_launchAtLogin() {

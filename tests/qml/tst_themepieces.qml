@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtTest
 import Quillo
 
@@ -14,6 +15,68 @@ Item {
     Component {
         id: avatarComponent
         AvatarView {}
+    }
+
+    Component {
+        id: menuComponent
+        Menu {
+            MenuItem { text: "Rispondi" }
+            MenuSeparator {}
+            MenuItem { text: "Foto profilo e impostazioni dell'account…" }
+        }
+    }
+    // A name as a server might send it: tags, and an image that markup would fetch.
+    readonly property string markup: '<b>x</b><img src="http://127.0.0.1:1/x.png">'
+
+    Component { id: markedLabel; Label { text: root.markup } }
+    Component { id: markedMenu; Menu { MenuItem { text: root.markup } } }
+    Component { id: markedToolTip; ToolTip { text: root.markup } }
+    Component { id: markedDialog; Dialog { title: root.markup } }
+    Component { id: markedCombo; ComboBox { model: [root.markup] } }
+    Component { id: markedAppButton; AppButton { text: root.markup } }
+    Component { id: markedFormButton; FormButton { text: root.markup } }
+    Component { id: markedLinkButton; LinkButton { text: root.markup } }
+    Component { id: markedHeader; HeaderBar { width: 300; title: root.markup; subtitle: root.markup } }
+    Component { id: markedEmpty; ContentUnavailable { title: root.markup; description: root.markup } }
+    Component { id: markedSection; FormSection { header: root.markup; footer: root.markup } }
+    Component { id: markedSegments; SegmentedControl { labels: [root.markup] } }
+
+    Component { id: focusAppButton; AppButton { text: "Annulla" } }
+    Component { id: focusIconButton; IconButton { symbol: "xmark"; label: "Chiudi" } }
+    Component { id: focusFormButton; FormButton { text: "Esci dal gruppo" } }
+    Component { id: focusLinkButton; LinkButton { text: "Riprova ora" } }
+    Component { id: focusSegments; SegmentedControl { width: 240; labels: ["Tutte", "Da leggere"] } }
+    Component { id: focusCombo; ComboBox { model: ["Automatico", "Chiaro", "Scuro"] } }
+
+    Component { id: searchField; SearchField { width: 220; placeholderText: "Cerca"; text: "Rinaldi" } }
+    Component { id: symbolOnlyButton; AppButton { symbol: "xmark"; help: "Chiudi" } }
+
+    Component {
+        id: messageMenuComponent
+        MessageMenu {}
+    }
+    Component {
+        id: comboComponent
+        ComboBox { model: ["Automatico", "Chiaro", "Scuro"] }
+    }
+    Component {
+        id: dialogComponent
+        Dialog {
+            modal: true
+            title: "Eliminare il messaggio per tutti?"
+            width: 240
+        }
+    }
+    Component {
+        id: popupComponent
+        Popup {
+            width: 120
+            height: 60
+        }
+    }
+    Component {
+        id: toolTipComponent
+        ToolTip { text: "Cerca nella chat (Ctrl+F)" }
     }
 
     function findVisible(item, predicate) {
@@ -116,6 +179,252 @@ Item {
             verify(Qt.colorEqual(Colors.link, "#F07AA4"))
             verify(Qt.colorEqual(Colors.accentText, Colors.link))
             verify(Qt.colorEqual(Colors.avatarColors[3], "#7A4FA0"))
+        }
+    }
+
+    TestCase {
+        name: "Popups"
+        when: windowShown
+
+        function cleanup() { Theme.appTheme = AppTheme.System }
+
+        function opened(data) {
+            const made = createTemporaryObject(data.component, root)
+            const popup = data.tag === "combo box" ? made.popup : made
+            popup.open()
+            tryVerify(() => popup.opened)
+            return popup
+        }
+
+        // Every kind of popup is the one rounded, bordered card of the program: the
+        // program's own style is in force, not the one it falls back to.
+        function test_houseLook_data() {
+            return [
+                { tag: "menu", component: menuComponent },
+                { tag: "combo box", component: comboComponent },
+                { tag: "dialog", component: dialogComponent },
+                { tag: "popover", component: popupComponent },
+                { tag: "tooltip", component: toolTipComponent },
+            ]
+        }
+
+        function test_houseLook(data) {
+            const face = opened(data).background
+            verify(face.radius >= 6 && face.radius <= 8, "radius " + face.radius)
+            compare(face.border.width, 1)
+            verify(Qt.colorEqual(face.border.color, Colors.separator))
+        }
+
+        function test_menuFitsItsWidestCommand() {
+            const menu = opened({ tag: "menu", component: menuComponent })
+            const widest = menu.itemAt(2)
+            verify(widest.implicitWidth > 200)
+            verify(widest.width >= widest.implicitWidth, widest.width + " < " + widest.implicitWidth)
+        }
+
+        // The window behind a modal dialog is dimmed visibly on the dark appearance too.
+        function test_dimShowsInDark() {
+            Theme.appTheme = AppTheme.Dark
+            const dialog = opened({ tag: "dialog", component: dialogComponent })
+            const overlay = root.Overlay.overlay
+            let dim = null
+            for (let i = 0; i < overlay.children.length; ++i) {
+                const child = overlay.children[i]
+                if (child.color !== undefined && child.width === overlay.width && child.height === overlay.height)
+                    dim = child
+            }
+            verify(dim)
+            verify(dim.color.a >= 0.4, "alpha " + dim.color.a)
+        }
+    }
+
+    TestCase {
+        name: "DestructiveCommands"
+        when: windowShown
+
+        // What removes a message for good is written in red; the other commands are not.
+        function test_colour_data() {
+            return [
+                { tag: "delete for everyone", entries: ["reply", "copy", "delete"], text: "Elimina per tutti…", red: true },
+                { tag: "discard unsent", entries: ["retry", "discard"], text: "Elimina", red: true },
+                { tag: "reply", entries: ["reply", "copy", "delete"], text: "Rispondi", red: false },
+                { tag: "retry", entries: ["retry", "discard"], text: "Riprova a inviare", red: false },
+            ]
+        }
+
+        function test_colour(data) {
+            const menu = createTemporaryObject(messageMenuComponent, root, { entries: data.entries })
+            menu.open()
+            tryVerify(() => menu.opened)
+            let item = null
+            for (let i = 0; i < menu.count; ++i) {
+                if (menu.itemAt(i).text === data.text)
+                    item = menu.itemAt(i)
+            }
+            verify(item)
+            const title = root.findVisible(item.contentItem, child => child.text === data.text)
+            verify(title)
+            verify(Qt.colorEqual(title.color, data.red ? Colors.redText : Colors.text), String(title.color))
+        }
+    }
+
+    TestCase {
+        name: "ServerTexts"
+        when: windowShown
+
+        // The items that draw `text` as letters: texts and labels, and text inputs.
+        function showing(item, text, found) {
+            if (!item.visible)
+                return found
+            if (item.text === text && (item.textFormat !== undefined || item.echoMode !== undefined))
+                found.push(item)
+            for (let i = 0; i < item.children.length; ++i)
+                showing(item.children[i], text, found)
+            return found
+        }
+
+        // Names and other texts of the server are drawn as written wherever the
+        // program's controls and shared pieces show them, never read as markup.
+        function test_drawnAsWritten_data() {
+            return [
+                { tag: "label", component: markedLabel },
+                { tag: "menu item", component: markedMenu, popup: true },
+                { tag: "tooltip", component: markedToolTip, popup: true },
+                { tag: "dialog title", component: markedDialog, popup: true },
+                { tag: "combo box", component: markedCombo },
+                { tag: "combo box list", component: markedCombo, list: true },
+                { tag: "button", component: markedAppButton },
+                { tag: "form button", component: markedFormButton },
+                { tag: "link button", component: markedLinkButton },
+                { tag: "header bar", component: markedHeader, count: 2 },
+                { tag: "empty content", component: markedEmpty, count: 2 },
+                { tag: "form section", component: markedSection, count: 2 },
+                { tag: "segmented control", component: markedSegments },
+            ]
+        }
+
+        function test_drawnAsWritten(data) {
+            let shown = createTemporaryObject(data.component, root)
+            if (data.list)
+                shown = shown.popup
+            if (data.popup || data.list) {
+                shown.open()
+                tryVerify(() => shown.opened)
+                shown = shown.background.parent
+            }
+            const texts = showing(shown, root.markup, [])
+            compare(texts.length, data.count === undefined ? 1 : data.count)
+            for (const text of texts) {
+                if (text.textFormat !== undefined)
+                    compare(text.textFormat, Text.PlainText)
+            }
+        }
+    }
+
+    TestCase {
+        name: "FocusRing"
+        when: windowShown
+
+        function ring(control) {
+            return root.findVisible(control, item => item.objectName === "focusRing")
+        }
+
+        // A control reached with the keyboard shows the ring; one clicked with the
+        // mouse does not.
+        function test_keyboardOnly_data() {
+            return [
+                { tag: "button", component: focusAppButton },
+                { tag: "icon button", component: focusIconButton },
+                { tag: "form button", component: focusFormButton },
+                { tag: "link button", component: focusLinkButton },
+                { tag: "segment", component: focusSegments, segment: true },
+                { tag: "combo box", component: focusCombo },
+            ]
+        }
+
+        function test_keyboardOnly(data) {
+            const made = createTemporaryObject(data.component, root, { x: 20, y: 20 })
+            const control = data.segment ? root.findVisible(made, item => item.checkable === true) : made
+            waitForRendering(made)
+            mouseClick(control)
+            verify(control.activeFocus)
+            verify(!ring(control))
+            if (control.popup)
+                control.popup.close()
+
+            control.focus = false
+            control.forceActiveFocus(Qt.TabFocusReason)
+            verify(control.visualFocus)
+            verify(ring(control))
+        }
+    }
+
+    TestCase {
+        name: "Accessibility"
+        when: windowShown
+
+        SignalSpy {
+            id: clicks
+            signalName: "clicked"
+        }
+
+        // A button is named for assistive technology, a symbol-only one too, and
+        // pressing it from there does what a click does, unless it is disabled.
+        function test_pressedLikeAClick_data() {
+            return [
+                { tag: "button", component: focusAppButton, name: "Annulla" },
+                { tag: "symbol-only button", component: symbolOnlyButton, name: "Chiudi" },
+                { tag: "icon button", component: focusIconButton, name: "Chiudi" },
+                { tag: "form button", component: focusFormButton, name: "Esci dal gruppo" },
+                { tag: "link button", component: focusLinkButton, name: "Riprova ora" },
+            ]
+        }
+
+        function test_pressedLikeAClick(data) {
+            const button = createTemporaryObject(data.component, root)
+            compare(button.Accessible.role, Accessible.Button)
+            compare(button.Accessible.name, data.name)
+            clicks.clear()
+            clicks.target = button
+            button.Accessible.pressAction()
+            compare(clicks.count, 1)
+            button.enabled = false
+            button.Accessible.pressAction()
+            compare(clicks.count, 1)
+        }
+
+        function test_iconButtonCannotGoUnnamed() {
+            let made = null
+            try {
+                made = Qt.createQmlObject('import Quillo; IconButton { symbol: "xmark" }', root)
+            } catch (error) {
+                verify(String(error).indexOf("label") >= 0, String(error))
+            }
+            verify(made === null)
+        }
+    }
+
+    TestCase {
+        name: "Targets"
+        when: windowShown
+
+        // Symbol-only buttons draw their symbol at 16 px at least on a target of 24 px
+        // at least, the search field's clear button included.
+        function test_symbolButtons_data() {
+            return [
+                { tag: "icon button", component: focusIconButton, name: "Chiudi" },
+                { tag: "search field's clear button", component: searchField, name: "Cancella la ricerca" },
+            ]
+        }
+
+        function test_symbolButtons(data) {
+            const made = createTemporaryObject(data.component, root)
+            waitForRendering(made)
+            const button = root.findVisible(made, item => item.Accessible.name === data.name)
+            verify(button)
+            verify(button.width >= 24 && button.height >= 24, button.width + "x" + button.height)
+            const symbol = root.findVisible(button, item => item.name === button.symbol && item.size !== undefined)
+            verify(symbol.size >= 16, "symbol " + symbol.size)
         }
     }
 }

@@ -5,10 +5,10 @@
 #include "ChatFixture.h"
 #include "ModelFixture.h"
 #include "WorkspaceFixture.h"
+#include "theme/ControlsStyle.h"
 
 #include <QObject>
 #include <QQmlEngine>
-#include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 
@@ -21,7 +21,7 @@ class Setup : public QObject
 public Q_SLOTS:
     void applicationAvailable()
     {
-        QQuickStyle::setStyle(QStringLiteral("Fusion"));
+        ControlsStyle::select();
         qmlRegisterType<ModelFixture>("QuilloTest", 1, 0, "ModelFixture");
         qmlRegisterType<WorkspaceFixture>("QuilloTest", 1, 0, "WorkspaceFixture");
         // A conversation on a scripted peer behind an application model, for the chat views.

@@ -48,15 +48,15 @@ Item {
     }
     Component {
         id: organizationComponent
-        OrganizationDetails { width: 290; height: 600 }
+        OrganizationInspector { width: 290; height: 600 }
     }
     Component {
         id: clientComponent
-        ClientDetails { width: 290; height: 600 }
+        ClientInspector { width: 290; height: 600 }
     }
     Component {
         id: groupComponent
-        GroupDetails { width: 290; height: 600 }
+        GroupInspector { width: 290; height: 600 }
     }
     Component {
         id: editorComponent
@@ -69,6 +69,10 @@ Item {
     Component {
         id: inviteComponent
         InviteSheet {}
+    }
+    Component {
+        id: openerComponent
+        TextField { width: 200 }
     }
     Component {
         id: clientHomeComponent
@@ -143,7 +147,7 @@ Item {
                 { tag: "message", style: ConversationListModel.MessagePreview, italic: false, color: "secondaryText" },
                 { tag: "deleted", style: ConversationListModel.DeletedPreview, italic: true, color: "secondaryText" },
                 { tag: "typing", style: ConversationListModel.TypingPreview, italic: true, color: "accentText" },
-                { tag: "no message", style: ConversationListModel.NoMessagePreview, italic: false, color: "gray" },
+                { tag: "no message", style: ConversationListModel.NoMessagePreview, italic: false, color: "tertiaryText" },
             ]
         }
 
@@ -251,16 +255,63 @@ Item {
             compare(model.inviteClientID, "k-galli")
         }
 
-        function test_leaveAsksFirst() {
-            const model = fixtures.staff()
+        function test_leaveAsksFirst_data() {
+            return [
+                { tag: "Escape", key: Qt.Key_Escape },
+                { tag: "Return", key: Qt.Key_Return },
+            ]
+        }
+
+        function test_leaveAsksFirst(data) {
+            const model = fixtures.onlineStaff()
             model.selectedConversationID = "g-cantiere"
             const inspector = createTemporaryObject(groupComponent, root, { model: model, conversationID: "g-cantiere" })
             mouseClick(withText(inspector, "Esci dal gruppo"))
             tryVerify(() => withText(overlay(), "Uscire dal gruppo?"))
             verify(withText(overlay(), "Non vedrai più i messaggi di Cantiere via Roma. Solo lo staff può aggiungerti di nuovo."))
-            keyClick(Qt.Key_Escape)
+            // The safe choice has the focus, and neither key leaves.
+            tryVerify(() => findChild(overlay(), "cancelLeave").activeFocus)
+            keyClick(data.key)
             tryVerify(() => !withText(overlay(), "Uscire dal gruppo?"))
             compare(model.selectedConversationID, "g-cantiere")
+            compare(fixtures.requests(), [])
+        }
+
+        // Each sheet opens with the focus on its first field or its safe button; Escape
+        // closes it and gives the focus back.
+        function test_focusComesBack_data() {
+            return [
+                { tag: "group editor", sheet: "editor", first: "groupEditorName" },
+                { tag: "people for a group", sheet: "addMembers", first: "groupEditorSearch" },
+                { tag: "invitation", sheet: "invite", first: "inviteCompanyName" },
+                { tag: "leaving a group", sheet: "leave", first: "cancelLeave" },
+            ]
+        }
+
+        function test_focusComesBack(data) {
+            const model = fixtures.staff()
+            let opener = createTemporaryObject(openerComponent, root)
+            opener.forceActiveFocus()
+            let sheet = null
+            if (data.sheet === "editor" || data.sheet === "addMembers") {
+                sheet = createTemporaryObject(editorComponent, root,
+                                              data.sheet === "editor" ? { model: model }
+                                                                      : { model: model, conversationID: "g-cantiere",
+                                                                          mode: GroupEditorController.AddMembers })
+            } else if (data.sheet === "invite") {
+                const controller = createTemporaryObject(inviteControllerComponent, root, { model: model })
+                sheet = createTemporaryObject(inviteComponent, root, { controller: controller })
+            } else {
+                const inspector = createTemporaryObject(groupComponent, root, { model: model, conversationID: "g-cantiere" })
+                opener = withText(inspector, "Esci dal gruppo")
+                mouseClick(opener)
+            }
+            tryVerify(() => findChild(overlay(), data.first) && findChild(overlay(), data.first).activeFocus)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !findChild(overlay(), data.first) || !findChild(overlay(), data.first).visible)
+            tryVerify(() => opener.activeFocus)
+            if (sheet)
+                sheet.destroy()
         }
 
         function test_groupEditor() {
@@ -272,6 +323,8 @@ Item {
             keyClick("o")
             verify(withText(editor.contentItem, "Ro"))
             verify(!submit.enabled)
+            // The list lays out its rows on the next frame.
+            tryVerify(() => withText(editor.contentItem, "Sara Conti"))
             mouseClick(withText(editor.contentItem, "Sara Conti"))
             verify(withText(editor.contentItem, "1 persona scelta"))
             verify(submit.enabled)
@@ -288,6 +341,7 @@ Item {
             const editor = createTemporaryObject(editorComponent, root, { model: model })
             tryVerify(() => editor.opened)
             keyClick("X")
+            tryVerify(() => withText(editor.contentItem, "Marco Bellini"))
             mouseClick(withText(editor.contentItem, "Marco Bellini"))
             keyClick(Qt.Key_Return)
             tryVerify(() => !editor.visible)
@@ -368,6 +422,12 @@ Item {
             tryVerify(() => withText(overlay(), "Paolo Rinaldi"))
             verify(withText(overlay(), "paolo@example.com"))
             verify(withText(overlay(), "Foto profilo e impostazioni…"))
+            // Escape closes the menu, and the focus is back on its button.
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !withText(overlay(), "Paolo Rinaldi"))
+            tryVerify(() => named(home, "Account").activeFocus)
+            keyClick(Qt.Key_Space)
+            tryVerify(() => withText(overlay(), "Esci dall'account"))
             mouseClick(withText(overlay(), "Esci dall'account"))
             tryCompare(model, "screen", AppModel.SignIn)
         }
@@ -387,6 +447,73 @@ Item {
             tryVerify(() => withText(overlay(), "Nuovo gruppo"))
             keyClick(Qt.Key_Escape)
             tryVerify(() => !withText(overlay(), "Nuovo gruppo"))
+        }
+    }
+
+    // Names and titles as a server may send them, markup included: shown as typed.
+    TestCase {
+        name: "Markup"
+        when: windowShown
+
+        // Every shown text holding the markup draws it as plain text; chats have their
+        // own tests.
+        function verifyPlain(item) {
+            const marked = all(item, candidate => typeof candidate.text === "string"
+                                                  && candidate.text.indexOf("<b>") >= 0
+                                                  && candidate.visible && isShown(candidate)
+                                                  && !insideChat(candidate))
+            verify(marked.length > 0, "no markup shown")
+            for (const text of marked) {
+                if (text.textFormat !== undefined)
+                    compare(text.textFormat, Text.PlainText, text.text)
+            }
+        }
+        function insideChat(item) {
+            for (let at = item; at; at = at.parent) {
+                if (at.objectName === "chatBody")
+                    return true
+            }
+            return false
+        }
+
+        function test_screens_data() {
+            return [
+                { tag: "workspace, a group", staff: true, select: "g-cantiere" },
+                { tag: "workspace, a company", staff: true, select: "c-conti" },
+                { tag: "workspace, a client's company", staff: false, select: "c-rinaldi" },
+                { tag: "group inspector, a client", staff: false, select: "g-cantiere" },
+            ]
+        }
+
+        function test_screens(data) {
+            const model = fixtures.withMarkup(data.staff)
+            model.selectedConversationID = data.select
+            const workspace = createTemporaryObject(workspaceComponent, root, { model: model })
+            waitForRendering(workspace)
+            verifyPlain(workspace)
+        }
+
+        function test_sheets() {
+            const model = fixtures.withMarkup(true)
+            const editor = createTemporaryObject(editorComponent, root, { model: model })
+            tryVerify(() => editor.opened)
+            verifyPlain(editor.contentItem)
+            editor.close()
+
+            model.selectedConversationID = "g-cantiere"
+            const inspector = createTemporaryObject(groupComponent, root, { model: model, conversationID: "g-cantiere" })
+            mouseClick(withText(inspector, "Esci dal gruppo"))
+            tryVerify(() => withText(overlay(), "Uscire dal gruppo?"))
+            verifyPlain(overlay())
+            keyClick(Qt.Key_Escape)
+        }
+
+        function test_accountMenu() {
+            const home = createTemporaryObject(clientHomeComponent, root, { model: fixtures.withMarkup(false) })
+            mouseClick(named(home, "Account"))
+            tryVerify(() => withText(overlay(), "Foto profilo e impostazioni…"))
+            verifyPlain(overlay())
+            keyClick(Qt.Key_Escape)
         }
     }
 

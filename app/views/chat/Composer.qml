@@ -31,7 +31,7 @@ Item {
             text: root.controller.overLimitText
             textFormat: Text.PlainText
             font.pixelSize: Typography.caption
-            color: Colors.red
+            color: Colors.redText
             leftPadding: 6
             rightPadding: 6
             background: GlassBackground { radius: 6 }
@@ -43,7 +43,7 @@ Item {
             text: root.controller.failure
             textFormat: Text.PlainText
             font.pixelSize: Typography.caption
-            color: Colors.red
+            color: Colors.redText
             leftPadding: 6
             rightPadding: 6
             background: GlassBackground { radius: 6 }

@@ -73,7 +73,6 @@ Item {
             symbol: "xmark.circle.fill"
             label: "Annulla"
             help: "Annulla (Esc)"
-            symbolSize: 15
             onClicked: root.cancel()
         }
     }

@@ -12,12 +12,6 @@ Popup {
     signal chosen(string emoji)
 
     padding: 6
-    background: Rectangle {
-        radius: 12
-        color: Colors.controlBackground
-        border.width: 1
-        border.color: Colors.separator
-    }
     contentItem: Row {
         spacing: 2
 
@@ -46,6 +40,7 @@ Popup {
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                 }
+                FocusRing { controlRadius: button.width / 2 }
                 onClicked: picker.chosen(modelData)
                 ToolTip.visible: hovered
                 ToolTip.text: isMine ? "Togli la reazione" : "Reagisci con " + modelData

@@ -17,7 +17,7 @@ Row {
         text: "Non inviato: " + root.reason
         textFormat: Text.PlainText
         font.pixelSize: Typography.caption
-        color: Colors.red
+        color: Colors.redText
     }
     LinkButton {
         text: "Riprova"

@@ -37,6 +37,7 @@ AbstractButton {
         }
     }
 
+    FocusRing { controlRadius: control.width / 2 }
     ToolTip.visible: hovered
     ToolTip.text: label
     ToolTip.delay: 600

@@ -64,7 +64,7 @@ ColumnLayout {
         visible: info.state === MessageInfoModel.Failed
         text: info.error
         textFormat: Text.PlainText
-        color: Colors.red
+        color: Colors.redText
         wrapMode: Text.Wrap
     }
     BusyIndicator {

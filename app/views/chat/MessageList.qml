@@ -210,8 +210,7 @@ Item {
                 text: "Inizio della conversazione"
                 textFormat: Text.PlainText
                 font.pixelSize: Typography.caption
-                color: Colors.secondaryText
-                opacity: 0.7
+                color: Colors.tertiaryText
             }
         }
     }

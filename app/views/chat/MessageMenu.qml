@@ -35,7 +35,6 @@ Menu {
                 id: reaction
 
                 required property string modelData
-                readonly property color textColor: highlighted ? palette.highlightedText : palette.windowText
 
                 text: modelData === root.myReaction ? modelData + "  (togli)" : modelData
                 onTriggered: root.react(modelData)
@@ -50,14 +49,14 @@ Menu {
                         textFormat: Text.PlainText
                         font.family: Typography.emojiFamily
                         font.pixelSize: reaction.font.pixelSize
-                        color: reaction.textColor
+                        color: Colors.text
                     }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
                         visible: reaction.modelData === root.myReaction
                         text: "(togli)"
                         font: reaction.font
-                        color: reaction.textColor
+                        color: Colors.text
                     }
                 }
             }
@@ -95,6 +94,7 @@ Menu {
         visible: root.has("delete")
         height: visible ? implicitHeight : 0
         text: "Elimina per tutti…"
+        destructive: true
         onTriggered: root.deleteForEveryone()
     }
     MenuSeparator {
@@ -111,6 +111,7 @@ Menu {
         visible: root.has("discard")
         height: visible ? implicitHeight : 0
         text: "Elimina"
+        destructive: true
         onTriggered: root.discard()
     }
 

@@ -67,6 +67,7 @@ AbstractButton {
     }
 
     HoverHandler { cursorShape: Qt.PointingHandCursor }
+    FocusRing { controlRadius: 8 }
     ToolTip.visible: hovered
     ToolTip.text: "Vai al messaggio"
     ToolTip.delay: 600

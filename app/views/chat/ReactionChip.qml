@@ -62,6 +62,7 @@ AbstractButton {
         }
     }
 
+    FocusRing { controlRadius: chip.height / 2 }
     ToolTip.visible: hovered
     ToolTip.text: names
     ToolTip.delay: 600

@@ -68,14 +68,12 @@ Rectangle {
             symbol: "chevron.up"
             label: "Precedente"
             help: "Precedente (Invio)"
-            symbolSize: 14
             enabled: bar.controller.count > 0
             onClicked: bar.controller.step(-1)
         }
         IconButton {
             symbol: "chevron.down"
             label: "Successivo"
-            symbolSize: 14
             enabled: bar.controller.count > 0
             onClicked: bar.controller.step(1)
         }

@@ -28,6 +28,7 @@ AbstractButton {
         }
     }
 
+    FocusRing { controlRadius: 4 }
     ToolTip.visible: hovered
     ToolTip.text: help
     ToolTip.delay: 600

@@ -57,6 +57,7 @@ AbstractButton {
         }
     }
 
+    FocusRing { controlRadius: control.width / 2 }
     ToolTip.visible: hovered
     ToolTip.text: "Torna ai messaggi più recenti"
     ToolTip.delay: 600

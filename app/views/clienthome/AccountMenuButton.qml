@@ -24,10 +24,12 @@ IconButton {
         controller: signOut
     }
 
-    Menu {
+    ButtonMenu {
         id: menu
-        y: button.height + 4
-        x: button.width - width
+        button: button
+
+        readonly property WindowCommands commands: ApplicationWindow.window ? ApplicationWindow.window.commands
+                                                                            : null
 
         // Who is signed in: lines to read, not commands.
         MenuItem {
@@ -59,13 +61,25 @@ IconButton {
             visible: button.model.me.valid
             height: visible ? implicitHeight : 0
         }
-        MenuItem {
+        CommandMenuItem {
             text: "Foto profilo e impostazioni…"
-            onTriggered: button.model.showSettings()
+            command: menu.commands ? menu.commands.settings : null
+            onTriggered: if (!command) button.model.showSettings()
         }
         MenuItem {
             text: "Esci dall'account"
+            destructive: true
             onTriggered: signOut.request()
+        }
+        MenuSeparator {
+            visible: menu.commands !== null
+            height: visible ? implicitHeight : 0
+        }
+        CommandMenuItem {
+            visible: menu.commands !== null
+            height: visible ? implicitHeight : 0
+            text: "Esci da Quillo"
+            command: menu.commands ? menu.commands.quit : null
         }
     }
 }

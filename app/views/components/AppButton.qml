@@ -38,7 +38,7 @@ Button {
             text: control.text
             textFormat: Text.PlainText
             font: control.font
-            color: control.highlighted ? "white" : (control.destructive ? Colors.red : Colors.text)
+            color: control.highlighted ? "white" : (control.destructive ? Colors.redText : Colors.text)
             opacity: control.busy ? 0 : 1
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
@@ -51,7 +51,7 @@ Button {
         radius: 7
         color: control.highlighted ? Colors.accent : Colors.controlBackground
         border.width: control.highlighted ? 0 : 1
-        border.color: control.visualFocus ? Colors.accent : Colors.separator
+        border.color: Colors.separator
         opacity: control.enabled || control.busy ? 1.0 : 0.6
 
         BusyIndicator {
@@ -71,10 +71,16 @@ Button {
         }
     }
 
+    FocusRing {
+        controlRadius: 7
+    }
+
     ToolTip.visible: help.length > 0 && hovered
     ToolTip.text: help
     ToolTip.delay: 600
-    Accessible.name: text
+    Accessible.role: Accessible.Button
+    // A button showing only its symbol is named by its help text.
+    Accessible.name: text.length > 0 ? text : help
     Accessible.description: help
     Accessible.onPressAction: if (enabled) clicked()
 }

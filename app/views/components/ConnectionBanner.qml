@@ -69,6 +69,7 @@ Item {
             visible: status.actionTitle.length > 0
             text: status.actionTitle
             pixelSize: Typography.callout
+            color: root.isBar ? Colors.bannerLink : Colors.link
             onClicked: status.retry()
         }
     }

@@ -10,7 +10,7 @@ AbstractButton {
 
     property string symbol
     property bool destructive: false
-    readonly property color tint: destructive ? Colors.red : Colors.accentText
+    readonly property color tint: destructive ? Colors.redText : Colors.accentText
 
     implicitWidth: row.implicitWidth + 8
     implicitHeight: Math.max(row.implicitHeight, 22) + 6
@@ -20,7 +20,7 @@ AbstractButton {
     background: Rectangle {
         radius: 6
         color: Colors.text
-        opacity: control.pressed ? 0.12 : (control.hovered || control.visualFocus ? 0.06 : 0)
+        opacity: control.pressed ? 0.12 : (control.hovered ? 0.06 : 0)
     }
     contentItem: Item {
         RowLayout {
@@ -43,6 +43,10 @@ AbstractButton {
                 color: control.tint
             }
         }
+    }
+
+    FocusRing {
+        controlRadius: 6
     }
 
     Accessible.role: Accessible.Button

@@ -38,14 +38,17 @@ ToolBar {
             Layout.fillWidth: true
             spacing: 1
 
-            Label {
+            Text {
                 Layout.fillWidth: true
+                visible: bar.title.length > 0
                 text: bar.title
+                color: Colors.text
                 textFormat: Text.PlainText
-                font.pixelSize: Typography.headline
-                font.weight: Font.DemiBold
+                font.pixelSize: 15
+                font.weight: Font.Bold
                 elide: Text.ElideRight
                 Accessible.role: Accessible.Heading
+                Accessible.name: text
             }
             Label {
                 Layout.fillWidth: true

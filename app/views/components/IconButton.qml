@@ -2,26 +2,28 @@ import QtQuick
 import QtQuick.Controls
 import Quillo
 
-// A borderless button showing only a symbol; `label` names it for assistive
-// technology and, with the shortcut when there is one, in its tooltip.
+// A borderless button showing only a symbol. Its face says nothing to assistive
+// technology, so `label` must name it; `help` (the label by default, with the shortcut
+// when there is one) is its tooltip.
 AbstractButton {
     id: control
 
     property string symbol
-    property string label
+    required property string label
     property string help: label
     property real symbolSize: 16
     property color color: Colors.secondaryText
 
-    implicitWidth: symbolSize + 12
-    implicitHeight: symbolSize + 12
+    // Symbols of 16 px and more, on a target of 24 px at least.
+    implicitWidth: Math.max(24, symbolSize + 12)
+    implicitHeight: Math.max(24, symbolSize + 12)
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
 
     background: Rectangle {
         radius: 6
         color: Colors.text
-        opacity: control.pressed ? 0.14 : (control.hovered || control.visualFocus ? 0.07 : 0)
+        opacity: control.pressed ? 0.14 : (control.hovered ? 0.07 : 0)
     }
     contentItem: Item {
         Symbol {
@@ -30,6 +32,10 @@ AbstractButton {
             size: control.symbolSize
             color: control.enabled ? control.color : Colors.gray
         }
+    }
+
+    FocusRing {
+        controlRadius: 6
     }
 
     ToolTip.visible: help.length > 0 && hovered

@@ -8,6 +8,7 @@ AbstractButton {
 
     property string help
     property int pixelSize: Typography.body
+    property color color: Colors.link
 
     implicitWidth: label.implicitWidth
     implicitHeight: label.implicitHeight
@@ -19,12 +20,15 @@ AbstractButton {
         text: control.text
         textFormat: Text.PlainText
         font.pixelSize: control.pixelSize
-        font.underline: control.hovered || control.visualFocus
-        color: control.enabled ? Colors.link : Colors.secondaryText
+        font.underline: control.hovered
+        color: control.enabled ? control.color : Colors.secondaryText
         opacity: control.pressed ? 0.7 : 1.0
     }
 
     HoverHandler { cursorShape: Qt.PointingHandCursor }
+    FocusRing {
+        controlRadius: 3
+    }
 
     ToolTip.visible: help.length > 0 && hovered
     ToolTip.text: help

@@ -8,7 +8,7 @@ InputField {
     id: field
 
     leftPadding: 30
-    rightPadding: text.length > 0 ? 28 : 10
+    rightPadding: text.length > 0 ? 34 : 10
     Accessible.name: placeholderText
 
     Symbol {
@@ -21,10 +21,9 @@ InputField {
     IconButton {
         anchors.verticalCenter: parent.verticalCenter
         anchors.right: parent.right
-        anchors.rightMargin: 4
+        anchors.rightMargin: 2
         visible: field.text.length > 0
-        symbol: "xmark"
-        symbolSize: 10
+        symbol: "xmark.circle.fill"
         label: "Cancella la ricerca"
         focusPolicy: Qt.NoFocus
         onClicked: field.clear()

@@ -49,8 +49,6 @@ Rectangle {
                 background: Rectangle {
                     radius: 6
                     color: segment.checked ? Colors.accent : (segment.hovered ? Colors.separator : "transparent")
-                    border.width: segment.visualFocus ? 2 : 0
-                    border.color: Colors.accentText
                 }
                 contentItem: Text {
                     id: label
@@ -62,6 +60,11 @@ Rectangle {
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                     elide: Text.ElideRight
+                }
+
+                FocusRing {
+                    controlRadius: 6
+                    gap: 0
                 }
 
                 Accessible.role: Accessible.PageTab

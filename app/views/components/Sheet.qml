@@ -3,13 +3,18 @@ import QtQuick.Controls
 import Quillo
 
 // A modal sheet over the window. It opens as soon as it is made, so a Loader that makes
-// it anew for every presentation gives each one a fresh start. Return runs the default
-// action while it is enabled; Escape closes the sheet. A sheet sets its size through
-// `contentWidth` and `contentHeight`.
+// it anew for every presentation gives each one a fresh start; one that waits for a
+// question opens when asked. Return runs the default action while it is enabled;
+// Escape closes the sheet, and the focus goes back where it was. A sheet sets its size
+// through `contentWidth` and `contentHeight`.
 Dialog {
     id: sheet
 
     property bool defaultEnabled: false
+    property bool opensAtOnce: true
+    // What had the focus before the sheet took it.
+    property Item returnFocusTo: null
+
     signal defaultAction()
 
     parent: Overlay.overlay
@@ -21,14 +26,9 @@ Dialog {
     topPadding: 0
     bottomPadding: 0
 
-    background: Rectangle {
+    // The window's own colour, so the cards of a form stand out on it as they do in a window.
+    background: PopupBackground {
         color: Colors.window
-        radius: 12
-        border.width: 1
-        border.color: Colors.separator
-    }
-    Overlay.modal: Rectangle {
-        color: Theme.dark ? "#80000000" : "#40000000"
     }
 
     contentItem: FocusScope {
@@ -38,5 +38,12 @@ Dialog {
         Keys.onEnterPressed: if (sheet.defaultEnabled) sheet.defaultAction()
     }
 
-    Component.onCompleted: open()
+    onAboutToShow: returnFocusTo = parent && parent.Window.window ? parent.Window.window.activeFocusItem : null
+    onClosed: {
+        if (returnFocusTo && returnFocusTo.visible && returnFocusTo.enabled)
+            returnFocusTo.forceActiveFocus(Qt.PopupFocusReason)
+        returnFocusTo = null
+    }
+
+    Component.onCompleted: if (opensAtOnce) open()
 }

@@ -4,39 +4,43 @@ import QtQuick.Layouts
 import Quillo
 
 // Asks before a sign-out that would lose messages still waiting to be sent, saying how
-// many. Open it when the controller asks for it.
-Dialog {
+// many. It opens when the controller asks for it. Return, like Escape, keeps the
+// account: losing messages takes a deliberate press.
+Sheet {
     id: dialog
 
     required property SignOutController controller
 
-    modal: true
-    anchors.centerIn: Overlay.overlay
-    width: Math.min(360, parent ? parent.width - 40 : 360)
-    padding: 20
-    closePolicy: Popup.CloseOnEscape
+    opensAtOnce: false
+    contentWidth: Math.min(360, parent ? parent.width - 40 : 360)
+    contentHeight: body.implicitHeight
+    defaultEnabled: true
+    onDefaultAction: dialog.close()
 
-    background: Rectangle {
-        radius: 10
-        color: Colors.surface
-        border.width: 1
-        border.color: Colors.separator
-    }
+    ColumnLayout {
+        id: body
 
-    contentItem: ColumnLayout {
+        anchors.fill: parent
         spacing: 10
 
-        Label {
+        Text {
             Layout.fillWidth: true
+            Layout.topMargin: 20
+            Layout.leftMargin: 20
+            Layout.rightMargin: 20
             text: "Vuoi uscire dall'account?"
+            color: Colors.text
             textFormat: Text.PlainText
             font.pixelSize: Typography.title3
             font.weight: Font.DemiBold
             wrapMode: Text.Wrap
             Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
         Label {
             Layout.fillWidth: true
+            Layout.leftMargin: 20
+            Layout.rightMargin: 20
             text: dialog.controller.warning + " Su questo computer si cancella anche la copia locale delle chat."
             textFormat: Text.PlainText
             color: Colors.secondaryText
@@ -44,12 +48,15 @@ Dialog {
         }
         RowLayout {
             Layout.fillWidth: true
+            Layout.margins: 20
             Layout.topMargin: 8
             spacing: 8
 
             Item { Layout.fillWidth: true }
             AppButton {
+                objectName: "cancelSignOut"
                 text: "Annulla"
+                focus: true
                 onClicked: dialog.close()
             }
             AppButton {

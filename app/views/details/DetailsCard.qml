@@ -38,15 +38,17 @@ RowLayout {
         Layout.alignment: Qt.AlignVCenter
         spacing: 2
 
-        Label {
+        Text {
             Layout.fillWidth: true
             visible: !card.editable
             text: card.title
+            color: Colors.text
             textFormat: Text.PlainText
             font.pixelSize: Typography.title3
             font.weight: Font.DemiBold
             wrapMode: Text.Wrap
             Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
         TextField {
             id: field

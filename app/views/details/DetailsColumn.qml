@@ -12,7 +12,7 @@ Rectangle {
     property string conversationID
     property string clientID
 
-    readonly property string shown: inspector === WorkspaceController.GroupDetails ? "group " + conversationID
+    readonly property string shown: inspector === WorkspaceController.GroupInspector ? "group " + conversationID
                                   : inspector === WorkspaceController.NoInspector ? "" : "kind " + inspector
 
     color: Colors.window
@@ -24,28 +24,28 @@ Rectangle {
             required property string modelData
 
             anchors.fill: parent
-            sourceComponent: column.inspector === WorkspaceController.GroupDetails ? group
-                           : column.inspector === WorkspaceController.ClientDetails ? client : organization
+            sourceComponent: column.inspector === WorkspaceController.GroupInspector ? group
+                           : column.inspector === WorkspaceController.ClientInspector ? client : organization
         }
     }
 
     Component {
         id: group
-        GroupDetails {
+        GroupInspector {
             model: column.model
             conversationID: column.conversationID
         }
     }
     Component {
         id: client
-        ClientDetails {
+        ClientInspector {
             model: column.model
             clientID: column.clientID
         }
     }
     Component {
         id: organization
-        OrganizationDetails {
+        OrganizationInspector {
             model: column.model
         }
     }

@@ -3,8 +3,9 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Quillo
 
-// A person who can be chosen for a group: the whole row ticks and unticks them.
-AbstractButton {
+// A person who can be chosen for a group: the whole row ticks and unticks them. A check
+// delegate, so that assistive technology hears a check box.
+CheckDelegate {
     id: row
 
     required property string userID
@@ -17,15 +18,17 @@ AbstractButton {
     property url origin
 
     implicitHeight: content.implicitHeight + 10
+    padding: 0
     hoverEnabled: true
-    checkable: true
     checked: isChosen
+    indicator: null
 
     background: Rectangle {
         radius: 6
         color: Colors.text
         opacity: row.pressed ? 0.08 : (row.hovered || row.visualFocus ? 0.04 : 0)
     }
+    FocusRing { controlRadius: 6 }
     contentItem: Item {
         RowLayout {
             id: content
@@ -52,7 +55,6 @@ AbstractButton {
         }
     }
 
-    Accessible.role: Accessible.CheckBox
     Accessible.name: name
     Accessible.checkable: true
     Accessible.checked: isChosen

@@ -29,12 +29,14 @@ Sheet {
         anchors.margins: 20
         spacing: 14
 
-        Label {
+        Text {
             text: editor.title
+            color: Colors.text
             textFormat: Text.PlainText
             font.pixelSize: Typography.title2
             font.weight: Font.Bold
             Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
         InputField {
             objectName: "groupEditorName"
@@ -100,7 +102,7 @@ Sheet {
             visible: editor.error.length > 0
             text: editor.error
             textFormat: Text.PlainText
-            color: Colors.red
+            color: Colors.redText
             wrapMode: Text.Wrap
         }
         RowLayout {

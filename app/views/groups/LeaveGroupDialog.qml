@@ -4,6 +4,8 @@ import QtQuick.Layouts
 import Quillo
 
 // The question before leaving a group; "Esci" is the only way out of it that leaves.
+// Return, like Escape, keeps the user in the group: what cannot be undone takes a
+// deliberate press.
 Sheet {
     id: dialog
 
@@ -14,22 +16,25 @@ Sheet {
     contentWidth: 360
     contentHeight: body.implicitHeight
     defaultEnabled: true
-    onDefaultAction: leave.clicked()
+    onDefaultAction: dialog.close()
 
     ColumnLayout {
         id: body
         anchors.fill: parent
         spacing: 0
 
-        Label {
+        Text {
             Layout.fillWidth: true
             Layout.margins: 20
             Layout.bottomMargin: 6
             text: "Uscire dal gruppo?"
+            color: Colors.text
+            textFormat: Text.PlainText
             font.pixelSize: Typography.title3
             font.weight: Font.Bold
             wrapMode: Text.Wrap
             Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
         Label {
             Layout.fillWidth: true
@@ -47,7 +52,9 @@ Sheet {
 
             Item { Layout.fillWidth: true }
             AppButton {
+                objectName: "cancelLeave"
                 text: "Annulla"
+                focus: true
                 onClicked: dialog.close()
             }
             AppButton {

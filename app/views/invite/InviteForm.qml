@@ -29,11 +29,14 @@ ColumnLayout {
         Layout.topMargin: 20
         spacing: 6
 
-        Label {
+        Text {
             text: "Invita un cliente"
+            color: Colors.text
+            textFormat: Text.PlainText
             font.pixelSize: Typography.title2
             font.weight: Font.Bold
             Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
         Label {
             Layout.fillWidth: true
@@ -160,7 +163,7 @@ ColumnLayout {
         visible: form.controller.errorMessage.length > 0
         text: form.controller.errorMessage
         textFormat: Text.PlainText
-        color: Colors.red
+        color: Colors.redText
         wrapMode: Text.Wrap
     }
     RowLayout {

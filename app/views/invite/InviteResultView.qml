@@ -26,12 +26,14 @@ ColumnLayout {
             size: 22
             color: Colors.online
         }
-        Label {
+        Text {
             text: "Invito pronto"
+            textFormat: Text.PlainText
             font.pixelSize: Typography.title2
             font.weight: Font.Bold
-            color: Colors.online
+            color: Colors.onlineText
             Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
     }
     Label {

@@ -40,6 +40,7 @@ ColumnLayout {
             }
         }
         background: null
+        FocusRing { controlRadius: 4 }
 
         Accessible.role: Accessible.Button
         Accessible.name: text

@@ -12,10 +12,20 @@ Item {
     required property AppModel model
     // The width of every block of the form.
     property real formWidth: 340
+    readonly property real padding: 16
 
     LoginController {
         id: form
         model: root.model
+    }
+
+    // Scrolls the least that shows the part of the page from `top` to `bottom`, its top
+    // first when it is taller than the window.
+    function reveal(top, bottom) {
+        if (bottom > scroller.contentY + scroller.height)
+            scroller.contentY = Math.min(page.height - scroller.height, bottom - scroller.height)
+        if (top < scroller.contentY)
+            scroller.contentY = Math.max(0, top)
     }
 
     // A field that takes the focus below or above what the window shows scrolls into view.
@@ -29,17 +39,49 @@ Item {
             if (!ancestor)
                 return
             const top = item.mapToItem(page, 0, 0).y - 16
-            const bottom = top + item.height + 32
-            if (top < scroller.contentY)
-                scroller.contentY = Math.max(0, top)
-            else if (bottom > scroller.contentY + scroller.height)
-                scroller.contentY = Math.min(page.height - scroller.height, bottom - scroller.height)
+            root.reveal(top, top + item.height + 32)
+            // The field a failed check points at gives way to the failure itself.
+            if (root.failureMovesFocus)
+                root.revealFailure()
+            else
+                root.revealsFailure = false
         }
+    }
+    // A failure shows its message and the button, also once the page has made room for
+    // the message, until the user scrolls, types or moves on.
+    property bool revealsFailure: false
+    property bool failureMovesFocus: false
+    function revealFailure() {
+        if (!revealsFailure)
+            return
+        // Measured from the button: the message above it may not be laid out yet.
+        const buttonTop = submit.mapToItem(page, 0, 0).y
+        reveal(buttonTop - column.spacing - errorText.implicitHeight - 16, buttonTop + submit.height + 16)
+    }
+    Connections {
+        target: form
+        function onErrorMessageChanged() {
+            root.revealsFailure = form.errorMessage.length > 0
+            root.revealFailure()
+            // A failed check moves the focus right after it sets its message.
+            root.failureMovesFocus = root.revealsFailure
+            Qt.callLater(() => root.failureMovesFocus = false)
+        }
+        function onFormChanged() { root.revealsFailure = false }
+    }
+    Connections {
+        target: submit
+        function onYChanged() { root.revealFailure() }
+    }
+    Connections {
+        target: scroller
+        function onMovementStarted() { root.revealsFailure = false }
     }
 
     Flickable {
         id: scroller
 
+        objectName: "loginScroller"
         anchors.fill: parent
         contentWidth: width
         contentHeight: page.height
@@ -51,32 +93,37 @@ Item {
             id: page
 
             width: scroller.width
-            height: Math.max(scroller.height, column.implicitHeight + 80)
+            // Room around the form, tight enough that every mode fits the window as it
+            // opens (720 high).
+            height: Math.max(scroller.height, column.implicitHeight + 2 * root.padding)
 
             ColumnLayout {
                 id: column
 
                 anchors.centerIn: parent
                 width: root.formWidth
-                spacing: 22
+                spacing: 14
 
                 ColumnLayout {
                     Layout.fillWidth: true
-                    spacing: 10
+                    spacing: 6
 
                     AppMark {
                         Layout.alignment: Qt.AlignHCenter
-                        implicitWidth: 96
-                        implicitHeight: 96
+                        implicitWidth: 72
+                        implicitHeight: 72
                         Accessible.ignored: true
                     }
-                    Label {
+                    Text {
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignHCenter
                         text: "Quillo"
+                        color: Colors.text
+                        textFormat: Text.PlainText
                         font.pixelSize: 26
                         font.weight: Font.Bold
                         Accessible.role: Accessible.Heading
+                        Accessible.name: text
                     }
                     Label {
                         Layout.fillWidth: true
@@ -104,7 +151,7 @@ Item {
                         Layout.maximumWidth: root.formWidth - 22
                         text: "La sessione è scaduta: accedi di nuovo."
                         textFormat: Text.PlainText
-                        color: Colors.orange
+                        color: Colors.orangeText
                         wrapMode: Text.Wrap
                     }
                 }
@@ -116,7 +163,7 @@ Item {
 
                 ColumnLayout {
                     Layout.fillWidth: true
-                    spacing: 10
+                    spacing: 8
 
                     LoginTextField {
                         Layout.fillWidth: true
@@ -195,12 +242,14 @@ Item {
                 }
 
                 Label {
+                    id: errorText
+
                     objectName: "errorText"
                     Layout.fillWidth: true
                     visible: form.errorMessage.length > 0
                     text: form.errorMessage
                     textFormat: Text.PlainText
-                    color: Colors.red
+                    color: Colors.redText
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                 }
@@ -244,21 +293,28 @@ Item {
                     }
                 }
 
-                Text {
+                // The link stands on its own, so the keyboard and assistive technology
+                // reach it as they reach the sentence.
+                ColumnLayout {
+                    objectName: "privacyNote"
                     Layout.fillWidth: true
                     visible: form.mode === LoginController.Request
-                    text: "Inviando la richiesta crei un account cliente. <a href=\"" + form.privacyURL
-                          + "\">Informativa sulla privacy</a>"
-                    textFormat: Text.StyledText
-                    font.pixelSize: Typography.caption
-                    color: Colors.secondaryText
-                    linkColor: Colors.link
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    onLinkActivated: link => Links.open(link)
+                    spacing: 2
 
-                    HoverHandler {
-                        cursorShape: parent.hoveredLink.length > 0 ? Qt.PointingHandCursor : Qt.ArrowCursor
+                    Label {
+                        Layout.fillWidth: true
+                        text: "Inviando la richiesta crei un account cliente."
+                        textFormat: Text.PlainText
+                        font.pixelSize: Typography.caption
+                        color: Colors.secondaryText
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                    }
+                    TextLink {
+                        Layout.alignment: Qt.AlignHCenter
+                        text: "Informativa sulla privacy"
+                        font.pixelSize: Typography.caption
+                        onActivated: Links.open(form.privacyURL)
                     }
                 }
 

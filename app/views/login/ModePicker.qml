@@ -35,7 +35,8 @@ FocusScope {
         Repeater {
             model: picker.modes
 
-            AbstractButton {
+            // Tab buttons, so that assistive technology hears page tabs.
+            TabButton {
                 id: segment
 
                 required property int modelData
@@ -46,6 +47,7 @@ FocusScope {
                 Layout.preferredWidth: 1
                 Layout.fillHeight: true
                 focusPolicy: Qt.NoFocus
+                checked: selected
                 hoverEnabled: true
                 leftPadding: 4
                 rightPadding: 4
@@ -67,7 +69,6 @@ FocusScope {
                     elide: Text.ElideRight
                 }
 
-                Accessible.role: Accessible.PageTab
                 Accessible.name: text
                 Accessible.checkable: true
                 Accessible.checked: selected

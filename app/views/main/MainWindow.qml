@@ -2,11 +2,13 @@ import QtQuick
 import QtQuick.Controls
 import Quillo
 
-// The main window: the menu commands and the one screen the root view chooses.
+// The main window: its commands, on their shortcuts from every screen, and the one
+// screen the root view chooses. The screens' primary menus show the commands.
 ThemedWindow {
     id: window
 
     required property AppModel model
+    readonly property alias commands: commands
 
     objectName: "main"
     title: "Quillo"
@@ -15,7 +17,8 @@ ThemedWindow {
     minimumWidth: 720
     minimumHeight: 520
 
-    menuBar: MainMenuBar {
+    WindowCommands {
+        id: commands
         model: window.model
     }
 

@@ -9,6 +9,15 @@ Item {
 
     required property AppModel model
 
+    // Asks first, as everywhere, when messages waiting to be sent would be lost.
+    SignOutController {
+        id: signOut
+        model: root.model
+    }
+    SignOutConfirmation {
+        controller: signOut
+    }
+
     ColumnLayout {
         anchors.centerIn: parent
         width: Math.min(implicitWidth, parent.width - 80)
@@ -33,7 +42,7 @@ Item {
         LinkButton {
             Layout.alignment: Qt.AlignHCenter
             text: "Esci dall'account"
-            onClicked: root.model.requestSignOut()
+            onClicked: signOut.request()
         }
     }
 }

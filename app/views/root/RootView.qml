@@ -3,39 +3,33 @@ import Quillo
 
 // The one screen of the main window, chosen from the session's phase and user. Each
 // screen is made anew when it is entered, so the one left takes its state with it.
+// Screens are loaded by address: only the one shown, and the types it uses, are read
+// before the window's first frame, not every screen of the program.
 Item {
     id: root
 
     required property AppModel model
 
+    readonly property url screenFile: Qt.resolvedUrl(
+        root.model.screen === AppModel.SignIn ? "../login/LoginView.qml"
+        : root.model.screen === AppModel.Connecting ? "ConnectingView.qml"
+        : root.model.screen === AppModel.ClientHome ? "../clienthome/ClientHomeView.qml"
+        : root.model.screen === AppModel.Workspace ? "../workspace/ConversationsView.qml"
+        : "UpgradeView.qml")
+
+    // Once per screen: the file changes as the model arrives, before the view is
+    // complete, and a second load would build the first screen twice.
+    function show() {
+        if (screen.source.toString() !== root.screenFile.toString())
+            screen.setSource(root.screenFile, { model: root.model })
+    }
+
+    onScreenFileChanged: show()
+    Component.onCompleted: show()
+
     Loader {
         id: screen
         anchors.fill: parent
         focus: true
-        sourceComponent: root.model.screen === AppModel.SignIn ? signIn
-                       : root.model.screen === AppModel.Connecting ? connecting
-                       : root.model.screen === AppModel.ClientHome ? clientHome
-                       : root.model.screen === AppModel.Workspace ? workspace : upgrade
-    }
-
-    Component {
-        id: signIn
-        LoginView { model: root.model }
-    }
-    Component {
-        id: connecting
-        ConnectingView { model: root.model }
-    }
-    Component {
-        id: clientHome
-        ClientHomeView { model: root.model }
-    }
-    Component {
-        id: workspace
-        ConversationsView { model: root.model }
-    }
-    Component {
-        id: upgrade
-        UpgradeView { model: root.model }
     }
 }

@@ -26,8 +26,10 @@ ColumnLayout {
                 ? "Da approvare nelle impostazioni di avvio automatico del desktop."
                 : settings.hasNotificationArea
                   ? "Così resti raggiungibile: con la finestra chiusa l'app resta collegata nell'area di notifica."
-                  : "Così resti raggiungibile: l'app si apre da sola quando accedi."
-        footerColor: settings.needsApproval ? Colors.orange : Colors.secondaryText
+                  // Without one, closing the window ends the program: the point is
+                  // kept where it holds.
+                  : "Così resti raggiungibile: l'app si apre da sola quando accedi e, dove il desktop ha un'area di notifica, con la finestra chiusa resta collegata lì."
+        footerColor: settings.needsApproval ? Colors.orangeText : Colors.secondaryText
 
         SwitchRow {
             objectName: "launchAtLogin"

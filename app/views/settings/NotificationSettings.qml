@@ -72,7 +72,7 @@ ColumnLayout {
                     Layout.fillWidth: true
                     text: "Il desktop blocca le notifiche di Quillo."
                     textFormat: Text.PlainText
-                    color: Colors.orange
+                    color: Colors.orangeText
                     wrapMode: Text.Wrap
                 }
             }

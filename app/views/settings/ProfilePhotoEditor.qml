@@ -59,7 +59,7 @@ RowLayout {
             text: photo.error.length > 0 ? photo.error : "La vedono tutte le persone con cui chatti."
             textFormat: Text.PlainText
             font.pixelSize: Typography.caption
-            color: photo.error.length > 0 ? Colors.red : Colors.secondaryText
+            color: photo.error.length > 0 ? Colors.redText : Colors.secondaryText
             wrapMode: Text.Wrap
         }
     }

@@ -36,7 +36,15 @@ TabButton {
         opacity: tab.checked ? 1 : (tab.pressed ? 0.12 : (tab.hovered ? 0.05 : 0))
     }
 
+    FocusRing {
+        controlRadius: 7
+    }
+
     Accessible.role: Accessible.PageTab
     Accessible.name: text
-    Accessible.onPressAction: clicked()
+    // As a click does: the tab becomes the shown one.
+    Accessible.onPressAction: {
+        checked = true
+        clicked()
+    }
 }

@@ -21,6 +21,13 @@ ThemedWindow {
     SettingsView {
         id: view
         anchors.fill: parent
+        focus: true
         model: window.model
+        // Reached only when nothing inside took it: an open list or dialog closes first.
+        Keys.onEscapePressed: window.close()
+    }
+    Shortcut {
+        sequence: "Ctrl+W"
+        onActivated: window.close()
     }
 }

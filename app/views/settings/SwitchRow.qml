@@ -38,6 +38,10 @@ FormRow {
                 border.color: Qt.rgba(0, 0, 0, 0.12)
                 Behavior on x { NumberAnimation { duration: 120 } }
             }
+            FocusRing {
+                control: control
+                controlRadius: height / 2
+            }
         }
         Accessible.onToggleAction: toggle()
         Accessible.onPressAction: {

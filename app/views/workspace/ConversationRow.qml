@@ -6,7 +6,8 @@ import Quillo
 // One conversation in the sidebar: its avatar with the online dot, the title with the
 // time of the last message, and the preview with the ticks of one's own last message
 // (or who is typing) and the unread badge.
-AbstractButton {
+// An item delegate, so that assistive technology hears a list item.
+ItemDelegate {
     id: row
 
     required property string conversationID
@@ -24,18 +25,29 @@ AbstractButton {
     required property int previewStyle
 
     property bool selected: false
+    // The list has the keyboard focus on this row.
+    property bool showsFocus: false
     property url origin
 
     readonly property bool hasUnread: unread > 0
 
     implicitHeight: content.implicitHeight + 16
+    padding: 0
     hoverEnabled: true
     focusPolicy: Qt.NoFocus
 
-    background: Rectangle {
-        radius: 8
-        color: row.selected ? Colors.accentSoft : Colors.text
-        opacity: row.selected ? 1.0 : (row.pressed ? 0.08 : (row.hovered ? 0.04 : 0))
+    background: Item {
+        Rectangle {
+            anchors.fill: parent
+            radius: 8
+            color: row.selected ? Colors.accentSoft : Colors.text
+            opacity: row.selected ? 1.0 : (row.pressed ? 0.08 : (row.hovered ? 0.04 : 0))
+        }
+        FocusRing {
+            control: row
+            controlRadius: 8
+            visible: row.showsFocus
+        }
     }
 
     contentItem: Item {
@@ -100,7 +112,7 @@ AbstractButton {
                         font.italic: row.previewStyle === ConversationListModel.TypingPreview
                                      || row.previewStyle === ConversationListModel.DeletedPreview
                         color: row.previewStyle === ConversationListModel.TypingPreview ? Colors.accentText
-                             : row.previewStyle === ConversationListModel.NoMessagePreview ? Colors.gray
+                             : row.previewStyle === ConversationListModel.NoMessagePreview ? Colors.tertiaryText
                              : Colors.secondaryText
                         wrapMode: Text.Wrap
                         maximumLineCount: 2
@@ -133,7 +145,6 @@ AbstractButton {
         }
     }
 
-    Accessible.role: Accessible.ListItem
     Accessible.name: title
     Accessible.description: preview
     Accessible.selectable: true

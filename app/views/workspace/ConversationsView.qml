@@ -14,7 +14,7 @@ Item {
     property bool showsNewGroup: false
 
     WorkspaceController {
-        id: detail
+        id: workspace
         model: root.model
     }
     // Outlives the sheet, so a code made after it was closed still reaches the user.
@@ -32,7 +32,7 @@ Item {
         target: root.Window.window
         when: root.Window.window !== null
         property: "title"
-        value: detail.windowTitle
+        value: workspace.windowTitle
         restoreMode: Binding.RestoreBindingOrValue
     }
 
@@ -74,76 +74,193 @@ Item {
         Sidebar {
             SplitView.minimumWidth: 260
             SplitView.preferredWidth: 310
-            SplitView.maximumWidth: 420
+            // The chat keeps its own minimum however narrow the window.
+            SplitView.maximumWidth: Math.max(260, Math.min(420, root.width - 1 - detail.chatMinimumWidth))
             model: root.model
             onNewGroup: root.openNewGroup()
             onInvite: root.model.presentInvite("")
+            onOpenChosen: if (chatPages.count > 0) chatPages.itemAt(0).chat.forceActiveFocus(Qt.OtherFocusReason)
         }
 
-        ColumnLayout {
-            SplitView.fillWidth: true
-            SplitView.minimumWidth: 320
-            spacing: 0
+        // The chat with, beside it, the inspector. Where the window is too narrow for
+        // both, the inspector steps aside by itself and its toggle lays it over the chat.
+        Item {
+            id: detail
 
+            readonly property int chatMinimumWidth: 320
+            readonly property int inspectorMinimumWidth: 250
+            readonly property int inspectorMaximumWidth: 360
+            // The width the user gave the inspector by dragging its edge.
+            property real inspectorPreferredWidth: 290
+            readonly property real dockedWidth: Math.min(inspectorPreferredWidth, width - 1 - chatMinimumWidth)
+            readonly property bool docked: dockedWidth >= inspectorMinimumWidth
+            // Over the chat, while the window is narrow; never kept past that.
+            property bool floats: false
+            readonly property bool inspectorShown: workspace.hasConversation
+                                                   && (docked ? root.model.showsInspector : floats)
+
+            function toggleInspector() {
+                if (docked)
+                    root.model.showsInspector = !root.model.showsInspector
+                else
+                    floats = !floats
+            }
+
+            SplitView.fillWidth: true
+            SplitView.minimumWidth: chatMinimumWidth
+            onDockedChanged: floats = false
+
+            // One bar over the chat and the inspector, its toggle at the trailing end;
+            // empty while nothing is chosen, so the window keeps one top edge.
             HeaderBar {
-                Layout.fillWidth: true
-                visible: detail.hasConversation
-                title: detail.title
-                subtitle: detail.subtitle
+                id: header
+
+                anchors.left: parent.left
+                anchors.right: parent.right
+                title: workspace.title
+                subtitle: workspace.subtitle
 
                 IconButton {
                     objectName: "inspectorToggle"
+                    visible: workspace.hasConversation
                     symbol: "sidebar.right"
                     symbolSize: 18
                     label: "Scheda"
-                    help: detail.inspectorHelp
-                    color: root.model.showsInspector ? Colors.accentText : Colors.secondaryText
-                    onClicked: root.model.showsInspector = !root.model.showsInspector
+                    help: workspace.inspectorHelp
+                    color: detail.inspectorShown ? Colors.accentText : Colors.secondaryText
+                    Accessible.checkable: true
+                    Accessible.checked: detail.inspectorShown
+                    onClicked: detail.toggleInspector()
                 }
             }
+
             Item {
-                Layout.fillWidth: true
-                Layout.fillHeight: true
+                id: body
 
-                // Made anew for every conversation: the chat screen's state is one
-                // conversation's.
-                Repeater {
-                    model: detail.hasConversation ? [detail.conversationID] : []
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: header.bottom
+                anchors.bottom: parent.bottom
 
-                    Item {
-                        id: page
+                Item {
+                    anchors.left: parent.left
+                    anchors.top: parent.top
+                    anchors.bottom: parent.bottom
+                    anchors.right: detail.docked && detail.inspectorShown ? inspector.left : parent.right
+                    anchors.rightMargin: detail.docked && detail.inspectorShown ? 1 : 0
 
-                        required property string modelData
+                    // Made anew for every conversation: the chat screen's state is one
+                    // conversation's.
+                    Repeater {
+                        id: chatPages
 
-                        anchors.fill: parent
+                        model: workspace.hasConversation ? [workspace.conversationID] : []
 
-                        ChatView {
+                        Item {
+                            id: page
+
+                            required property string modelData
+                            readonly property alias chat: chat
+
                             anchors.fill: parent
-                            model: root.model
-                            conversationID: page.modelData
+
+                            ChatView {
+                                id: chat
+                                anchors.fill: parent
+                                model: root.model
+                                conversationID: page.modelData
+                            }
+                        }
+                    }
+                    ContentUnavailable {
+                        anchors.centerIn: parent
+                        width: Math.min(implicitWidth, parent.width - 48)
+                        visible: !workspace.hasConversation
+                        symbol: "bubble.left.and.bubble.right"
+                        title: "Scegli una conversazione"
+                        description: "Aziende e gruppi sono a sinistra, in ordine di ultimo messaggio."
+                    }
+                }
+
+                // Over the chat, a press beside the inspector puts it away.
+                Rectangle {
+                    anchors.fill: parent
+                    visible: detail.floats && detail.inspectorShown
+                    color: Theme.dark ? "#40000000" : "#1a000000"
+
+                    MouseArea {
+                        anchors.fill: parent
+                        onPressed: detail.floats = false
+                    }
+                }
+
+                DetailsColumn {
+                    id: inspector
+
+                    objectName: "inspector"
+                    anchors.right: parent.right
+                    anchors.top: parent.top
+                    anchors.bottom: parent.bottom
+                    width: detail.docked ? detail.dockedWidth
+                                         : Math.min(detail.inspectorPreferredWidth, detail.width - 40)
+                    visible: detail.inspectorShown
+                    model: root.model
+                    // Made only while shown: shown anew, an inspector starts afresh.
+                    inspector: detail.inspectorShown ? workspace.inspector : WorkspaceController.NoInspector
+                    conversationID: workspace.conversationID
+                    clientID: workspace.clientID
+
+                    Rectangle {
+                        anchors.right: parent.left
+                        width: 1
+                        height: parent.height
+                        color: Colors.separator
+                    }
+                    // Lifted over the chat.
+                    Rectangle {
+                        anchors.right: parent.left
+                        anchors.rightMargin: 1
+                        width: 10
+                        height: parent.height
+                        visible: !detail.docked
+                        gradient: Gradient {
+                            orientation: Gradient.Horizontal
+                            GradientStop { position: 0.0; color: "transparent" }
+                            GradientStop { position: 1.0; color: Theme.dark ? "#50000000" : "#24000000" }
+                        }
+                    }
+                    // The inspector's leading edge drags to another width.
+                    Item {
+                        x: -4
+                        width: 7
+                        height: parent.height
+                        visible: detail.docked
+
+                        HoverHandler { cursorShape: Qt.SplitHCursor }
+                        DragHandler {
+                            property real startWidth
+
+                            target: null
+                            xAxis.enabled: true
+                            yAxis.enabled: false
+                            onActiveChanged: if (active) startWidth = inspector.width
+                            onTranslationChanged: {
+                                if (!active)
+                                    return
+                                const wanted = startWidth - translation.x
+                                detail.inspectorPreferredWidth = Math.max(detail.inspectorMinimumWidth,
+                                                                          Math.min(detail.inspectorMaximumWidth, wanted))
+                            }
                         }
                     }
                 }
-                ContentUnavailable {
-                    anchors.centerIn: parent
-                    width: Math.min(implicitWidth, parent.width - 48)
-                    visible: !detail.hasConversation
-                    symbol: "bubble.left.and.bubble.right"
-                    title: "Scegli una conversazione"
-                    description: "Aziende e gruppi sono a sinistra, in ordine di ultimo messaggio."
-                }
             }
-        }
 
-        DetailsColumn {
-            SplitView.minimumWidth: 250
-            SplitView.preferredWidth: 290
-            SplitView.maximumWidth: 360
-            visible: detail.hasConversation && root.model.showsInspector
-            model: root.model
-            inspector: detail.inspector
-            conversationID: detail.conversationID
-            clientID: detail.clientID
+            Shortcut {
+                sequence: "Esc"
+                enabled: detail.floats && detail.inspectorShown
+                onActivated: detail.floats = false
+            }
         }
     }
 

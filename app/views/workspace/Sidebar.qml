@@ -12,6 +12,8 @@ Rectangle {
 
     signal newGroup()
     signal invite()
+    // Return on the list: the user wants to write in the conversation chosen.
+    signal openChosen()
 
     color: Colors.sidebar
 
@@ -21,11 +23,47 @@ Rectangle {
         search: searchField.text
     }
 
+    function focusSearch() {
+        searchField.forceActiveFocus(Qt.ShortcutFocusReason)
+        searchField.selectAll()
+    }
+
+    // Up and Down move the selection, which opens its conversation, and keep the focus
+    // in the list although the new chat screen takes it as it is made.
     function step(by) {
-        const next = conversations.rowOf(root.model.selectedConversationID) + by
-        if (next >= 0 && next < conversations.count)
-            root.model.selectedConversationID = conversations.keyAt(next)
-        list.positionViewAtIndex(next, ListView.Contain)
+        const row = conversations.rowOf(root.model.selectedConversationID)
+        if (row < 0 && conversations.count > 0) {
+            choose(by < 0 ? conversations.count - 1 : 0)
+        } else if (row + by < 0) {
+            root.focusSearch()
+        } else if (row + by < conversations.count) {
+            choose(row + by)
+        }
+    }
+    function choose(row) {
+        root.model.selectedConversationID = conversations.keyAt(row)
+        list.currentIndex = row
+        list.positionViewAtIndex(row, ListView.Contain)
+        list.forceActiveFocus(Qt.OtherFocusReason)
+        list.byMouse = false
+    }
+    // From the search: into the list, on the chosen conversation when it is listed.
+    function enterList() {
+        const row = conversations.rowOf(root.model.selectedConversationID)
+        if (row < 0 && conversations.count > 0) {
+            choose(0)
+        } else {
+            list.currentIndex = row
+            list.forceActiveFocus(Qt.TabFocusReason)
+        }
+        list.byMouse = false
+    }
+
+    Shortcut {
+        id: searchShortcut
+        sequence: "Ctrl+K"
+        context: Qt.WindowShortcut
+        onActivated: root.focusSearch()
     }
 
     ColumnLayout {
@@ -70,6 +108,10 @@ Rectangle {
                     help: "Crea un codice di invito per un cliente (Ctrl+N)"
                     onClicked: root.invite()
                 }
+                PrimaryMenuButton {
+                    model: root.model
+                    search: searchShortcut
+                }
             }
         }
         SearchField {
@@ -78,8 +120,8 @@ Rectangle {
             Layout.fillWidth: true
             Layout.margins: 10
             placeholderText: "Cerca persone, gruppi e messaggi"
-            Keys.onDownPressed: root.step(1)
-            Keys.onUpPressed: root.step(-1)
+            Accessible.description: "Ctrl+K"
+            Keys.onDownPressed: root.enterList()
         }
         ListView {
             id: list
@@ -93,10 +135,15 @@ Rectangle {
             rightMargin: 6
             bottomMargin: 6
             boundsBehavior: Flickable.StopAtBounds
+            // Focus that came from a click shows no ring; keys bring it back.
+            property bool byMouse: false
+
             activeFocusOnTab: true
             keyNavigationEnabled: false
             Keys.onDownPressed: root.step(1)
             Keys.onUpPressed: root.step(-1)
+            Keys.onReturnPressed: root.openChosen()
+            Keys.onEnterPressed: root.openChosen()
             Accessible.role: Accessible.List
             Accessible.name: "Conversazioni"
             ScrollBar.vertical: ScrollBar {}
@@ -104,10 +151,13 @@ Rectangle {
             delegate: ConversationRow {
                 width: ListView.view.width - 12
                 selected: conversationID === root.model.selectedConversationID
+                showsFocus: selected && list.activeFocus && !list.byMouse
                 origin: root.model.server
                 onClicked: {
                     root.model.selectedConversationID = conversationID
-                    list.forceActiveFocus()
+                    list.currentIndex = conversations.rowOf(conversationID)
+                    list.forceActiveFocus(Qt.MouseFocusReason)
+                    list.byMouse = true
                 }
             }
 

@@ -15,17 +15,22 @@ QStringList FakeNotificationServer::GetCapabilities()
     return m_capabilities;
 }
 
-uint FakeNotificationServer::Notify(const QString &appName, uint, const QString &, const QString &summary,
+uint FakeNotificationServer::Notify(const QString &appName, uint, const QString &icon, const QString &summary,
                                     const QString &body, const QStringList &actions, const QVariantMap &hints, int)
 {
-    requests.append({appName, summary, body, actions, hints});
+    requests.append({appName, icon, summary, body, actions, hints});
     return m_nextID++;
 }
 
 void FakeNotificationServer::CloseNotification(uint id)
 {
     closeRequests.append(id);
-    emitSignal(QStringLiteral("NotificationClosed"), {id, 3u});
+    close(id, CloseReason::ClosedByCall);
+}
+
+void FakeNotificationServer::close(uint id, CloseReason reason)
+{
+    emitSignal(QStringLiteral("NotificationClosed"), {id, uint(reason)});
 }
 
 void FakeNotificationServer::invokeAction(uint id, const QString &action)

@@ -15,6 +15,7 @@ class FakeNotificationServer : public QObject
 public:
     struct Request {
         QString appName;
+        QString icon;
         QString summary;
         QString body;
         QStringList actions;
@@ -26,7 +27,11 @@ public:
     QList<Request> requests;
     QList<uint> closeRequests;
 
+    // How a notification may end, as NotificationClosed reports it.
+    enum class CloseReason : uint { Expired = 1, Dismissed = 2, ClosedByCall = 3, Undefined = 4 };
+
     void invokeAction(uint id, const QString &action);
+    void close(uint id, CloseReason reason);
     void reply(uint id, const QString &text);
 
 public Q_SLOTS:

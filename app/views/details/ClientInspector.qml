@@ -63,7 +63,7 @@ DetailsPane {
         Layout.fillWidth: true
         header: "Note interne"
         footer: notes.footer
-        footerColor: notes.saveError.length > 0 ? Colors.red : Colors.secondaryText
+        footerColor: notes.saveError.length > 0 ? Colors.redText : Colors.secondaryText
 
         TextArea {
             id: editor

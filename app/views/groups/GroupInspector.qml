@@ -60,9 +60,10 @@ DetailsPane {
     PaddedSection {
         Layout.fillWidth: true
         footer: group.error
-        footerColor: Colors.red
+        footerColor: Colors.redText
 
         FormButton {
+            objectName: "leaveGroup"
             text: "Esci dal gruppo"
             destructive: true
             onClicked: root.confirmsLeave = true

@@ -1,0 +1,100 @@
+import QtQuick
+import QtQuick.Templates as T
+import QtQuick.Controls.Fusion as Fusion
+import Quillo
+
+// A choice among a few: a bordered field with a chevron, opening its list as a menu.
+T.ComboBox {
+    id: control
+
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             implicitContentHeight + topPadding + bottomPadding,
+                             implicitIndicatorHeight + topPadding + bottomPadding)
+
+    leftPadding: 10 + (!mirrored || !indicator || !indicator.visible ? 0 : indicator.width + spacing)
+    rightPadding: 10 + (mirrored || !indicator || !indicator.visible ? 0 : indicator.width + spacing)
+    spacing: 6
+    hoverEnabled: true
+    font.pixelSize: Typography.body
+
+    delegate: MenuItem {
+        width: ListView.view.width
+        text: control.textRole ? (Array.isArray(control.model) ? modelData[control.textRole] : model[control.textRole])
+                               : modelData
+        font.weight: control.currentIndex === index ? Font.DemiBold : Font.Normal
+        highlighted: control.highlightedIndex === index
+        hoverEnabled: control.hoverEnabled
+    }
+
+    indicator: Symbol {
+        x: control.mirrored ? 10 : control.width - width - 10
+        y: (control.height - height) / 2
+        name: "chevron.down"
+        size: 10
+        color: Colors.secondaryText
+        opacity: control.enabled ? 1 : 0.45
+    }
+
+    contentItem: T.TextField {
+        text: control.editable ? control.editText : control.displayText
+
+        enabled: control.editable
+        autoScroll: control.editable
+        readOnly: control.down
+        inputMethodHints: control.inputMethodHints
+        validator: control.validator
+        selectByMouse: control.selectTextByMouse
+
+        font: control.font
+        color: Colors.text
+        opacity: control.enabled ? 1 : 0.45
+        selectionColor: Colors.accent
+        selectedTextColor: "white"
+        verticalAlignment: Text.AlignVCenter
+    }
+
+    background: Rectangle {
+        implicitWidth: 120
+        implicitHeight: 28
+        radius: 7
+        color: control.editable ? Colors.textBackground : Colors.controlBackground
+        border.width: 1
+        border.color: control.editable && control.activeFocus ? Colors.accent : Colors.separator
+
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: Colors.text
+            opacity: control.pressed ? 0.1 : (control.hovered && !control.editable ? 0.04 : 0)
+        }
+        FocusRing {
+            control: control
+            controlRadius: 7
+        }
+    }
+
+    popup: T.Popup {
+        y: control.height + 4
+        width: control.width
+        height: Math.min(contentItem.implicitHeight + topPadding + bottomPadding,
+                         control.Window.height - topMargin - bottomMargin)
+        topMargin: 6
+        bottomMargin: 6
+        padding: 4
+
+        contentItem: ListView {
+            clip: true
+            implicitHeight: contentHeight
+            model: control.delegateModel
+            currentIndex: control.highlightedIndex
+            highlightRangeMode: ListView.ApplyRange
+            highlightMoveDuration: 0
+
+            T.ScrollBar.vertical: Fusion.ScrollBar {}
+        }
+
+        background: PopupBackground {}
+    }
+}

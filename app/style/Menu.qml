@@ -1,0 +1,50 @@
+import QtQuick
+import QtQuick.Templates as T
+import QtQuick.Controls.Fusion as Fusion
+import Quillo
+
+// A context or drop-down menu: a rounded card, its items inset from the edge.
+T.Menu {
+    id: control
+
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            contentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             contentHeight + topPadding + bottomPadding)
+
+    margins: 6
+    padding: 4
+    overlap: 4
+
+    // As wide as its widest command, within reason; longer ones are cut with an ellipsis.
+    contentWidth: {
+        let widest = 0
+        for (let i = 0; i < count; ++i) {
+            const item = itemAt(i)
+            if (item && item.visible)
+                widest = Math.max(widest, item.implicitWidth)
+        }
+        return Math.min(widest, 360)
+    }
+
+    delegate: MenuItem {}
+
+    contentItem: ListView {
+        implicitHeight: contentHeight
+        model: control.contentModel
+        interactive: Window.window ? contentHeight + control.topPadding + control.bottomPadding > Window.window.height
+                                   : false
+        clip: true
+        currentIndex: control.currentIndex
+
+        T.ScrollIndicator.vertical: Fusion.ScrollIndicator {}
+    }
+
+    background: PopupBackground {
+        implicitWidth: 200
+    }
+
+    // A menu dims nothing: the window stays as it was behind it.
+    T.Overlay.modal: Item {}
+    T.Overlay.modeless: Item {}
+}

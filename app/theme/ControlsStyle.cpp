@@ -1,0 +1,16 @@
+#include "theme/ControlsStyle.h"
+
+#include <QQuickStyle>
+
+using namespace Qt::Literals::StringLiterals;
+
+void ControlsStyle::select()
+{
+    static const bool selected = [] {
+        QQuickStyle::setStyle(u"QuilloStyle"_s);
+        // Whatever the style leaves out is Fusion's.
+        QQuickStyle::setFallbackStyle(u"Fusion"_s);
+        return true;
+    }();
+    Q_UNUSED(selected);
+}

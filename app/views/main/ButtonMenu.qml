@@ -1,0 +1,35 @@
+import QtQuick
+import QtQuick.Controls
+import Quillo
+
+// A menu that drops from its button, aligned to the button's trailing edge, and gives
+// the focus back where it was when it closes, unless its command moved it on.
+Menu {
+    id: menu
+
+    required property Item button
+    property Item returnFocusTo: null
+    property bool focusMovedOn: false
+
+    // The menu, or nothing in particular, holds the focus.
+    function holdsFocus(item) {
+        if (!item || !item.parent || item === button.Window.contentItem)
+            return true
+        for (let at = item; at; at = at.parent) {
+            if (at === menu.contentItem.parent)
+                return true
+        }
+        return false
+    }
+
+    parent: button
+    y: button.height + 4
+    x: button.width - width
+    onAboutToShow: returnFocusTo = button.Window.activeFocusItem
+    onAboutToHide: focusMovedOn = !holdsFocus(button.Window.activeFocusItem)
+    onClosed: {
+        if (!focusMovedOn && returnFocusTo && returnFocusTo.visible)
+            returnFocusTo.forceActiveFocus(Qt.PopupFocusReason)
+        returnFocusTo = null
+    }
+}
