@@ -14,7 +14,7 @@ struct Pair {
 };
 
 // In the order of Palette::Role. `link` is the very colour of `accentText`.
-constexpr std::array<Pair, 27> colors{{
+constexpr std::array<Pair, Palette::RedFill + 1> colors{{
     {0xC93A73, 0xC4457A}, // accent
     {0xB8306A, 0xF07AA4}, // accentText
     {0xB8306A, 0xF07AA4}, // link

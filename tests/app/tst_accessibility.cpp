@@ -174,6 +174,7 @@ void TestAccessibility::settings_data()
 {
     QTest::addColumn<QString>("tab");
     QTest::newRow("general") << QString();
+    QTest::newRow("notifications") << u"Notifiche"_s;
     QTest::newRow("account") << u"Account"_s;
 }
 
