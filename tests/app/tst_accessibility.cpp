@@ -3,8 +3,7 @@
 
 #include "AccessibleAudit.h"
 #include "AwaitTask.h"
-#include "FakeTransport.h"
-#include "MemorySessionStore.h"
+#include "ProgramFixture.h"
 #include "QuilloApp.h"
 #include "WindowDriver.h"
 #include "model/AppModel.h"
@@ -12,31 +11,11 @@
 #include "session/ChatSession.h"
 
 #include <QAccessible>
-#include <QQuickStyle>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-std::unique_ptr<ChatSession> unreachableSession(const ClientInfo &clientInfo)
-{
-    auto transport = std::make_shared<FakeTransport>();
-    transport->refuses = true;
-    return std::make_unique<ChatSession>(transport, std::make_shared<MemorySessionStore>(), clientInfo,
-                                         Backoff(Backoff::Seconds(30), Backoff::Seconds(30), 0));
-}
-
-QString conversationTitled(const ChatState &state, const QString &title)
-{
-    for (const Conversation &conversation : state.conversations) {
-        if (conversation.title == title)
-            return conversation.id;
-    }
-    return {};
-}
-
-} // namespace
+using ProgramFixture::conversationTitled;
 
 class TestAccessibility : public QObject
 {
@@ -65,14 +44,13 @@ private:
 
 void TestAccessibility::initTestCase()
 {
-    QQuickStyle::setStyle(u"Fusion"_s);
     QAccessible::setActive(true);
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
 }
 
 void TestAccessibility::init()
 {
-    m_app = std::make_unique<QuilloApp>(QuilloApp::Options{unreachableSession, false});
+    m_app = std::make_unique<QuilloApp>(QuilloApp::Options{ProgramFixture::unreachableSession, false});
     QVERIFY(m_app->start());
     QVERIFY(QTest::qWaitForWindowExposed(mainWindow()));
 }

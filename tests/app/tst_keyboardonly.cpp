@@ -3,6 +3,7 @@
 // conversation, into its messages and a message's menu, a reply sent, the settings
 // opened and closed, and the program ended with Ctrl+Q.
 
+#include "ProgramFixture.h"
 #include "QuilloApp.h"
 #include "WindowDriver.h"
 #include "model/AppModel.h"
@@ -128,12 +129,7 @@ void TestKeyboardOnly::staffDayWithoutAMouse()
     // Ctrl+Q ends the program the orderly way.
     QSignalSpy terminating(&model, &AppModel::terminating);
     QTimer::singleShot(0, window, [window] { QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier); });
-    // Only so that a fault ends the run instead of hanging it.
-    QTimer failsafe;
-    failsafe.setSingleShot(true);
-    connect(&failsafe, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
-    failsafe.start(std::chrono::seconds(30));
-    QCOMPARE(QCoreApplication::exec(), 0);
+    QCOMPARE(ProgramFixture::execUntilTheProgramEnds(), 0);
     QCOMPARE(terminating.count(), 1);
 }
 
