@@ -155,11 +155,12 @@ QStringList problems(QQuickWindow *window)
 
     QList<QPair<QString, QQuickItem *>> texts;
     collectShownTexts(window->contentItem(), texts);
-    for (const auto &[text, item] : texts) {
+    for (const auto &shown : std::as_const(texts)) {
+        const QString &text = shown.first;
         const bool heard = std::any_of(reading.heard.cbegin(), reading.heard.cend(),
                                        [&text](const QString &said) { return said.contains(text); });
         if (!heard)
-            reading.problems.append(u"shown but not heard: \"%1\" (%2)"_s.arg(text, describe(item)));
+            reading.problems.append(u"shown but not heard: \"%1\" (%2)"_s.arg(text, describe(shown.second)));
     }
     return reading.problems;
 }
