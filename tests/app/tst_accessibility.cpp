@@ -103,19 +103,23 @@ void TestAccessibility::workspace_data()
 {
     QTest::addColumn<QString>("conversation");
     QTest::addColumn<QString>("sheet");
-    QTest::newRow("nothing chosen") << QString() << QString();
-    QTest::newRow("a client") << u"Edilizia Rinaldi S.r.l."_s << QString();
-    QTest::newRow("a group") << u"Cantiere via Roma"_s << QString();
-    QTest::newRow("invitation sheet") << QString() << u"invite"_s;
-    QTest::newRow("group editor") << QString() << u"group"_s;
+    QTest::addColumn<bool>("offline");
+    QTest::newRow("nothing chosen") << QString() << QString() << false;
+    QTest::newRow("a client") << u"Edilizia Rinaldi S.r.l."_s << QString() << false;
+    QTest::newRow("a group") << u"Cantiere via Roma"_s << QString() << false;
+    QTest::newRow("a client, offline") << u"Edilizia Rinaldi S.r.l."_s << QString() << true;
+    QTest::newRow("invitation sheet") << QString() << u"invite"_s << false;
+    QTest::newRow("group editor") << QString() << u"group"_s << false;
 }
 
 void TestAccessibility::workspace()
 {
     QFETCH(QString, conversation);
     QFETCH(QString, sheet);
+    QFETCH(bool, offline);
     QVERIFY(demo(Role::Staff));
     AppModel *model = m_app->model();
+    const WindowDriver ui(mainWindow());
     if (!conversation.isEmpty()) {
         const QString id = conversationTitled(model->session()->state(), conversation);
         QVERIFY(!id.isEmpty());
@@ -126,8 +130,11 @@ void TestAccessibility::workspace()
         model->presentInvite();
     else if (sheet == u"group")
         model->setNewGroupRequested(true);
+    if (offline) {
+        model->session()->stop();
+        QVERIFY(ui.waitFor([&] { return ui.withText(u"Non collegato al server."_s); }));
+    }
     if (!sheet.isEmpty()) {
-        const WindowDriver ui(mainWindow());
         const auto isPopup = [](QQuickItem *item) { return item->inherits("QQuickPopupItem"); };
         QVERIFY(ui.waitFor([&] { return ui.sheets().find(isPopup); }));
         // Let the opening animation end.
