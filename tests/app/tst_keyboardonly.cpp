@@ -104,14 +104,35 @@ void TestKeyboardOnly::staffDayWithoutAMouse()
     ui.press(Qt::Key_Return);
     QTRY_VERIFY(focusIn(window, u"composerField"_s));
     const QString conversation = model.selectedConversationID();
-    const auto messages = [&] { return state.messages.value(conversation).size(); };
+    const auto messages = [&] { return state.messages.value(conversation); };
+    const ChatMessage newest = messages().last();
 
-    // A reply written and sent with Return.
-    const qsizetype before = messages();
+    // Shift+Tab goes up into the messages, on the newest; the Menu key opens its menu,
+    // whose "Rispondi" starts a reply in the message field.
+    ui.press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QTRY_VERIFY(focusIn(window, u"messageList"_s));
+    QVERIFY2(focusedName(window).contains(newest.text), qPrintable(focusedName(window)));
+    ui.press(Qt::Key_Menu);
+    QQuickItem *reply = ui.waitFor([&] { return ui.sheets().withText(u"Rispondi"_s); });
+    QVERIFY(reply);
+    for (int step = 0; step < 10 && !reply->property("highlighted").toBool(); ++step)
+        ui.press(Qt::Key_Down);
+    QVERIFY(reply->property("highlighted").toBool());
+    ui.press(Qt::Key_Return);
+    QTRY_VERIFY(focusIn(window, u"composerField"_s));
+
+    // The reply, written and sent with Return, answers that message.
     ui.type(u"Ci vediamo domani"_s);
     ui.press(Qt::Key_Return);
-    QTRY_COMPARE(messages(), before + 1);
-    QCOMPARE(state.messages.value(conversation).last().text, u"Ci vediamo domani"_s);
+    const auto sent = [&] {
+        const QList<ChatMessage> held = messages();
+        const auto found = std::find_if(held.cbegin(), held.cend(), [&](const ChatMessage &message) {
+            return message.text == u"Ci vediamo domani"_s;
+        });
+        return found == held.cend() ? ChatMessage() : *found;
+    };
+    QTRY_VERIFY(sent().seq > newest.seq);
+    QCOMPARE(sent().replyToSeq, std::optional<qint64>(newest.seq));
 
     // The settings with Ctrl+, and away with Escape, the focus back where it was.
     ui.press(Qt::Key_Comma, Qt::ControlModifier);
