@@ -18,6 +18,8 @@ T.ComboBox {
     spacing: 6
     hoverEnabled: true
     font.pixelSize: Typography.body
+    // Qt announces only the name: the choice shown is said after it.
+    Accessible.description: displayText
 
     delegate: MenuItem {
         width: ListView.view.width

@@ -45,6 +45,7 @@ class Palette : public QObject
     Q_PROPERTY(QColor redText READ redText NOTIFY changed)
     Q_PROPERTY(QColor onlineText READ onlineText NOTIFY changed)
     Q_PROPERTY(QColor bannerLink READ bannerLink NOTIFY changed)
+    Q_PROPERTY(QColor redFill READ redFill NOTIFY changed)
     Q_PROPERTY(QList<QColor> avatarColors READ avatarColors CONSTANT)
 
 public:
@@ -78,6 +79,8 @@ public:
         RedText,
         OnlineText,
         BannerLink,
+        // Behind white text: the bright red of the dark appearance is too light for it.
+        RedFill,
     };
     Q_ENUM(Role)
 
@@ -114,6 +117,7 @@ public:
     QColor redText() const { return current(RedText); }
     QColor onlineText() const { return current(OnlineText); }
     QColor bannerLink() const { return current(BannerLink); }
+    QColor redFill() const { return current(RedFill); }
     QList<QColor> avatarColors() const { return avatarPalette(); }
 
 Q_SIGNALS:

@@ -1,6 +1,7 @@
 // The real program in this process: its main window, driven as a user drives it, with
 // the mouse and through assistive technology.
 
+#include "ProgramFixture.h"
 #include "QuickFinder.h"
 #include "WindowDriver.h"
 #include "QuilloApp.h"
@@ -247,12 +248,7 @@ void TestMainWindow::quitting()
     } else {
         QTimer::singleShot(0, window, [window] { QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier); });
     }
-    // Only so that a fault ends the run instead of hanging it.
-    QTimer failsafe;
-    failsafe.setSingleShot(true);
-    connect(&failsafe, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
-    failsafe.start(std::chrono::seconds(30));
-    QCOMPARE(QCoreApplication::exec(), 0);
+    QCOMPARE(ProgramFixture::execUntilTheProgramEnds(), 0);
     // The orderly end: what waits is sent and the state saved.
     QCOMPARE(terminating.count(), 1);
 }

@@ -507,7 +507,7 @@ void TestTheme::textContrast_data()
     add(P::RedText, {P::Window, P::Backdrop, P::Surface, P::ControlBackground, P::TextBackground, P::AccentSoft});
     add(P::OrangeText, {P::Window, P::Surface});
     add(P::OnlineText, {P::Window});
-    add(-1, {P::Accent});
+    add(-1, {P::Accent, P::RedFill});
 }
 
 // Every text reads at 4.5:1 at least (WCAG AA) on what it is written on, in both

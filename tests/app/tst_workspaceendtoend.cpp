@@ -3,6 +3,7 @@
 // a group and an invitation and copy its message; then a client who leaves the group
 // and lands on the client home.
 
+#include "ProgramFixture.h"
 #include "QuilloApp.h"
 #include "WindowDriver.h"
 #include "controllers/ConversationListModel.h"
@@ -64,16 +65,9 @@ void press(QAccessibleInterface *node)
     node->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
 }
 
-QString conversationTitled(const ChatState &state, const QString &title)
-{
-    for (const Conversation &conversation : state.conversations) {
-        if (conversation.title == title)
-            return conversation.id;
-    }
-    return {};
-}
-
 } // namespace
+
+using ProgramFixture::conversationTitled;
 
 class TestWorkspaceEndToEnd : public QObject
 {

@@ -11,6 +11,8 @@ TextField {
     font.pixelSize: Typography.body
     selectByMouse: true
     Accessible.role: Accessible.EditableText
+    // The example in an empty field is heard too, as it is seen.
+    Accessible.description: placeholderText
 
     background: Rectangle {
         implicitWidth: 120

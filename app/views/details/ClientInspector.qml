@@ -79,9 +79,20 @@ DetailsPane {
             wrapMode: TextEdit.Wrap
             font.pixelSize: Typography.body
             selectByMouse: true
-            background: null
+            // The section's card is the field; the ring says where typing goes.
+            background: Rectangle {
+                anchors.fill: parent
+                anchors.margins: -6
+                radius: 6
+                color: "transparent"
+                border.width: editor.activeFocus ? 2 : 0
+                border.color: Colors.accent
+            }
             Accessible.name: "Note interne"
             onTextChanged: notes.notes = text
+            // Tab leaves the notes like any other field.
+            Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+            Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
         }
     }
 }

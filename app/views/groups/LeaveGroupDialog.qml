@@ -65,7 +65,7 @@ Sheet {
                     implicitWidth: 64
                     implicitHeight: 28
                     radius: 7
-                    color: Colors.red
+                    color: Colors.redFill
                     opacity: leave.down ? 0.8 : 1.0
                 }
                 onClicked: {

@@ -1,0 +1,16 @@
+#pragma once
+
+// Reads a Qt Quick window as a screen reader does, through the accessibility interfaces
+// that Qt hands to AT-SPI, and lists where that reading and the screen part ways: a text
+// a sighted user reads that the reader never hears, a control without a name, and a
+// control the reader announces though nobody can see it.
+
+#include <QStringList>
+
+class QQuickWindow;
+
+namespace AccessibleAudit {
+
+QStringList problems(QQuickWindow *window);
+
+} // namespace AccessibleAudit

@@ -1,0 +1,48 @@
+#pragma once
+
+// Pieces the tests of the whole program share: a session that never reaches a server,
+// conversations found by their titles, and the program's own ending awaited.
+
+#include "FakeTransport.h"
+#include "MemorySessionStore.h"
+#include "session/ChatSession.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <chrono>
+#include <memory>
+
+namespace ProgramFixture {
+
+// A live session whose server refuses every connection, so that a test never depends
+// on the network while it looks at the signed-out screens.
+inline std::unique_ptr<ChatSession> unreachableSession(const ClientInfo &clientInfo)
+{
+    auto transport = std::make_shared<FakeTransport>();
+    transport->refuses = true;
+    return std::make_unique<ChatSession>(transport, std::make_shared<MemorySessionStore>(), clientInfo,
+                                         Backoff(Backoff::Seconds(30), Backoff::Seconds(30), 0));
+}
+
+inline QString conversationTitled(const ChatState &state, const QString &title)
+{
+    for (const Conversation &conversation : state.conversations) {
+        if (conversation.title == title)
+            return conversation.id;
+    }
+    return {};
+}
+
+// Runs the event loop until the program ends it, and hands back its exit code; 1 when
+// it has not ended within `failsafe`, so that a fault ends the run instead of hanging it.
+inline int execUntilTheProgramEnds(std::chrono::seconds failsafe = std::chrono::seconds(30))
+{
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    timer.start(failsafe);
+    return QCoreApplication::exec();
+}
+
+} // namespace ProgramFixture

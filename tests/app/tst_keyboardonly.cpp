@@ -1,0 +1,166 @@
+// The whole program with the keyboard alone, as a user who never reaches for the mouse
+// meets it: from the sign-in form into the staff demonstration, through the sidebar to a
+// conversation, into its messages and a message's menu, a reply sent, the settings
+// opened and closed, and the program ended with Ctrl+Q.
+
+#include "ProgramFixture.h"
+#include "QuilloApp.h"
+#include "WindowDriver.h"
+#include "model/AppModel.h"
+#include "platform/QuickWindowHost.h"
+#include "session/ChatSession.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The focus is on the item of that object name or inside it.
+bool focusIn(QQuickWindow *window, const QString &objectName)
+{
+    for (QQuickItem *item = window->activeFocusItem(); item; item = item->parentItem()) {
+        if (item->objectName() == objectName)
+            return true;
+    }
+    return false;
+}
+
+// What the focused item says it is, as a screen reader announces it.
+QString focusedName(QQuickWindow *window)
+{
+    QQuickItem *item = window->activeFocusItem();
+    QAccessibleInterface *node = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    return node ? node->text(QAccessible::Name) : QString();
+}
+
+// Tabs forward until the control named `name` has the focus; false when a whole round
+// of the focus chain never reaches it.
+bool tabTo(const WindowDriver &ui, const QString &name)
+{
+    constexpr int longestChain = 40;
+    for (int step = 0; step < longestChain; ++step) {
+        QQuickTest::qWaitForPolish(ui.window());
+        if (focusedName(ui.window()) == name)
+            return true;
+        ui.press(Qt::Key_Tab);
+    }
+    return false;
+}
+
+} // namespace
+
+class TestKeyboardOnly : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void staffDayWithoutAMouse();
+};
+
+void TestKeyboardOnly::initTestCase()
+{
+    QAccessible::setActive(true);
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+}
+
+void TestKeyboardOnly::staffDayWithoutAMouse()
+{
+    QuilloApp app({{}, false});
+    QVERIFY(app.start());
+    AppModel &model = *app.model();
+    QQuickWindow *window = app.windows()->mainWindow();
+    window->resize(1180, 760);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    const WindowDriver ui(window);
+    QCOMPARE(model.screen(), AppModel::Screen::SignIn);
+
+    // The demonstrations wait among the advanced options of the sign-in form.
+    QVERIFY(ui.waitFor([&] { return ui.labelled(u"Opzioni avanzate"_s); }));
+    QVERIFY(tabTo(ui, u"Opzioni avanzate"_s));
+    ui.press(Qt::Key_Space);
+    QVERIFY(ui.waitFor([&] { return ui.withText(u"Demo come staff"_s); }));
+    QVERIFY(tabTo(ui, u"Demo come staff"_s));
+    ui.press(Qt::Key_Space);
+    QTRY_COMPARE(model.screen(), AppModel::Screen::Workspace);
+    const ChatState &state = model.session()->state();
+
+    // Ctrl+K finds the sidebar's search; Down goes into the list and opens its first
+    // conversation; Return goes on to its message field.
+    QVERIFY(ui.waitFor([&] { return ui.named(u"sidebarSearch"_s); }));
+    ui.press(Qt::Key_K, Qt::ControlModifier);
+    QTRY_VERIFY(focusIn(window, u"sidebarSearch"_s));
+    ui.type(u"rinaldi"_s);
+    ui.press(Qt::Key_Down);
+    QTRY_VERIFY(focusIn(window, u"conversationList"_s));
+    QTRY_COMPARE(state.conversations.value(model.selectedConversationID()).title, u"Edilizia Rinaldi S.r.l."_s);
+    ui.press(Qt::Key_Return);
+    QTRY_VERIFY(focusIn(window, u"composerField"_s));
+    const QString conversation = model.selectedConversationID();
+    const auto messages = [&] { return state.messages.value(conversation); };
+    const ChatMessage newest = messages().last();
+
+    // Shift+Tab goes up into the messages, on the newest; the Menu key opens its menu,
+    // whose "Rispondi" starts a reply in the message field.
+    ui.press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QTRY_VERIFY(focusIn(window, u"messageList"_s));
+    QVERIFY2(focusedName(window).contains(newest.text), qPrintable(focusedName(window)));
+    ui.press(Qt::Key_Menu);
+    QQuickItem *reply = ui.waitFor([&] { return ui.sheets().withText(u"Rispondi"_s); });
+    QVERIFY(reply);
+    for (int step = 0; step < 10 && !reply->property("highlighted").toBool(); ++step)
+        ui.press(Qt::Key_Down);
+    QVERIFY(reply->property("highlighted").toBool());
+    ui.press(Qt::Key_Return);
+    QTRY_VERIFY(focusIn(window, u"composerField"_s));
+
+    // The reply, written and sent with Return, answers that message.
+    ui.type(u"Ci vediamo domani"_s);
+    ui.press(Qt::Key_Return);
+    const auto sent = [&] {
+        const QList<ChatMessage> held = messages();
+        const auto found = std::find_if(held.cbegin(), held.cend(), [&](const ChatMessage &message) {
+            return message.text == u"Ci vediamo domani"_s;
+        });
+        return found == held.cend() ? ChatMessage() : *found;
+    };
+    QTRY_VERIFY(sent().seq > newest.seq);
+    QCOMPARE(sent().replyToSeq, std::optional<qint64>(newest.seq));
+
+    // The settings with Ctrl+, and away with Escape, the focus back where it was.
+    ui.press(Qt::Key_Comma, Qt::ControlModifier);
+    QPointer<QQuickWindow> settings;
+    QVERIFY(QTest::qWaitFor([&] { return (settings = app.windows()->settingsWindow()) && settings->isVisible(); }));
+    QVERIFY(QTest::qWaitForWindowActive(settings));
+    // Only the press: the window is gone before a release would reach it.
+    QTest::keyPress(settings, Qt::Key_Escape);
+    QTRY_VERIFY(!settings || !settings->isVisible());
+    // A window manager activates the main window again; offscreen nobody does.
+    window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QTRY_VERIFY(focusIn(window, u"composerField"_s));
+
+    // Ctrl+Q ends the program the orderly way.
+    QSignalSpy terminating(&model, &AppModel::terminating);
+    QTimer::singleShot(0, window, [window] { QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier); });
+    QCOMPARE(ProgramFixture::execUntilTheProgramEnds(), 0);
+    QCOMPARE(terminating.count(), 1);
+}
+
+int main(int argc, char *argv[])
+{
+    QuilloApp::prepareApplication();
+    QApplication application(argc, argv);
+    application.setQuitOnLastWindowClosed(false);
+    TestKeyboardOnly test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_keyboardonly.moc"
