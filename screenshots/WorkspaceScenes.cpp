@@ -1,7 +1,8 @@
 // The signed-in screens of the demonstration: the staff workspace with its inspectors,
 // with nothing chosen, at its narrowest and with its primary menu open, the sidebar
 // searched and filtered, the group editor, the leave question, a failed save of the
-// notes, the invitation sheet, and the client's workspace and home, also empty.
+// notes, the invitation sheet, a conversation with no messages, and the client's
+// workspace and home, also empty.
 
 #include "OrganizationFixture.h"
 #include "QuickFinder.h"
@@ -270,6 +271,14 @@ void inviteSheet(Screenshots &camera)
     demo.take(u"invite-result"_s);
 }
 
+// A company's conversation nobody has written in yet.
+void emptyChat(Screenshots &camera)
+{
+    DemoWindow demo(camera, Role::Staff, u"Officina Marchetti"_s);
+    if (demo.ready())
+        demo.take(u"chat-empty"_s);
+}
+
 void clientScreens(Screenshots &camera)
 {
     DemoWindow demo(camera, Role::Client, u"Edilizia Rinaldi S.r.l."_s);
@@ -312,6 +321,7 @@ const int registered = Screenshots::add(u"workspace-client"_s, clientInspector)
                        + Screenshots::add(u"sidebar"_s, sidebarSearched)
                        + Screenshots::add(u"group-editor"_s, groupEditor)
                        + Screenshots::add(u"invite"_s, inviteSheet)
+                       + Screenshots::add(u"chat-empty"_s, emptyChat)
                        + Screenshots::add(u"client"_s, clientScreens)
                        + Screenshots::add(u"client-home-empty"_s, clientHomeEmpty)
                        + Screenshots::add(u"workspace-no-selection"_s, noSelection)

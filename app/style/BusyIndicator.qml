@@ -1,0 +1,34 @@
+import QtQuick
+import QtQuick.Templates as T
+import QtQuick.Controls.Fusion.impl
+
+// Fusion's spinner, with its padding in proportion to its size: a fixed 6 px left the
+// small ones of the banner and the message rows a dot rather than a ring.
+T.BusyIndicator {
+    id: control
+
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             implicitContentHeight + topPadding + bottomPadding)
+
+    padding: Math.round(Math.min(width, height) * 0.15)
+
+    contentItem: BusyIndicatorImpl {
+        implicitWidth: 28
+        implicitHeight: 28
+        color: control.palette.text
+
+        running: control.running
+        opacity: control.running ? 1 : 0
+        Behavior on opacity { OpacityAnimator { duration: 250 } }
+
+        RotationAnimator on rotation {
+            running: control.running || control.contentItem.visible
+            from: 0
+            to: 360
+            duration: 1000
+            loops: Animation.Infinite
+        }
+    }
+}
