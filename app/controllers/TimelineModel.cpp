@@ -131,6 +131,15 @@ void TimelineModel::setHighlightColor(const QColor &color)
     refreshRichText();
 }
 
+void TimelineModel::setTextPixelSize(int pixelSize)
+{
+    if (m_textPixelSize == pixelSize)
+        return;
+    m_textPixelSize = pixelSize;
+    Q_EMIT textPixelSizeChanged();
+    refreshRichText();
+}
+
 void TimelineModel::setSeenSeq(qint64 seq)
 {
     if (m_seenSeq == seq)
@@ -372,13 +381,14 @@ QString TimelineModel::messageKey(bool isMine, const QString &authorID, const QS
 
 QString TimelineModel::richText(const Row &row) const
 {
-    // Empty for a text with neither a link nor a mark: the bubble draws it as plain text.
+    // Empty for a text with no link, emoji or mark: the bubble draws it as plain text.
     if (!row.richTextMade) {
         const TimelineMessage *message = row.entry.asMessage();
         MessageTextStyle style;
         style.link = m_linkColor;
         style.highlight = m_highlight;
         style.highlightColor = m_highlightColor;
+        style.textPixelSize = m_textPixelSize;
         row.richText = hasAnnotations(message->text, m_highlight) ? annotatedMessageText(message->text, style)
                                                                   : QString();
         row.richTextMade = true;

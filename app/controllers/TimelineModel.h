@@ -44,6 +44,8 @@ class TimelineModel : public QAbstractListModel, public QQmlParserStatus
     Q_PROPERTY(QString highlight READ highlight WRITE setHighlight NOTIFY highlightChanged)
     Q_PROPERTY(QColor linkColor READ linkColor WRITE setLinkColor NOTIFY colorsChanged)
     Q_PROPERTY(QColor highlightColor READ highlightColor WRITE setHighlightColor NOTIFY colorsChanged)
+    // The size the bubbles draw their text at, which sets the size of its emoji.
+    Q_PROPERTY(int textPixelSize READ textPixelSize WRITE setTextPixelSize NOTIFY textPixelSizeChanged)
     // Highest seq counted as seen at the bottom of the list.
     Q_PROPERTY(qint64 seenSeq READ seenSeq WRITE setSeenSeq NOTIFY seenSeqChanged)
     // Read position after which the unread divider stands, fixed when the screen is
@@ -122,6 +124,8 @@ public:
     void setLinkColor(const QColor &color);
     QColor highlightColor() const { return m_highlightColor; }
     void setHighlightColor(const QColor &color);
+    int textPixelSize() const { return m_textPixelSize; }
+    void setTextPixelSize(int pixelSize);
     qint64 seenSeq() const { return m_seenSeq; }
     void setSeenSeq(qint64 seq);
     qint64 unreadAfter() const { return m_unreadAfter.value_or(-1); }
@@ -176,6 +180,7 @@ Q_SIGNALS:
     void conversationIDChanged();
     void highlightChanged();
     void colorsChanged();
+    void textPixelSizeChanged();
     void seenSeqChanged();
     void unreadAfterChanged();
     void countChanged();
@@ -245,6 +250,7 @@ private:
     QString m_highlight;
     QColor m_linkColor{0x0a, 0x6c, 0xd8};
     QColor m_highlightColor{0xff, 0xd6, 0x0a};
+    int m_textPixelSize = 0;
     qint64 m_seenSeq = 0;
     qint64 m_lastSeq = 0;
     qsizetype m_window = recentMessages;

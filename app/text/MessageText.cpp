@@ -4,8 +4,12 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <QTextBoundaryFinder>
+
+#include <unicode/uchar.h>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -82,7 +86,48 @@ QString escaped(QStringView text)
     return out;
 }
 
+// Whether the character (grapheme cluster) `cluster` is drawn as a picture.
+bool isEmoji(QStringView cluster)
+{
+    const char32_t first = cluster.size() > 1 && cluster.at(0).isHighSurrogate()
+                               ? QChar::surrogateToUcs4(cluster.at(0), cluster.at(1))
+                               : cluster.at(0).unicode();
+    if (u_hasBinaryProperty(UChar32(first), UCHAR_EMOJI_PRESENTATION))
+        return true;
+    // "❤️", "1️⃣": a character that may be either, asked for as a picture.
+    return u_hasBinaryProperty(UChar32(first), UCHAR_EMOJI)
+           && (cluster.contains(QChar(0xFE0F)) || cluster.contains(QChar(0x20E3)));
+}
+
 } // namespace
+
+QList<std::pair<qsizetype, qsizetype>> emojiRuns(const QString &text)
+{
+    // Every emoji holds a character from U+203C up (a variation selector or the
+    // picture itself): most messages are done with one look at their characters.
+    constexpr char16_t firstEmojiCharacter = 0x203C;
+    const bool mayHoldEmoji =
+        std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= firstEmojiCharacter; });
+    QList<std::pair<qsizetype, qsizetype>> runs;
+    if (!mayHoldEmoji)
+        return runs;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype start = 0, end = finder.toNextBoundary(); end != -1; start = end, end = finder.toNextBoundary()) {
+        if (!isEmoji(QStringView(text).mid(start, end - start)))
+            continue;
+        if (!runs.isEmpty() && runs.last().second == start)
+            runs.last().second = end;
+        else
+            runs.append({start, end});
+    }
+    return runs;
+}
+
+int emojiPixelSize(int textPixelSize)
+{
+    constexpr double emojiScale = 1.25;
+    return int(std::lround(textPixelSize * emojiScale));
+}
 
 QList<TextLink> findLinks(const QString &text)
 {
@@ -116,7 +161,7 @@ QList<TextLink> findLinks(const QString &text)
 
 bool hasAnnotations(const QString &text, const QString &highlight)
 {
-    return !findLinks(text).isEmpty()
+    return !findLinks(text).isEmpty() || !emojiRuns(text).isEmpty()
            || (!highlight.isEmpty() && !TextFolding::occurrences(text, highlight).isEmpty());
 }
 
@@ -127,11 +172,16 @@ QString annotatedMessageText(const QString &text, const MessageTextStyle &style)
         style.highlight.isEmpty() ? QList<std::pair<qsizetype, qsizetype>>{}
                                   : TextFolding::occurrences(text, style.highlight);
 
+    const QList<std::pair<qsizetype, qsizetype>> emoji =
+        style.textPixelSize > 0 ? emojiRuns(text) : QList<std::pair<qsizetype, qsizetype>>{};
+
     QList<qsizetype> cuts{0, text.size()};
     for (const TextLink &link : links)
         cuts << link.start << link.end;
     for (const auto &mark : marks)
         cuts << mark.first << mark.second;
+    for (const auto &run : emoji)
+        cuts << run.first << run.second;
     std::sort(cuts.begin(), cuts.end());
     cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
 
@@ -139,10 +189,13 @@ QString annotatedMessageText(const QString &text, const MessageTextStyle &style)
                              + u";text-decoration:underline\">"_s;
     const QString markOpen = u"<span style=\"background-color:"_s + style.highlightColor.name(QColor::HexArgb)
                              + u"\">"_s;
+    const QString emojiOpen =
+        u"<span style=\"font-size:"_s + QString::number(emojiPixelSize(style.textPixelSize)) + u"px\">"_s;
     QString html = u"<span style=\"white-space:pre-wrap\">"_s;
     html.reserve(text.size() * 2 + 160);
     auto link = links.cbegin();
     auto mark = marks.cbegin();
+    auto run = emoji.cbegin();
     for (qsizetype i = 0; i + 1 < cuts.size(); ++i) {
         const qsizetype from = cuts.at(i);
         const qsizetype to = cuts.at(i + 1);
@@ -150,13 +203,20 @@ QString annotatedMessageText(const QString &text, const MessageTextStyle &style)
             ++link;
         while (mark != marks.cend() && mark->second <= from)
             ++mark;
+        while (run != emoji.cend() && run->second <= from)
+            ++run;
         const bool inLink = link != links.cend() && link->start <= from;
         const bool inMark = mark != marks.cend() && mark->first <= from;
+        const bool inEmoji = run != emoji.cend() && run->first <= from;
         if (inLink)
             html += linkOpen.arg(QString::fromUtf8(link->target.toEncoded()).toHtmlEscaped());
         if (inMark)
             html += markOpen;
+        if (inEmoji)
+            html += emojiOpen;
         html += escaped(QStringView(text).mid(from, to - from));
+        if (inEmoji)
+            html += u"</span>"_s;
         if (inMark)
             html += u"</span>"_s;
         if (inLink)

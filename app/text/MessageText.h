@@ -19,18 +19,28 @@ struct TextLink {
 // The links of a text in text order, never overlapping.
 QList<TextLink> findLinks(const QString &text);
 
+// The runs of emoji in a text, as [start, end) ranges: whole characters drawn as
+// pictures (an emoji by default, or one asked for with the emoji variation selector,
+// a keycap, a flag), neighbours joined into one run.
+QList<std::pair<qsizetype, qsizetype>> emojiRuns(const QString &text);
+
+// The size of an emoji among the words of a message: a little larger than the text.
+int emojiPixelSize(int textPixelSize);
+
 // What a bubble's text needs besides the text itself.
 struct MessageTextStyle {
     QColor link;
     // Occurrences of this text are marked (case and accents ignored); empty: none.
     QString highlight;
     QColor highlightColor;
+    // The text's size, which sets the emoji's; 0: emoji at the size of the text.
+    int textPixelSize = 0;
 };
 
-// Whether the text has anything rich text would show: a link, or an occurrence of
-// `highlight`. Most messages have neither and are drawn as plain text.
+// Whether the text has anything rich text would show: a link, an emoji or an
+// occurrence of `highlight`. Most messages have none and are drawn as plain text.
 bool hasAnnotations(const QString &text, const QString &highlight);
 
-// The bubble's rich text: the message escaped, its links coloured and underlined, and
-// the search marks. Nothing of the message is ever read as markup.
+// The bubble's rich text: the message escaped, its links coloured and underlined, its
+// emoji enlarged and the search marks. Nothing of the message is ever read as markup.
 QString annotatedMessageText(const QString &text, const MessageTextStyle &style);

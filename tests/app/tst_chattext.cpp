@@ -1,6 +1,6 @@
 // The bubble's text: links found and made safe, search folding and its marks placed
-// on the original characters, which texts need rich text at all, and the sentence a
-// screen reader says for a message.
+// on the original characters, emoji drawn larger, which texts need rich text at all,
+// and the sentence a screen reader says for a message.
 
 #include "text/MessageText.h"
 #include "text/SpokenMessage.h"
@@ -17,11 +17,13 @@ namespace {
 
 using Ranges = QList<std::pair<qsizetype, qsizetype>>;
 
-// The pieces of the rich text as a reader sees them: text, link target, marked.
+// The pieces of the rich text as a reader sees them: text, link target, marked, and
+// the pixel size they are drawn at when they set one (-1: the text's).
 struct Piece {
     QString text;
     QString href;
     bool marked = false;
+    int pixelSize = -1;
 };
 
 QList<Piece> piecesOf(const QString &html)
@@ -33,7 +35,10 @@ QList<Piece> piecesOf(const QString &html)
         for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
             const QTextCharFormat format = fragment.fragment().charFormat();
             pieces.append({fragment.fragment().text(), format.anchorHref(),
-                           format.background().style() != Qt::NoBrush});
+                           format.background().style() != Qt::NoBrush,
+                           format.hasProperty(QTextFormat::FontPixelSize)
+                               ? format.intProperty(QTextFormat::FontPixelSize)
+                               : -1});
         }
     }
     return pieces;
@@ -52,7 +57,10 @@ private Q_SLOTS:
     void folding();
     void marks_data();
     void marks();
+    void escapesMarkup_data();
     void escapesMarkup();
+    void emoji_data();
+    void emoji();
     void annotations_data();
     void annotations();
     void spoken_data();
@@ -188,16 +196,72 @@ void TestChatText::marks()
     QCOMPARE(shownLinked, linked);
 }
 
+void TestChatText::escapesMarkup_data()
+{
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("tags and entities") << u"<b>no</b> & <a href=\"javascript:x\">qui</a>\n<img src=x>  due  spazi"_s;
+    // The emoji's own span around the text's: the text's stays text.
+    QTest::newRow("markup around emoji") << u"<span style=\"font-size:40px\">🙂</span><a href=\"x\">👍</a>"_s;
+    QTest::newRow("markup inside an emoji run") << u"🙂<b>😀</b>&amp;🎉"_s;
+}
+
 void TestChatText::escapesMarkup()
 {
-    const QString text = u"<b>no</b> & <a href=\"javascript:x\">qui</a>\n<img src=x>  due  spazi"_s;
+    QFETCH(QString, text);
     MessageTextStyle style;
     style.link = Qt::blue;
+    style.textPixelSize = 13;
     QTextDocument document;
     document.setHtml(annotatedMessageText(text, style));
     QCOMPARE(document.toPlainText(), text);
-    for (const Piece &piece : piecesOf(annotatedMessageText(text, style)))
+    for (const Piece &piece : piecesOf(annotatedMessageText(text, style))) {
         QVERIFY2(piece.href.isEmpty(), qPrintable(piece.href));
+        QVERIFY2(piece.pixelSize == -1 || piece.pixelSize == emojiPixelSize(13), qPrintable(piece.text));
+    }
+}
+
+void TestChatText::emoji_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("enlarged");
+
+    QTest::newRow("none") << u"Ci vediamo domani alle 10."_s << QStringList{};
+    QTest::newRow("at the end") << u"Allora aspettiamo la bozza 🙂"_s << QStringList{u"🙂"_s};
+    QTest::newRow("neighbours joined") << u"Bravi 👍👍 grazie 🎉"_s << QStringList{u"👍👍"_s, u"🎉"_s};
+    QTest::newRow("only emoji") << u"😀"_s << QStringList{u"😀"_s};
+    QTest::newRow("asked for as a picture") << u"Ti ❤️ tanto"_s << QStringList{u"❤️"_s};
+    QTest::newRow("text by default") << u"© 2026 Orvel™ ✔ ‼"_s << QStringList{};
+    QTest::newRow("symbols that are no emoji") << u"→ ★ ✓ € ½"_s << QStringList{};
+    QTest::newRow("keycap") << u"Premi 1️⃣ poi 2"_s << QStringList{u"1️⃣"_s};
+    QTest::newRow("flag") << u"Consegna in 🇮🇹"_s << QStringList{u"🇮🇹"_s};
+    QTest::newRow("skin tone and family") << u"👍🏽 e 👨‍👩‍👧"_s << QStringList{u"👍🏽"_s, u"👨‍👩‍👧"_s};
+    // Marks and links cut a run; each piece keeps the emoji's size.
+    QTest::newRow("in a link") << u"vedi https://orvel.it/🙂 ora"_s << QStringList{u"🙂"_s};
+}
+
+// Emoji among the words are drawn a quarter larger than the text, and nothing else is.
+void TestChatText::emoji()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, enlarged);
+    MessageTextStyle style;
+    style.link = QColor(0x0a6cd8);
+    style.textPixelSize = 16;
+    QCOMPARE(emojiPixelSize(style.textPixelSize), 20);
+
+    QStringList shownEnlarged;
+    QString shown;
+    for (const Piece &piece : piecesOf(annotatedMessageText(text, style))) {
+        shown += piece.text;
+        if (piece.pixelSize == 20)
+            shownEnlarged.append(piece.text);
+        else
+            QCOMPARE(piece.pixelSize, -1);
+    }
+    QCOMPARE(shown, text);
+    QCOMPARE(shownEnlarged, enlarged);
+    QCOMPARE(hasAnnotations(text, {}), !enlarged.isEmpty() || !findLinks(text).isEmpty());
 }
 
 void TestChatText::annotations_data()
@@ -214,9 +278,11 @@ void TestChatText::annotations_data()
     QTest::newRow("e-mail address") << u"scrivi a anna@orvel.it"_s << QString() << true;
     QTest::newRow("search mark") << u"La città"_s << u"CITTA"_s << true;
     QTest::newRow("search without a hit") << u"La città"_s << u"paese"_s << false;
+    QTest::newRow("emoji") << u"Perfetto 👍"_s << QString() << true;
+    QTest::newRow("symbol drawn as text") << u"Orvel® → sede"_s << QString() << false;
 }
 
-// Only texts with a link or a mark need rich text; the others are drawn plain.
+// Only texts with a link, an emoji or a mark need rich text; the others are drawn plain.
 void TestChatText::annotations()
 {
     QFETCH(QString, text);

@@ -28,6 +28,7 @@ Item {
         highlight: search.trimmedQuery
         linkColor: Colors.link
         highlightColor: Colors.highlight
+        textPixelSize: Typography.body
         // Whenever the conversation grows while on screen, it is read.
         onLastSeqChanged: body.model.markVisibleConversationRead()
     }

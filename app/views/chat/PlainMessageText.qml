@@ -1,11 +1,11 @@
 import QtQuick
 import Quillo
 
-// A message's text without links or search marks, the usual case: a plain text item,
-// which lays it out without a text document. It measures its own lines, so the bubble
-// hugs the widest one and the footer takes the end of the last. The pointer coming
-// over the row swaps in an editor that can select, which stays while something is
-// selected.
+// A message's text without links, emoji or search marks, the usual case: a plain text
+// item, which lays it out without a text document. It measures its own lines, so the
+// bubble hugs the widest one and the footer takes the end of the last. The pointer
+// coming over the row swaps in an editor that can select, which stays while something
+// is selected.
 Text {
     id: root
 

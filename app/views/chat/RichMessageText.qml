@@ -1,11 +1,11 @@
 import QtQuick
 import Quillo
 
-// A message's text with links or search marks: rich text made by the timeline model
-// (escaped, links, marks), in a read-only editor that draws it, selects it and opens
-// its links outside. The editor's document knows its lines: the widest, and where the
-// last one ends, so the bubble hugs the text and the footer takes the end of the last
-// line. Assistive technology reads the message from the row; the editor stays out of
+// A message's text with links, emoji or search marks: rich text made by the timeline
+// model (escaped, links, larger emoji, marks), in a read-only editor that draws it,
+// selects it and opens its links outside. The editor's document knows its lines: the
+// widest, and where the last one ends, so the bubble hugs the text and the footer
+// takes the end of the last line. Assistive technology reads the message from the row; the editor stays out of
 // the accessibility tree, so no link child of its outlives the screen.
 TextEdit {
     id: root
