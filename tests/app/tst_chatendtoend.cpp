@@ -5,8 +5,7 @@
 // sidebar, its search or a notification.
 
 #include "AwaitTask.h"
-#include "FakeTransport.h"
-#include "MemorySessionStore.h"
+#include "ProgramFixture.h"
 #include "QuickFinder.h"
 #include "QuilloApp.h"
 #include "WindowDriver.h"
@@ -23,16 +22,10 @@
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
+using ProgramFixture::conversationTitled;
+using ProgramFixture::unreachableSession;
 
 namespace {
-
-std::unique_ptr<ChatSession> unreachableSession(const ClientInfo &clientInfo)
-{
-    auto transport = std::make_shared<FakeTransport>();
-    transport->refuses = true;
-    return std::make_unique<ChatSession>(transport, std::make_shared<MemorySessionStore>(), clientInfo,
-                                         Backoff(Backoff::Seconds(30), Backoff::Seconds(30), 0));
-}
 
 // The demonstration's conversation with a client company, whose people reply.
 QString clientConversation(const ChatState &state)
@@ -71,15 +64,6 @@ QAccessibleInterface *accessibleNamed(QQuickWindow *window, const QString &name)
             return node;
     }
     return nullptr;
-}
-
-QString conversationTitled(const ChatState &state, const QString &title)
-{
-    for (const Conversation &conversation : state.conversations) {
-        if (conversation.title == title)
-            return conversation.id;
-    }
-    return {};
 }
 
 // The row key of a message, as the chat screen names its bubble.
