@@ -154,13 +154,6 @@ void TestKeyboardOnly::staffDayWithoutAMouse()
     QCOMPARE(terminating.count(), 1);
 }
 
-int main(int argc, char *argv[])
-{
-    QuilloApp::prepareApplication();
-    QApplication application(argc, argv);
-    application.setQuitOnLastWindowClosed(false);
-    TestKeyboardOnly test;
-    return QTest::qExec(&test, argc, argv);
-}
+QUILLO_PROGRAM_TEST_MAIN(TestKeyboardOnly)
 
 #include "tst_keyboardonly.moc"

@@ -253,13 +253,6 @@ void TestMainWindow::quitting()
     QCOMPARE(terminating.count(), 1);
 }
 
-int main(int argc, char *argv[])
-{
-    QuilloApp::prepareApplication();
-    QApplication application(argc, argv);
-    application.setQuitOnLastWindowClosed(false);
-    TestMainWindow test;
-    return QTest::qExec(&test, argc, argv);
-}
+QUILLO_PROGRAM_TEST_MAIN(TestMainWindow)
 
 #include "tst_mainwindow.moc"

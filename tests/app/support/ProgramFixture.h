@@ -5,9 +5,11 @@
 
 #include "FakeTransport.h"
 #include "MemorySessionStore.h"
+#include "QuilloApp.h"
 #include "session/ChatSession.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QTest>
 #include <QTimer>
 
 #include <chrono>
@@ -46,3 +48,15 @@ inline int execUntilTheProgramEnds(std::chrono::seconds failsafe = std::chrono::
 }
 
 } // namespace ProgramFixture
+
+// The main of a suite that lets the program end the application's event loop, as it
+// does on quitting: the application is set up as the program sets up its own.
+#define QUILLO_PROGRAM_TEST_MAIN(TestObject)                                                                    \
+    int main(int argc, char *argv[])                                                                           \
+    {                                                                                                          \
+        QuilloApp::prepareApplication();                                                                       \
+        QApplication application(argc, argv);                                                                  \
+        application.setQuitOnLastWindowClosed(false);                                                          \
+        TestObject test;                                                                                       \
+        return QTest::qExec(&test, argc, argv);                                                                \
+    }
