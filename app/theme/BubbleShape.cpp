@@ -4,6 +4,14 @@
 
 #include <QPainter>
 
+#include <chrono>
+
+namespace {
+
+constexpr std::chrono::milliseconds fadeDuration{400};
+
+} // namespace
+
 QPainterPath BubbleShape::path(const QRectF &rect) const
 {
     const double r = std::min({radius, rect.height() * 0.5, rect.width() * 0.5});
@@ -73,7 +81,39 @@ void BubbleBackground::setCut(double cut)
 
 void BubbleBackground::setColor(const QColor &color)
 {
-    change(m_color, color);
+    const bool fading = m_fade && m_fade->state() == QAbstractAnimation::Running;
+    // The colour the item is made with, or one set while fading is off, holds at once.
+    if (!m_fades || !isComponentComplete()) {
+        if (fading)
+            m_fade->stop();
+        change(m_color, color);
+        return;
+    }
+    if (fading ? m_fade->endValue().value<QColor>() == color : m_color == color)
+        return;
+    if (!m_fade) {
+        m_fade = new QVariantAnimation(this);
+        m_fade->setDuration(int(fadeDuration.count()));
+        m_fade->setEasingCurve(QEasingCurve::OutCubic);
+        // Setting the next fade's ends also reports a value: only a fade under way paints.
+        connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+            if (m_fade->state() != QAbstractAnimation::Stopped)
+                change(m_color, value.value<QColor>());
+        });
+    }
+    // From wherever a fade under way has got to.
+    m_fade->stop();
+    m_fade->setStartValue(m_color);
+    m_fade->setEndValue(color);
+    m_fade->start();
+}
+
+void BubbleBackground::setFades(bool fades)
+{
+    if (m_fades == fades)
+        return;
+    m_fades = fades;
+    Q_EMIT fadesChanged();
 }
 
 void BubbleBackground::setBorderColor(const QColor &color)

@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QQuickPaintedItem>
 #include <QRectF>
+#include <QVariantAnimation>
 #include <QtQml/qqmlregistration.h>
 
 // The outline of a message bubble: a rounded rectangle whose bottom corner on the
@@ -18,7 +19,10 @@ struct BubbleShape {
     QPainterPath path(const QRectF &rect) const;
 };
 
-// A bubble filled with one colour, optionally outlined along its inner edge.
+// A bubble filled with one colour, optionally outlined along its inner edge. With
+// `fades` on, a new colour is reached in a short fade, `color` reading the colour on
+// the way; the animation is made on the first fade, so a list of bubbles that never
+// change colour carries none.
 class BubbleBackground : public QQuickPaintedItem
 {
     Q_OBJECT
@@ -28,6 +32,7 @@ class BubbleBackground : public QQuickPaintedItem
     Q_PROPERTY(double radius READ radius WRITE setRadius NOTIFY shapeChanged)
     Q_PROPERTY(double cut READ cut WRITE setCut NOTIFY shapeChanged)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY shapeChanged)
+    Q_PROPERTY(bool fades READ fades WRITE setFades NOTIFY fadesChanged)
     Q_PROPERTY(QColor borderColor READ borderColor WRITE setBorderColor NOTIFY shapeChanged)
     Q_PROPERTY(double borderWidth READ borderWidth WRITE setBorderWidth NOTIFY shapeChanged)
 
@@ -44,6 +49,8 @@ public:
     void setCut(double cut);
     QColor color() const { return m_color; }
     void setColor(const QColor &color);
+    bool fades() const { return m_fades; }
+    void setFades(bool fades);
     QColor borderColor() const { return m_borderColor; }
     void setBorderColor(const QColor &color);
     double borderWidth() const { return m_borderWidth; }
@@ -53,6 +60,7 @@ public:
 
 Q_SIGNALS:
     void shapeChanged();
+    void fadesChanged();
 
 private:
     template<typename T>
@@ -60,6 +68,8 @@ private:
 
     BubbleShape m_shape;
     QColor m_color = Qt::white;
+    bool m_fades = false;
+    QVariantAnimation *m_fade = nullptr;
     QColor m_borderColor = Qt::transparent;
     double m_borderWidth = 0.0;
 };

@@ -26,6 +26,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVariantAnimation>
 
 #include <algorithm>
 #include <cmath>
@@ -128,6 +129,9 @@ private Q_SLOTS:
     void chamferedCutsTheShorterSide();
     void bubbleCorners_data();
     void bubbleCorners();
+    void bubbleColourChange_data();
+    void bubbleColourChange();
+    void bubbleFadeTurnsFromWhereItIs();
     void backdropDots_data();
     void backdropDots();
     void initials_data();
@@ -273,6 +277,85 @@ void TestTheme::bubbleCorners()
         QVERIFY(corners(path).contains(QPointF(191, 30)));
     if (bottomLeftCut)
         QVERIFY(corners(path).contains(QPointF(9, 30)));
+}
+
+namespace {
+
+bool near(const QColor &color, int red, int green, int blue)
+{
+    return std::abs(color.red() - red) <= 1 && std::abs(color.green() - green) <= 1
+           && std::abs(color.blue() - blue) <= 1;
+}
+
+} // namespace
+
+void TestTheme::bubbleColourChange_data()
+{
+    QTest::addColumn<bool>("fades");
+    QTest::addColumn<bool>("whileMade");
+    QTest::addColumn<bool>("fadesIn");
+
+    QTest::newRow("fading, once made") << true << false << true;
+    QTest::newRow("fading off") << false << false << false;
+    QTest::newRow("fading, while being made") << true << true << false;
+}
+
+void TestTheme::bubbleColourChange()
+{
+    QFETCH(bool, fades);
+    QFETCH(bool, whileMade);
+    QFETCH(bool, fadesIn);
+
+    BubbleBackground bubble;
+    bubble.setColor(Qt::red);
+    bubble.setFades(fades);
+    // As the QML engine makes it.
+    auto &making = static_cast<QQmlParserStatus &>(bubble);
+    if (whileMade)
+        making.classBegin();
+    bubble.setColor(Qt::blue);
+    if (whileMade)
+        making.componentComplete();
+
+    auto *fade = bubble.findChild<QVariantAnimation *>();
+    if (!fadesIn) {
+        QCOMPARE(bubble.color(), QColor(Qt::blue));
+        QVERIFY(!fade || fade->state() == QAbstractAnimation::Stopped);
+        return;
+    }
+    QVERIFY(fade);
+    QCOMPARE(bubble.color(), QColor(Qt::red));
+    QSignalSpy repaints(&bubble, &BubbleBackground::shapeChanged);
+    fade->pause();
+    fade->setCurrentTime(200);
+    // Half of the 400 ms in, easing out (cubic) has gone seven eighths of the way.
+    QVERIFY2(near(bubble.color(), 32, 0, 223), qPrintable(bubble.color().name()));
+    QVERIFY(!repaints.isEmpty());
+    fade->setCurrentTime(400);
+    QCOMPARE(bubble.color(), QColor(Qt::blue));
+    QCOMPARE(fade->state(), QAbstractAnimation::Stopped);
+}
+
+// A new colour in the middle of a fade turns it there, without a jump.
+void TestTheme::bubbleFadeTurnsFromWhereItIs()
+{
+    BubbleBackground bubble;
+    bubble.setColor(Qt::red);
+    bubble.setFades(true);
+    bubble.setColor(Qt::blue);
+    auto *fade = bubble.findChild<QVariantAnimation *>();
+    QVERIFY(fade);
+    fade->pause();
+    fade->setCurrentTime(200);
+    const QColor between = bubble.color();
+
+    bubble.setColor(Qt::green);
+    QCOMPARE(bubble.color(), between);
+    fade->pause();
+    fade->setCurrentTime(200);
+    QVERIFY2(near(bubble.color(), 4, 223, 28), qPrintable(bubble.color().name()));
+    fade->setCurrentTime(400);
+    QCOMPARE(bubble.color(), QColor(Qt::green));
 }
 
 void TestTheme::backdropDots_data()

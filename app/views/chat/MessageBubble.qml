@@ -181,14 +181,11 @@ Item {
         radius: 17
         cut: 9
         color: root.fill
+        fades: root.fadesFill
         // The active search match keeps its fill, so its marked words stand out, and
         // is outlined in the mark's colour.
         borderColor: root.isActive ? Colors.highlight : root.withAlpha(Colors.text, 0.07)
         borderWidth: root.isActive ? 2 : 0.5
-        Behavior on color {
-            enabled: root.fadesFill
-            ColorAnimation { duration: 400; easing.type: Easing.OutCubic }
-        }
 
         Item {
             id: content
