@@ -140,7 +140,8 @@ Item {
                              failedRow.item ? failedRow.y + failedRow.height : 0) + bottomPadding
 
     Loader {
-        active: root.message.reservesAvatar && root.message.hasAvatar && !root.message.continues
+        // Read before the row has its data, a role is undefined.
+        active: root.message.reservesAvatar === true && root.message.hasAvatar && !root.message.continues
         x: 18
         y: root.bubbleBottom - 28
         sourceComponent: AvatarView {
@@ -156,7 +157,7 @@ Item {
     Text {
         id: authorLine
         objectName: "authorLine"
-        visible: root.message.showsAuthor
+        visible: root.message.showsAuthor === true
         x: root.columnX + 12
         y: root.topPadding
         // Empty while hidden: a hidden text is laid out all the same.
