@@ -206,6 +206,15 @@ Controller *controllerOf(QQuickItem *chat)
     return body ? body->findChild<Controller *>() : nullptr;
 }
 
+// The chat's search, open and looking for `query`.
+SearchController *searchingFor(QQuickItem *chat, const QString &query)
+{
+    auto *search = controllerOf<SearchController>(chat);
+    search->toggle();
+    search->setQuery(query);
+    return search;
+}
+
 // The program with the chat screen of the group laid over its window, as the
 // workspace shows it; `prepare` drives the screen before the picture.
 void shoot(Screenshots &camera, const QString &name, const Server &server,
@@ -273,9 +282,7 @@ void messageInfo(Screenshots &camera)
 void search(Screenshots &camera)
 {
     shoot(camera, u"chat-search"_s, Server(), [](QQuickItem *chat) {
-        auto *search = controllerOf<SearchController>(chat);
-        search->toggle();
-        search->setQuery(u"citta"_s);
+        const SearchController *search = searchingFor(chat, u"citta"_s);
         return search->count() == 2;
     });
 }
@@ -358,9 +365,7 @@ void errorAlert(Screenshots &camera)
 void noResults(Screenshots &camera)
 {
     shoot(camera, u"chat-search-none"_s, Server(), [](QQuickItem *chat) {
-        auto *search = controllerOf<SearchController>(chat);
-        search->toggle();
-        search->setQuery(u"preventivo"_s);
+        const SearchController *search = searchingFor(chat, u"preventivo"_s);
         return search->count() == 0;
     });
 }
@@ -473,9 +478,7 @@ void olderLink(Screenshots &camera)
 void searchOlder(Screenshots &camera)
 {
     shoot(camera, u"chat-search-older"_s, withOlderHistory(Server()), [](QQuickItem *chat) {
-        auto *search = controllerOf<SearchController>(chat);
-        search->toggle();
-        search->setQuery(u"preventivo"_s);
+        const SearchController *search = searchingFor(chat, u"preventivo"_s);
         return search->count() == 0 && search->hasOlder();
     });
 }
