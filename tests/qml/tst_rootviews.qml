@@ -28,6 +28,7 @@ TestCase {
             { tag: "two unsent, confirmed", unsent: 2, asks: true, confirms: true },
             { tag: "two unsent, Return", unsent: 2, asks: true, key: Qt.Key_Return },
             { tag: "two unsent, Escape", unsent: 2, asks: true, key: Qt.Key_Escape },
+            { tag: "two unsent, Escape, asked again", unsent: 2, asks: true, key: Qt.Key_Escape, again: true },
         ]
     }
 
@@ -58,5 +59,10 @@ TestCase {
         compare(fixture.model.screen, AppModel.Workspace)
         // The focus is back on the link that asked.
         verify(search.accessible(view, "Esci dall'account").activeFocus)
+        if (data.again) {
+            mouseClick(search.accessible(view, "Esci dall'account"))
+            tryVerify(() => search.text(overlay, "Vuoi uscire dall'account?") !== null)
+            verify(search.named(overlay, "cancelSignOut").activeFocus)
+        }
     }
 }

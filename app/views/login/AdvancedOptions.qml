@@ -49,91 +49,95 @@ ColumnLayout {
         Accessible.onPressAction: clicked()
     }
 
-    ColumnLayout {
+    // Made when it unfolds, not before the window's first frame.
+    Loader {
         Layout.fillWidth: true
         Layout.topMargin: 8
-        visible: section.login.showsAdvanced
-        spacing: 12
+        active: section.login.showsAdvanced
+        visible: active
+        sourceComponent: ColumnLayout {
+            spacing: 12
 
-        ColumnLayout {
-            Layout.fillWidth: true
-            spacing: 4
-
-            Label {
-                text: "Server"
-                font.pixelSize: Typography.headline
-                font.weight: Font.DemiBold
-            }
-            TextField {
-                id: server
-
-                objectName: "serverField"
+            ColumnLayout {
                 Layout.fillWidth: true
-                implicitHeight: 30
-                leftPadding: 9
-                rightPadding: 9
-                text: section.login.serverText
-                onTextEdited: section.login.serverText = text
-                placeholderText: section.login.serverPlaceholder
-                font.pixelSize: Typography.body
-                color: Colors.text
-                placeholderTextColor: Colors.secondaryText
-                selectByMouse: true
-                inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
-                Accessible.name: "Server"
+                spacing: 4
 
-                background: Rectangle {
-                    radius: 6
-                    color: Colors.textBackground
-                    border.width: server.activeFocus ? 2 : 1
-                    border.color: server.activeFocus ? Colors.accent : Colors.separator
+                Label {
+                    text: "Server"
+                    font.pixelSize: Typography.headline
+                    font.weight: Font.DemiBold
+                }
+                TextField {
+                    id: server
+
+                    objectName: "serverField"
+                    Layout.fillWidth: true
+                    implicitHeight: 30
+                    leftPadding: 9
+                    rightPadding: 9
+                    text: section.login.serverText
+                    onTextEdited: section.login.serverText = text
+                    placeholderText: section.login.serverPlaceholder
+                    font.pixelSize: Typography.body
+                    color: Colors.text
+                    placeholderTextColor: Colors.secondaryText
+                    selectByMouse: true
+                    inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
+                    Accessible.name: "Server"
+
+                    background: Rectangle {
+                        radius: 6
+                        color: Colors.textBackground
+                        border.width: server.activeFocus ? 2 : 1
+                        border.color: server.activeFocus ? Colors.accent : Colors.separator
+                    }
+                }
+                Label {
+                    Layout.fillWidth: true
+                    text: "Lascia quello che c'è, salvo indicazioni dello staff. Per il server di prova su questo "
+                          + "computer: ws://127.0.0.1:8787/ws"
+                    textFormat: Text.PlainText
+                    font.pixelSize: Typography.caption
+                    color: Colors.secondaryText
+                    wrapMode: Text.Wrap
                 }
             }
-            Label {
+
+            Rectangle {
                 Layout.fillWidth: true
-                text: "Lascia quello che c'è, salvo indicazioni dello staff. Per il server di prova su questo "
-                      + "computer: ws://127.0.0.1:8787/ws"
-                textFormat: Text.PlainText
-                font.pixelSize: Typography.caption
-                color: Colors.secondaryText
-                wrapMode: Text.Wrap
+                implicitHeight: 1
+                color: Colors.separator
             }
-        }
 
-        Rectangle {
-            Layout.fillWidth: true
-            implicitHeight: 1
-            color: Colors.separator
-        }
-
-        ColumnLayout {
-            Layout.fillWidth: true
-            spacing: 6
-
-            Label {
-                text: "Prova senza server"
-                font.pixelSize: Typography.headline
-                font.weight: Font.DemiBold
-            }
-            Label {
+            ColumnLayout {
                 Layout.fillWidth: true
-                text: "Una demo con dati inventati, che restano su questo computer e spariscono all'uscita."
-                textFormat: Text.PlainText
-                font.pixelSize: Typography.caption
-                color: Colors.secondaryText
-                wrapMode: Text.Wrap
-            }
-            RowLayout {
-                spacing: 8
-                enabled: !section.login.isWorking
+                spacing: 6
 
-                AppButton {
-                    text: "Demo come staff"
-                    onClicked: section.login.startDemo(LoginController.StaffDemo)
+                Label {
+                    text: "Prova senza server"
+                    font.pixelSize: Typography.headline
+                    font.weight: Font.DemiBold
                 }
-                AppButton {
-                    text: "Demo come cliente"
-                    onClicked: section.login.startDemo(LoginController.ClientDemo)
+                Label {
+                    Layout.fillWidth: true
+                    text: "Una demo con dati inventati, che restano su questo computer e spariscono all'uscita."
+                    textFormat: Text.PlainText
+                    font.pixelSize: Typography.caption
+                    color: Colors.secondaryText
+                    wrapMode: Text.Wrap
+                }
+                RowLayout {
+                    spacing: 8
+                    enabled: !section.login.isWorking
+
+                    AppButton {
+                        text: "Demo come staff"
+                        onClicked: section.login.startDemo(LoginController.StaffDemo)
+                    }
+                    AppButton {
+                        text: "Demo come cliente"
+                        onClicked: section.login.startDemo(LoginController.ClientDemo)
+                    }
                 }
             }
         }

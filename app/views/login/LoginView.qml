@@ -136,23 +136,28 @@ Item {
                     }
                 }
 
-                RowLayout {
-                    objectName: "sessionExpiredNotice"
+                // What the form does not show yet is made when it shows: the window's
+                // first frame waits for what is made before it.
+                Loader {
                     Layout.alignment: Qt.AlignHCenter
-                    visible: form.showsSessionExpired
-                    spacing: 6
+                    active: form.showsSessionExpired
+                    visible: active
+                    sourceComponent: RowLayout {
+                        objectName: "sessionExpiredNotice"
+                        spacing: 6
 
-                    Symbol {
-                        name: "clock.badge.exclamationmark"
-                        size: 16
-                        color: Colors.orange
-                    }
-                    Label {
-                        Layout.maximumWidth: root.formWidth - 22
-                        text: "La sessione è scaduta: accedi di nuovo."
-                        textFormat: Text.PlainText
-                        color: Colors.orangeText
-                        wrapMode: Text.Wrap
+                        Symbol {
+                            name: "clock.badge.exclamationmark"
+                            size: 16
+                            color: Colors.orange
+                        }
+                        Label {
+                            Layout.maximumWidth: root.formWidth - 22
+                            text: "La sessione è scaduta: accedi di nuovo."
+                            textFormat: Text.PlainText
+                            color: Colors.orangeText
+                            wrapMode: Text.Wrap
+                        }
                     }
                 }
 
@@ -165,25 +170,31 @@ Item {
                     Layout.fillWidth: true
                     spacing: 8
 
-                    LoginTextField {
+                    Loader {
                         Layout.fillWidth: true
-                        visible: form.mode === LoginController.Invite
-                        login: form
-                        field: LoginController.Code
-                        placeholderText: "Codice di invito, per esempio ABCD-EFGH"
-                        font.family: "monospace"
-                        text: form.code
-                        onTextEdited: form.code = text
-                        inputMethodHints: Qt.ImhPreferUppercase | Qt.ImhNoPredictiveText
+                        active: form.mode === LoginController.Invite
+                        visible: active
+                        sourceComponent: LoginTextField {
+                            login: form
+                            field: LoginController.Code
+                            placeholderText: "Codice di invito, per esempio ABCD-EFGH"
+                            font.family: "monospace"
+                            text: form.code
+                            onTextEdited: form.code = text
+                            inputMethodHints: Qt.ImhPreferUppercase | Qt.ImhNoPredictiveText
+                        }
                     }
-                    LoginTextField {
+                    Loader {
                         Layout.fillWidth: true
-                        visible: form.mode !== LoginController.SignIn
-                        login: form
-                        field: LoginController.Name
-                        placeholderText: "Nome e cognome"
-                        text: form.name
-                        onTextEdited: form.name = text
+                        active: form.mode !== LoginController.SignIn
+                        visible: active
+                        sourceComponent: LoginTextField {
+                            login: form
+                            field: LoginController.Name
+                            placeholderText: "Nome e cognome"
+                            text: form.name
+                            onTextEdited: form.name = text
+                        }
                     }
                     LoginTextField {
                         Layout.fillWidth: true
@@ -205,39 +216,51 @@ Item {
                         text: form.password
                         onTextEdited: form.password = text
                     }
-                    LoginTextField {
+                    Loader {
                         Layout.fillWidth: true
-                        visible: form.mode === LoginController.Request
-                        login: form
-                        field: LoginController.Company
-                        placeholderText: "Azienda (facoltativa)"
-                        text: form.company
-                        onTextEdited: form.company = text
+                        active: form.mode === LoginController.Request
+                        visible: active
+                        sourceComponent: LoginTextField {
+                            login: form
+                            field: LoginController.Company
+                            placeholderText: "Azienda (facoltativa)"
+                            text: form.company
+                            onTextEdited: form.company = text
+                        }
                     }
-                    MessageEditor {
+                    Loader {
                         Layout.fillWidth: true
-                        visible: form.mode === LoginController.Request
-                        login: form
+                        active: form.mode === LoginController.Request
+                        visible: active
+                        sourceComponent: MessageEditor {
+                            login: form
+                        }
                     }
-                    LoginTextField {
+                    Loader {
                         Layout.fillWidth: true
-                        visible: form.mode !== LoginController.SignIn
-                        login: form
-                        field: LoginController.NewPassword
-                        secure: true
-                        placeholderText: "Scegli una password (almeno 8 caratteri)"
-                        text: form.newPassword
-                        onTextEdited: form.newPassword = text
+                        active: form.mode !== LoginController.SignIn
+                        visible: active
+                        sourceComponent: LoginTextField {
+                            login: form
+                            field: LoginController.NewPassword
+                            secure: true
+                            placeholderText: "Scegli una password (almeno 8 caratteri)"
+                            text: form.newPassword
+                            onTextEdited: form.newPassword = text
+                        }
                     }
-                    LoginTextField {
+                    Loader {
                         Layout.fillWidth: true
-                        visible: form.mode !== LoginController.SignIn
-                        login: form
-                        field: LoginController.Confirmation
-                        secure: true
-                        placeholderText: "Ripeti la password"
-                        text: form.confirmation
-                        onTextEdited: form.confirmation = text
+                        active: form.mode !== LoginController.SignIn
+                        visible: active
+                        sourceComponent: LoginTextField {
+                            login: form
+                            field: LoginController.Confirmation
+                            secure: true
+                            placeholderText: "Ripeti la password"
+                            text: form.confirmation
+                            onTextEdited: form.confirmation = text
+                        }
                     }
                 }
 
@@ -282,39 +305,43 @@ Item {
                             verticalAlignment: Text.AlignVCenter
                             elide: Text.ElideRight
                         }
-                        BusyIndicator {
+                        Loader {
                             anchors.centerIn: parent
-                            width: 18
-                            height: 18
-                            visible: form.isWorking
-                            running: visible
-                            palette.dark: "white"
+                            active: form.isWorking
+                            sourceComponent: BusyIndicator {
+                                width: 18
+                                height: 18
+                                palette.dark: "white"
+                            }
                         }
                     }
                 }
 
                 // The link stands on its own, so the keyboard and assistive technology
                 // reach it as they reach the sentence.
-                ColumnLayout {
-                    objectName: "privacyNote"
+                Loader {
                     Layout.fillWidth: true
-                    visible: form.mode === LoginController.Request
-                    spacing: 2
+                    active: form.mode === LoginController.Request
+                    visible: active
+                    sourceComponent: ColumnLayout {
+                        objectName: "privacyNote"
+                        spacing: 2
 
-                    Label {
-                        Layout.fillWidth: true
-                        text: "Inviando la richiesta crei un account cliente."
-                        textFormat: Text.PlainText
-                        font.pixelSize: Typography.caption
-                        color: Colors.secondaryText
-                        horizontalAlignment: Text.AlignHCenter
-                        wrapMode: Text.Wrap
-                    }
-                    TextLink {
-                        Layout.alignment: Qt.AlignHCenter
-                        text: "Informativa sulla privacy"
-                        font.pixelSize: Typography.caption
-                        onActivated: Links.open(form.privacyURL)
+                        Label {
+                            Layout.fillWidth: true
+                            text: "Inviando la richiesta crei un account cliente."
+                            textFormat: Text.PlainText
+                            font.pixelSize: Typography.caption
+                            color: Colors.secondaryText
+                            horizontalAlignment: Text.AlignHCenter
+                            wrapMode: Text.Wrap
+                        }
+                        TextLink {
+                            Layout.alignment: Qt.AlignHCenter
+                            text: "Informativa sulla privacy"
+                            font.pixelSize: Typography.caption
+                            onActivated: Links.open(form.privacyURL)
+                        }
                     }
                 }
 

@@ -14,8 +14,20 @@ Item {
         id: signOut
         model: root.model
     }
-    SignOutConfirmation {
-        controller: signOut
+    // Made on the first question, not before the window's first frame; it then answers
+    // the later ones itself.
+    Loader {
+        id: confirmation
+        active: false
+        sourceComponent: SignOutConfirmation {
+            controller: signOut
+            opensAtOnce: true
+        }
+    }
+    Connections {
+        target: signOut
+        enabled: !confirmation.active
+        function onConfirmationRequested() { confirmation.active = true }
     }
 
     ColumnLayout {
