@@ -11,8 +11,11 @@
 #include "theme/ChatBackdrop.h"
 #include "theme/ControlsStyle.h"
 #include "theme/Palette.h"
+#include "theme/PaintedTextureCache.h"
 #include "theme/PhotoCache.h"
+#include "theme/ShapePainting.h"
 #include "theme/SvgPath.h"
+#include "theme/Symbols.h"
 #include "theme/Theme.h"
 
 #include <QBuffer>
@@ -20,6 +23,7 @@
 #include <QMetaEnum>
 #include <QMutex>
 #include <QNetworkAccessManager>
+#include <QPainter>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlNetworkAccessManagerFactory>
@@ -68,6 +72,52 @@ double contrast(const QColor &one, const QColor &other)
     const double first = luminance(one);
     const double second = luminance(other);
     return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+QString qmlBoolean(bool value)
+{
+    return value ? u"true"_s : u"false"_s;
+}
+
+// A white window showing what `items` describes in QML, drawn once.
+std::unique_ptr<QQuickWindow> shownWindow(QQmlEngine &engine, const QString &items)
+{
+    QQmlComponent component(&engine);
+    component.setData((u"import QtQuick\nimport Quillo\n"
+                       "Window { width: 260; height: 120; color: \"white\"; visible: true\n"_s
+                       + items + u"\n}"_s)
+                          .toUtf8(),
+                      QUrl());
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(component.create()));
+    if (!window)
+        qWarning().noquote() << component.errorString();
+    else if (!QTest::qWaitForWindowExposed(window.get()))
+        window.reset();
+    return window;
+}
+
+// The window's picture next to the same painted directly by `paint` on white; empty if
+// they match, allowing antialiased edges a few steps of difference.
+QString pictureDifference(QQuickWindow *window, const std::function<void(QPainter &)> &paint)
+{
+    const QImage shown = window->grabWindow().convertToFormat(QImage::Format_ARGB32);
+    QImage expected(shown.size(), QImage::Format_ARGB32);
+    expected.fill(Qt::white);
+    {
+        QPainter painter(&expected);
+        paint(painter);
+    }
+    constexpr int tolerance = 3;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb one = shown.pixel(x, y), other = expected.pixel(x, y);
+            if (std::abs(qRed(one) - qRed(other)) > tolerance || std::abs(qGreen(one) - qGreen(other)) > tolerance
+                || std::abs(qBlue(one) - qBlue(other)) > tolerance)
+                return u"at %1,%2: %3 shown, %4 painted"_s.arg(x).arg(y).arg(QColor(one).name(),
+                                                                          QColor(other).name());
+        }
+    }
+    return {};
 }
 
 // Every address the engine's network was asked for, from whichever thread asked.
@@ -132,6 +182,13 @@ private Q_SLOTS:
     void bubbleColourChange_data();
     void bubbleColourChange();
     void bubbleFadeTurnsFromWhereItIs();
+    void bubblePicture_data();
+    void bubblePicture();
+    void symbolPicture_data();
+    void symbolPicture();
+    void picturesAreShared_data();
+    void picturesAreShared();
+    void fadeKeepsFewPictures();
     void backdropDots_data();
     void backdropDots();
     void initials_data();
@@ -356,6 +413,149 @@ void TestTheme::bubbleFadeTurnsFromWhereItIs()
     QVERIFY2(near(bubble.color(), 4, 223, 28), qPrintable(bubble.color().name()));
     fade->setCurrentTime(400);
     QCOMPARE(bubble.color(), QColor(Qt::green));
+}
+
+void TestTheme::bubblePicture_data()
+{
+    QTest::addColumn<bool>("isMine");
+    QTest::addColumn<bool>("cutsCorner");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QColor>("fill");
+    QTest::addColumn<QColor>("border");
+    QTest::addColumn<double>("borderWidth");
+
+    const QColor blue(0x2B, 0x6C, 0xE0);
+    const QColor grey(0xEE, 0xEE, 0xF0);
+    const QColor faint = QColor::fromRgbF(0, 0, 0, 0.07f);
+    // One line of text: the radius of 17 shrinks to half the height.
+    QTest::newRow("mine, last, one line") << true << true << QSize(200, 30) << blue << faint << 0.5;
+    QTest::newRow("theirs, last, one line") << false << true << QSize(200, 34) << grey << faint << 0.5;
+    QTest::newRow("mine, inside, one line") << true << false << QSize(160, 30) << blue << faint << 0.5;
+    QTest::newRow("theirs, inside, tall") << false << false << QSize(220, 100) << grey << faint << 0.5;
+    QTest::newRow("mine, last, tall") << true << true << QSize(220, 100) << blue << faint << 0.5;
+    QTest::newRow("theirs, last, tall") << false << true << QSize(220, 100) << grey << faint << 0.5;
+    // Narrower than two corners: the width clamps the radius.
+    QTest::newRow("mine, last, narrow") << true << true << QSize(30, 90) << blue << faint << 0.5;
+    QTest::newRow("theirs, inside, small") << false << false << QSize(22, 18) << grey << QColor(Qt::transparent)
+                                           << 0.0;
+    QTest::newRow("outlined") << true << true << QSize(180, 60) << blue << QColor(0xFF, 0xC1, 0x07) << 2.0;
+    QTest::newRow("see-through") << false << true << QSize(120, 50) << QColor::fromRgbF(0.9f, 0.1f, 0.1f, 0.5f)
+                                 << QColor(Qt::transparent) << 0.0;
+}
+
+// The bubble, pieced together from a small picture, looks as the whole outline painted.
+void TestTheme::bubblePicture()
+{
+    QFETCH(bool, isMine);
+    QFETCH(bool, cutsCorner);
+    QFETCH(QSize, size);
+    QFETCH(QColor, fill);
+    QFETCH(QColor, border);
+    QFETCH(double, borderWidth);
+
+    QQmlEngine engine;
+    engine.addImportPath(u"qrc:/"_s);
+    const auto window = shownWindow(engine, u"BubbleBackground { x: 10; y: 10; width: %1; height: %2;"
+                                             " isMine: %3; cutsCorner: %4; radius: 17; cut: 9; color: \"%5\";"
+                                             " borderColor: \"%6\"; borderWidth: %7 }"_s
+                                                .arg(size.width())
+                                                .arg(size.height())
+                                                .arg(qmlBoolean(isMine), qmlBoolean(cutsCorner),
+                                                     fill.name(QColor::HexArgb), border.name(QColor::HexArgb))
+                                                .arg(borderWidth));
+    QVERIFY(window);
+    const QString difference = pictureDifference(window.get(), [&](QPainter &painter) {
+        painter.translate(10, 10);
+        paintShape(&painter, BubbleShape{isMine, cutsCorner, 17, 9}.path(QRectF(QPointF(), size)), fill, border,
+                   borderWidth);
+    });
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void TestTheme::symbolPicture_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QColor>("color");
+
+    QTest::newRow("tick, stroked") << u"checkmark"_s << QSize(14, 14) << QColor(0x2B, 0x6C, 0xE0);
+    QTest::newRow("filled") << u"xmark.circle.fill"_s << QSize(16, 16) << QColor(0x33, 0x33, 0x33);
+    QTest::newRow("wide, centred") << u"gearshape"_s << QSize(40, 22) << QColor(0x80, 0x20, 0x20);
+    QTest::newRow("large") << u"person.3.fill"_s << QSize(64, 64) << QColor(0x10, 0x90, 0x40);
+}
+
+void TestTheme::symbolPicture()
+{
+    QFETCH(QString, name);
+    QFETCH(QSize, size);
+    QFETCH(QColor, color);
+
+    QQmlEngine engine;
+    engine.addImportPath(u"qrc:/"_s);
+    const auto window = shownWindow(engine, u"SymbolItem { x: 10; y: 10; width: %1; height: %2; name: \"%3\";"
+                                             " color: \"%4\" }"_s.arg(size.width())
+                                                .arg(size.height())
+                                                .arg(name, color.name()));
+    QVERIFY(window);
+    const Symbols::Symbol symbol = Symbols::symbol(name);
+    QVERIFY(!symbol.path.isEmpty());
+    const QString difference = pictureDifference(window.get(), [&](QPainter &painter) {
+        painter.translate(10, 10);
+        Symbols::paint(&painter, symbol, size, color);
+    });
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void TestTheme::picturesAreShared_data()
+{
+    QTest::addColumn<QString>("items");
+    QTest::addColumn<int>("textures");
+
+    const QString symbol = u"SymbolItem { width: 16; height: 16; name: \"checkmark\"; color: \"%1\" }"_s;
+    const QString bubble = u"BubbleBackground { width: %1; height: %2; isMine: %3; cutsCorner: %4;"
+                           " radius: 17; cut: 9; color: \"#2b6ce0\" }"_s;
+    const auto bubbles = [&bubble](QSize one, QSize other, bool isMine = true, bool otherIsMine = true,
+                                   bool cuts = true) {
+        return bubble.arg(one.width()).arg(one.height()).arg(qmlBoolean(isMine), qmlBoolean(cuts)) + u"\n"_s
+               + bubble.arg(other.width()).arg(other.height()).arg(qmlBoolean(otherIsMine), qmlBoolean(cuts));
+    };
+    QTest::newRow("symbols alike") << symbol.arg(u"#333333"_s) + u"\n"_s + symbol.arg(u"#333333"_s) << 1;
+    QTest::newRow("symbols of two colours") << symbol.arg(u"#333333"_s) + u"\n"_s + symbol.arg(u"#2b6ce0"_s) << 2;
+    QTest::newRow("bubbles of two widths") << bubbles({200, 60}, {90, 60}) << 1;
+    QTest::newRow("tall bubbles of two heights") << bubbles({200, 60}, {200, 95}) << 1;
+    QTest::newRow("one-line bubbles of two heights") << bubbles({200, 30}, {200, 32}) << 2;
+    QTest::newRow("mine and theirs, cut") << bubbles({200, 60}, {200, 60}, true, false) << 2;
+    QTest::newRow("mine and theirs, inside a run") << bubbles({200, 60}, {200, 60}, true, false, false) << 1;
+}
+
+// Items that look alike show one texture between them.
+void TestTheme::picturesAreShared()
+{
+    QFETCH(QString, items);
+    QFETCH(int, textures);
+
+    QQmlEngine engine;
+    engine.addImportPath(u"qrc:/"_s);
+    const auto window = shownWindow(engine, u"Column { "_s + items + u" }"_s);
+    QVERIFY(window);
+    QVERIFY(!window->grabWindow().isNull());
+    QCOMPARE(PaintedTextureCache::size(window.get()), textures);
+}
+
+// Every step of a colour fade paints another picture; only the recent ones are kept.
+void TestTheme::fadeKeepsFewPictures()
+{
+    QQmlEngine engine;
+    engine.addImportPath(u"qrc:/"_s);
+    const auto window = shownWindow(engine, u"BubbleBackground { width: 100; height: 60; radius: 17 }"_s);
+    QVERIFY(window);
+    QQuickItem *bubble = window->contentItem()->childItems().constFirst();
+    for (int step = 0; step <= 200; ++step) {
+        bubble->setProperty("color", QColor(step, 0, 255 - step));
+        QVERIFY(!window->grabWindow().isNull());
+    }
+    QVERIFY2(PaintedTextureCache::size(window.get()) <= 64, qPrintable(QString::number(PaintedTextureCache::size(window.get()))));
+    QCOMPARE(window->grabWindow().pixelColor(50, 30), QColor(200, 0, 55));
 }
 
 void TestTheme::backdropDots_data()
