@@ -32,41 +32,44 @@ PaintedTextureItem::PaintedTextureItem(QQuickItem *parent)
 
 QSGNode *PaintedTextureItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
 {
-    if (width() <= 0 || height() <= 0) {
-        delete oldNode;
+    QQuickWindow *view = window();
+    const qreal pixelRatio = view->effectiveDevicePixelRatio();
+    const Picture shown = width() > 0 && height() > 0 ? picture(pixelRatio) : Picture();
+    auto *node = static_cast<PaintedTextureNode *>(oldNode);
+    std::shared_ptr<QSGTexture> texture = node && node->key == shown.key ? node->texture : nullptr;
+    if (!texture && !shown.pieces.isEmpty())
+        texture = PaintedTextureCache::texture(view, shown.key, shown.pixelSize, pixelRatio, shown.paint);
+    if (!texture) {
+        delete node;
         return nullptr;
     }
-    QQuickWindow *view = window();
-    const Picture shown = picture(view->effectiveDevicePixelRatio());
-    auto *node = static_cast<PaintedTextureNode *>(oldNode);
-    if (!node)
-        node = new PaintedTextureNode;
-    if (!node->texture || node->key != shown.key) {
-        node->texture = PaintedTextureCache::texture(view, shown.key, shown.pixelSize,
-                                                     view->effectiveDevicePixelRatio(), shown.paint);
-        node->key = node->texture ? shown.key : QByteArray();
+    // A renderer may place pieces added to a node it already draws without the item's
+    // position (the software one does): another number of pieces makes another node.
+    if (node && node->childCount() != shown.pieces.size()) {
+        delete node;
+        node = nullptr;
     }
+    const bool made = !node;
+    if (made)
+        node = new PaintedTextureNode;
+    node->key = shown.key;
+    node->texture = texture;
 
     QSGNode *child = node->firstChild();
-    if (node->texture) {
-        for (const Piece &piece : shown.pieces) {
-            auto *image = static_cast<QSGImageNode *>(child);
-            if (!image) {
-                image = view->createImageNode();
-                image->setOwnsTexture(false);
-                node->appendChildNode(image);
-            }
-            image->setTexture(node->texture.get());
-            image->setFiltering(shown.filtering);
-            image->setSourceRect(piece.source);
-            image->setRect(piece.target);
-            child = image->nextSibling();
+    for (const Piece &piece : shown.pieces) {
+        QSGImageNode *image = nullptr;
+        if (made) {
+            image = view->createImageNode();
+            image->setOwnsTexture(false);
+            node->appendChildNode(image);
+        } else {
+            image = static_cast<QSGImageNode *>(child);
+            child = child->nextSibling();
         }
-    }
-    while (child) {
-        QSGNode *next = child->nextSibling();
-        delete child;
-        child = next;
+        image->setTexture(texture.get());
+        image->setFiltering(shown.filtering);
+        image->setSourceRect(piece.source);
+        image->setRect(piece.target);
     }
     return node;
 }

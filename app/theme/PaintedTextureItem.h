@@ -27,7 +27,7 @@ protected:
         QByteArray key; // everything that changes the texture's pixels
         QSize pixelSize;
         PaintedTextureCache::Painter paint;
-        QList<Piece> pieces;
+        QList<Piece> pieces; // none for nothing to show
         QSGTexture::Filtering filtering = QSGTexture::Linear;
     };
 

@@ -30,6 +30,9 @@ void SymbolItem::setColor(const QColor &color)
 
 PaintedTextureItem::Picture SymbolItem::picture(qreal devicePixelRatio) const
 {
+    // Nothing for a name the set lacks.
+    if (Symbols::symbol(m_name).path.isEmpty())
+        return {};
     const QSizeF size = this->size();
     Picture picture;
     picture.key = PaintedTextureCache::key('s', size.width(), size.height(), m_color.rgba64(), devicePixelRatio);
@@ -39,7 +42,8 @@ PaintedTextureItem::Picture SymbolItem::picture(qreal devicePixelRatio) const
     picture.paint = [name = m_name, color = m_color, size](QPainter &painter) {
         Symbols::paint(&painter, Symbols::symbol(name), size, color);
     };
-    picture.pieces = {{QRectF(QPointF(), picture.pixelSize), QRectF(QPointF(), QSizeF(picture.pixelSize) / devicePixelRatio)}};
+    const QSizeF shownSize = QSizeF(picture.pixelSize) / devicePixelRatio;
+    picture.pieces = {{QRectF(QPointF(), picture.pixelSize), QRectF(QPointF(), shownSize)}};
     picture.filtering = smooth() ? QSGTexture::Linear : QSGTexture::Nearest;
     return picture;
 }
