@@ -28,7 +28,8 @@ using Painter = std::function<void(QPainter &)>;
 std::shared_ptr<QSGTexture> texture(QQuickWindow *window, const QByteArray &key, QSize pixelSize,
                                     qreal devicePixelRatio, const Painter &paint);
 
-// How many textures `window` holds: those shown and the recent ones.
+// How many textures `window` holds: those shown and the recent ones. Asked where the
+// window is rendered, or while its render thread waits.
 qsizetype size(QQuickWindow *window);
 
 // A key made of plain values, byte for byte; `kind` keeps the keys of different
