@@ -671,15 +671,26 @@ QVariant TimelineModel::data(const QModelIndex &index, int role) const
     case UnreadTextRole:
         return row.entry.asUnread() ? unreadText(row.entry.asUnread()->count) : QString();
     case ReactionsRole:
-        // A list on every row: the list view hands a message's row on to a day or the
-        // unread divider, whose bubble reads it once more on its way out.
         return row.reactions;
     default:
         break;
     }
+    // The list hands a message's row on to a day or the unread divider, whose bubble
+    // reads the message roles once more on its way out: they read empty, each with its
+    // type, as for a message with nothing in it.
+    static const TimelineMessage noMessage;
     const TimelineMessage *message = row.entry.asMessage();
-    if (!message)
-        return {};
+    if (!message) {
+        switch (role) {
+        case RichTextRole:
+        case TimeLabelRole:
+        case FullDateRole:
+        case SpokenRole:
+            return QString();
+        default:
+            message = &noMessage;
+        }
+    }
     switch (role) {
     case ClientIDRole:
         return message->clientID;

@@ -7,10 +7,10 @@ import QtQuick.Controls.Fusion.impl
 T.BusyIndicator {
     id: control
 
-    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
-                            implicitContentWidth + leftPadding + rightPadding)
-    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
-                             implicitContentHeight + topPadding + bottomPadding)
+    // Fusion's 28 with its 6 on each side; a fixed size, since the padding follows the
+    // size the control is given.
+    implicitWidth: 40
+    implicitHeight: 40
 
     padding: Math.round(Math.min(width, height) * 0.15)
 

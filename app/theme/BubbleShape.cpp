@@ -5,10 +5,42 @@
 #include <QPainter>
 
 #include <chrono>
+#include <cmath>
 
 namespace {
 
 constexpr std::chrono::milliseconds fadeDuration{400};
+
+// How the bubble's picture covers one side of the item. Longer than two corners and a
+// pixel, the picture is that long and its middle pixel is stretched; otherwise it is
+// as long as the item.
+struct Side {
+    double length;     // of the item
+    int corner;        // device pixels kept at each end
+    qreal pixelRatio;
+
+    bool stretched() const { return length * pixelRatio > 2 * corner + 1; }
+    int pixels() const { return stretched() ? 2 * corner + 1 : int(std::ceil(length * pixelRatio)); }
+    // The length the shape is painted over.
+    double painted() const { return stretched() ? pixels() / pixelRatio : length; }
+
+    struct Span {
+        double sourceStart, sourceLength, targetStart, targetLength;
+    };
+    QList<Span> spans() const
+    {
+        if (!stretched())
+            return {{0, double(pixels()), 0, pixels() / pixelRatio}};
+        const double end = corner / pixelRatio;
+        QList<Span> spans;
+        if (corner > 0)
+            spans.append({0, double(corner), 0, end});
+        spans.append({double(corner), 1, end, length - 2 * end});
+        if (corner > 0)
+            spans.append({corner + 1.0, double(corner), length - end, end});
+        return spans;
+    }
+};
 
 } // namespace
 
@@ -44,7 +76,7 @@ QPainterPath BubbleShape::path(const QRectF &rect) const
 }
 
 BubbleBackground::BubbleBackground(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : PaintedTextureItem(parent)
 {
     setAntialiasing(true);
 }
@@ -126,7 +158,41 @@ void BubbleBackground::setBorderWidth(double width)
     change(m_borderWidth, width);
 }
 
-void BubbleBackground::paint(QPainter *painter)
+PaintedTextureItem::Picture BubbleBackground::picture(qreal devicePixelRatio) const
 {
-    paintShape(painter, m_shape.path(boundingRect()), m_color, m_borderColor, m_borderWidth);
+    // The radius the item's size allows, kept in the picture however short its sides.
+    BubbleShape shape = m_shape;
+    shape.radius = std::min({m_shape.radius, width() * 0.5, height() * 0.5});
+    // Without a cut both sides are alike, and so is the cut off.
+    if (!shape.cutsCorner) {
+        shape.isMine = false;
+        shape.cut = 0;
+    }
+    const int corner = int(std::ceil(std::max({shape.radius, shape.cut, 0.0}) * devicePixelRatio));
+    const Side across{width(), corner, devicePixelRatio};
+    const Side down{height(), corner, devicePixelRatio};
+    const bool bordered = m_borderWidth > 0 && m_borderColor.alpha() > 0;
+    const QRgba64 border = bordered ? m_borderColor.rgba64() : QRgba64();
+    const double borderWidth = bordered ? m_borderWidth : 0.0;
+    // A stretched side's length does not change the picture.
+    const double paintedWidth = across.stretched() ? 0.0 : across.length;
+    const double paintedHeight = down.stretched() ? 0.0 : down.length;
+
+    Picture picture;
+    picture.key = PaintedTextureCache::key('b', shape.isMine, shape.cutsCorner, shape.radius, shape.cut,
+                                           m_color.rgba64(), border, borderWidth, devicePixelRatio, paintedWidth,
+                                           paintedHeight);
+    picture.pixelSize = QSize(across.pixels(), down.pixels());
+    picture.paint = [shape, fill = m_color, borderColor = m_borderColor, borderWidth,
+                     rect = QRectF(0, 0, across.painted(), down.painted())](QPainter &painter) {
+        paintShape(&painter, shape.path(rect), fill, borderColor, borderWidth);
+    };
+    // Pixel for pixel: the stretched middle pieces must not blend with the corners.
+    picture.filtering = QSGTexture::Nearest;
+    for (const Side::Span &row : down.spans()) {
+        for (const Side::Span &column : across.spans())
+            picture.pieces.append({QRectF(column.sourceStart, row.sourceStart, column.sourceLength, row.sourceLength),
+                                   QRectF(column.targetStart, row.targetStart, column.targetLength, row.targetLength)});
+    }
+    return picture;
 }

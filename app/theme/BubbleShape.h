@@ -1,8 +1,9 @@
 #pragma once
 
+#include "theme/PaintedTextureItem.h"
+
 #include <QColor>
 #include <QPainterPath>
-#include <QQuickPaintedItem>
 #include <QRectF>
 #include <QVariantAnimation>
 #include <QtQml/qqmlregistration.h>
@@ -22,8 +23,9 @@ struct BubbleShape {
 // A bubble filled with one colour, optionally outlined along its inner edge. With
 // `fades` on, a new colour is reached in a short fade, `color` reading the colour on
 // the way; the animation is made on the first fade, so a list of bubbles that never
-// change colour carries none.
-class BubbleBackground : public QQuickPaintedItem
+// change colour carries none. Drawn in nine pieces of a picture the size of its corners,
+// the middle ones stretched, so bubbles of one look share it whatever their size.
+class BubbleBackground : public PaintedTextureItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -56,11 +58,12 @@ public:
     double borderWidth() const { return m_borderWidth; }
     void setBorderWidth(double width);
 
-    void paint(QPainter *painter) override;
-
 Q_SIGNALS:
     void shapeChanged();
     void fadesChanged();
+
+protected:
+    Picture picture(qreal devicePixelRatio) const override;
 
 private:
     template<typename T>

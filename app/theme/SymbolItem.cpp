@@ -2,11 +2,10 @@
 
 #include "theme/Symbols.h"
 
-#include <QPainter>
-#include <QPen>
+#include <cmath>
 
 SymbolItem::SymbolItem(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : PaintedTextureItem(parent)
 {
     setAntialiasing(true);
 }
@@ -29,19 +28,22 @@ void SymbolItem::setColor(const QColor &color)
     Q_EMIT colorChanged();
 }
 
-void SymbolItem::paint(QPainter *painter)
+PaintedTextureItem::Picture SymbolItem::picture(qreal devicePixelRatio) const
 {
-    const Symbols::Symbol symbol = Symbols::symbol(m_name);
-    if (symbol.path.isEmpty())
-        return;
-    const double side = std::min(width(), height());
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->translate((width() - side) / 2, (height() - side) / 2);
-    painter->scale(side / Symbols::gridSize, side / Symbols::gridSize);
-    if (symbol.strokeWidth > 0) {
-        QPen pen(m_color, symbol.strokeWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-        painter->strokePath(symbol.path, pen);
-    } else {
-        painter->fillPath(symbol.path, m_color);
-    }
+    // Nothing for a name the set lacks.
+    if (Symbols::symbol(m_name).path.isEmpty())
+        return {};
+    const QSizeF size = this->size();
+    Picture picture;
+    picture.key = PaintedTextureCache::key('s', size.width(), size.height(), m_color.rgba64(), devicePixelRatio);
+    picture.key += m_name.toUtf8();
+    picture.pixelSize = QSize(int(std::ceil(size.width() * devicePixelRatio)),
+                              int(std::ceil(size.height() * devicePixelRatio)));
+    picture.paint = [name = m_name, color = m_color, size](QPainter &painter) {
+        Symbols::paint(&painter, Symbols::symbol(name), size, color);
+    };
+    const QSizeF shownSize = QSizeF(picture.pixelSize) / devicePixelRatio;
+    picture.pieces = {{QRectF(QPointF(), picture.pixelSize), QRectF(QPointF(), shownSize)}};
+    picture.filtering = smooth() ? QSGTexture::Linear : QSGTexture::Nearest;
+    return picture;
 }

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "theme/PaintedTextureItem.h"
+
 #include <QColor>
-#include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
 // One symbol of the program's own set, painted in one colour and scaled to the item.
 // Painted with antialiasing, so no multisampled window is needed for smooth edges.
-class SymbolItem : public QQuickPaintedItem
+class SymbolItem : public PaintedTextureItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -21,11 +22,12 @@ public:
     QColor color() const { return m_color; }
     void setColor(const QColor &color);
 
-    void paint(QPainter *painter) override;
-
 Q_SIGNALS:
     void nameChanged();
     void colorChanged();
+
+protected:
+    Picture picture(qreal devicePixelRatio) const override;
 
 private:
     QString m_name;

@@ -4,6 +4,9 @@
 
 #include <QFile>
 #include <QHash>
+#include <QMutex>
+#include <QPainter>
+#include <QPen>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -11,7 +14,10 @@ namespace Symbols {
 
 Symbol symbol(const QString &name)
 {
+    // Painted on the render thread of every window.
+    static QMutex mutex;
     static QHash<QString, Symbol> loaded;
+    QMutexLocker lock(&mutex);
     if (const auto found = loaded.constFind(name); found != loaded.constEnd())
         return *found;
 
@@ -27,6 +33,20 @@ Symbol symbol(const QString &name)
     symbol.path.setFillRule(Qt::OddEvenFill);
     loaded.insert(name, symbol);
     return symbol;
+}
+
+void paint(QPainter *painter, const Symbol &symbol, QSizeF size, const QColor &color)
+{
+    const double side = std::min(size.width(), size.height());
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->translate((size.width() - side) / 2, (size.height() - side) / 2);
+    painter->scale(side / gridSize, side / gridSize);
+    if (symbol.strokeWidth > 0) {
+        QPen pen(color, symbol.strokeWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        painter->strokePath(symbol.path, pen);
+    } else {
+        painter->fillPath(symbol.path, color);
+    }
 }
 
 } // namespace Symbols

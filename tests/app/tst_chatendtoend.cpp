@@ -16,6 +16,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -283,13 +284,14 @@ void TestChatEndToEnd::followsTheTypingRowAndTheReply()
     QTRY_VERIFY(view->property("contentHeight").toDouble() > view->height() && settledAtBottom());
 
     // The client starts typing: the row shows above the composer, while it lasts.
-    QQuickItem *typing = ui.waitFor([&] { return ui.named(u"typingRow"_s); });
+    // Made while it lasts: gone with the reply.
+    QPointer<QQuickItem> typing = ui.waitFor([&] { return ui.named(u"typingRow"_s); });
     QVERIFY(typing);
     const auto aboveComposer = [&](QQuickItem *item) {
         const qreal bottom = item->mapToScene(QPointF(0, item->height())).y();
         return bottom <= composer->mapToScene(QPointF(0, 0)).y() + 1;
     };
-    QTRY_VERIFY(typing->isVisible() && settledAtBottom() && aboveComposer(typing));
+    QTRY_VERIFY(typing && typing->isVisible() && settledAtBottom() && aboveComposer(typing));
 
     // The reply: in view, not counted as new below.
     const QString myID = model->session()->me()->id;

@@ -11,8 +11,11 @@
 #include "theme/ChatBackdrop.h"
 #include "theme/ControlsStyle.h"
 #include "theme/Palette.h"
+#include "theme/PaintedTextureCache.h"
 #include "theme/PhotoCache.h"
+#include "theme/ShapePainting.h"
 #include "theme/SvgPath.h"
+#include "theme/Symbols.h"
 #include "theme/Theme.h"
 
 #include <QBuffer>
@@ -20,6 +23,7 @@
 #include <QMetaEnum>
 #include <QMutex>
 #include <QNetworkAccessManager>
+#include <QPainter>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlNetworkAccessManagerFactory>
@@ -68,6 +72,73 @@ double contrast(const QColor &one, const QColor &other)
     const double first = luminance(one);
     const double second = luminance(other);
     return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+// A bubble's outline: its colour and width.
+using Border = std::pair<QColor, double>;
+
+QString qmlBoolean(bool value)
+{
+    return value ? u"true"_s : u"false"_s;
+}
+
+// A white window showing what `items` describes in QML.
+class ShownItems
+{
+public:
+    explicit ShownItems(const QString &items)
+    {
+        m_engine.addImportPath(u"qrc:/"_s);
+        QQmlComponent component(&m_engine);
+        component.setData((u"import QtQuick\nimport Quillo\n"
+                           "Window { width: 260; height: 120; color: \"white\"; visible: true\n"_s
+                           + items + u"\n}"_s)
+                              .toUtf8(),
+                          QUrl());
+        m_window.reset(qobject_cast<QQuickWindow *>(component.create()));
+        if (!m_window)
+            qWarning().noquote() << component.errorString();
+        else if (!QTest::qWaitForWindowExposed(m_window.get()))
+            m_window.reset();
+    }
+
+    // Null if it could not be shown.
+    QQuickWindow *window() const { return m_window.get(); }
+
+private:
+    QQmlEngine m_engine;
+    std::unique_ptr<QQuickWindow> m_window;
+};
+
+// What shows `item` at 10,10 in a white window.
+QString placed(const QString &item)
+{
+    return u"Item { x: 10; y: 10; "_s + item + u" }"_s;
+}
+
+// How the window differs from what `paint` paints at 10,10 on white: empty if alike,
+// allowing antialiased edges a few steps of difference.
+QString differenceFromPainted(QQuickWindow *window, const std::function<void(QPainter &)> &paint)
+{
+    const QImage grabbed = window->grabWindow().convertToFormat(QImage::Format_ARGB32);
+    QImage expected(grabbed.size(), QImage::Format_ARGB32);
+    expected.fill(Qt::white);
+    {
+        QPainter painter(&expected);
+        painter.translate(10, 10);
+        paint(painter);
+    }
+    constexpr int tolerance = 3;
+    for (int y = 0; y < grabbed.height(); ++y) {
+        for (int x = 0; x < grabbed.width(); ++x) {
+            const QRgb one = grabbed.pixel(x, y), other = expected.pixel(x, y);
+            if (std::abs(qRed(one) - qRed(other)) > tolerance || std::abs(qGreen(one) - qGreen(other)) > tolerance
+                || std::abs(qBlue(one) - qBlue(other)) > tolerance)
+                return u"at %1,%2: %3 shown, %4 painted"_s.arg(x).arg(y).arg(QColor(one).name(),
+                                                                          QColor(other).name());
+        }
+    }
+    return {};
 }
 
 // Every address the engine's network was asked for, from whichever thread asked.
@@ -132,6 +203,15 @@ private Q_SLOTS:
     void bubbleColourChange_data();
     void bubbleColourChange();
     void bubbleFadeTurnsFromWhereItIs();
+    void bubblePicture_data();
+    void bubblePicture();
+    void bubbleFollowsItsSize_data();
+    void bubbleFollowsItsSize();
+    void symbolPicture_data();
+    void symbolPicture();
+    void picturesAreShared_data();
+    void picturesAreShared();
+    void fadeKeepsFewPictures();
     void backdropDots_data();
     void backdropDots();
     void initials_data();
@@ -356,6 +436,169 @@ void TestTheme::bubbleFadeTurnsFromWhereItIs()
     QVERIFY2(near(bubble.color(), 4, 223, 28), qPrintable(bubble.color().name()));
     fade->setCurrentTime(400);
     QCOMPARE(bubble.color(), QColor(Qt::green));
+}
+
+void TestTheme::bubblePicture_data()
+{
+    QTest::addColumn<bool>("isMine");
+    QTest::addColumn<bool>("cutsCorner");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QColor>("fill");
+    QTest::addColumn<Border>("border");
+
+    const QColor blue(0x2B, 0x6C, 0xE0);
+    const QColor grey(0xEE, 0xEE, 0xF0);
+    const Border faint(QColor::fromRgbF(0, 0, 0, 0.07f), 0.5);
+    const Border none(Qt::transparent, 0.0);
+    // One line of text: the radius of 17 shrinks to half the height.
+    QTest::newRow("mine, last, one line") << true << true << QSize(200, 30) << blue << faint;
+    QTest::newRow("theirs, last, one line") << false << true << QSize(200, 34) << grey << faint;
+    QTest::newRow("mine, inside, one line") << true << false << QSize(160, 30) << blue << faint;
+    QTest::newRow("theirs, inside, tall") << false << false << QSize(220, 100) << grey << faint;
+    QTest::newRow("mine, last, tall") << true << true << QSize(220, 100) << blue << faint;
+    QTest::newRow("theirs, last, tall") << false << true << QSize(220, 100) << grey << faint;
+    // Narrower than two corners: the width clamps the radius.
+    QTest::newRow("mine, last, narrow") << true << true << QSize(30, 90) << blue << faint;
+    QTest::newRow("theirs, inside, small") << false << false << QSize(22, 18) << grey << none;
+    QTest::newRow("outlined") << true << true << QSize(180, 60) << blue << Border(QColor(0xFF, 0xC1, 0x07), 2.0);
+    QTest::newRow("see-through") << false << true << QSize(120, 50) << QColor::fromRgbF(0.9f, 0.1f, 0.1f, 0.5f)
+                                 << none;
+}
+
+// The bubble, pieced together from a small picture, looks as the whole outline painted.
+void TestTheme::bubblePicture()
+{
+    QFETCH(bool, isMine);
+    QFETCH(bool, cutsCorner);
+    QFETCH(QSize, size);
+    QFETCH(QColor, fill);
+    QFETCH(Border, border);
+
+    const QString item = u"BubbleBackground { width: %1; height: %2; isMine: %3; cutsCorner: %4; radius: 17;"
+                         " cut: 9; color: \"%5\"; borderColor: \"%6\"; borderWidth: %7 }"_s
+                             .arg(size.width())
+                             .arg(size.height())
+                             .arg(qmlBoolean(isMine), qmlBoolean(cutsCorner), fill.name(QColor::HexArgb),
+                                  border.first.name(QColor::HexArgb))
+                             .arg(border.second);
+    const ShownItems shown(placed(item));
+    QVERIFY(shown.window());
+    const QString difference = differenceFromPainted(shown.window(), [&](QPainter &painter) {
+        paintShape(&painter, BubbleShape{isMine, cutsCorner, 17, 9}.path(QRectF(QPointF(), size)), fill,
+                   border.first, border.second);
+    });
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+// A bubble that grows from one line to several, or from nothing, is redrawn whole.
+void TestTheme::bubbleFollowsItsSize_data()
+{
+    QTest::addColumn<QSize>("from");
+    QTest::addColumn<QSize>("to");
+
+    QTest::newRow("one line to three") << QSize(200, 30) << QSize(200, 80);
+    QTest::newRow("three lines to one") << QSize(200, 80) << QSize(120, 30);
+    QTest::newRow("from nothing") << QSize(0, 0) << QSize(150, 60);
+}
+
+void TestTheme::bubbleFollowsItsSize()
+{
+    QFETCH(QSize, from);
+    QFETCH(QSize, to);
+
+    const ShownItems shown(placed(u"BubbleBackground { width: %1; height: %2; isMine: true; cutsCorner: true;"
+                                  " radius: 17; cut: 9; color: \"#2b6ce0\" }"_s.arg(from.width())
+                                      .arg(from.height())));
+    QVERIFY(shown.window());
+    QVERIFY(!shown.window()->grabWindow().isNull());
+    auto *bubble = shown.window()->contentItem()->childItems().constFirst()->childItems().constFirst();
+    bubble->setSize(to);
+    const QString difference = differenceFromPainted(shown.window(), [&](QPainter &painter) {
+        paintShape(&painter, BubbleShape{true, true, 17, 9}.path(QRectF(QPointF(), to)), QColor(0x2B, 0x6C, 0xE0),
+                   Qt::transparent, 0.0);
+    });
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void TestTheme::symbolPicture_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QColor>("color");
+
+    QTest::newRow("tick, stroked") << u"checkmark"_s << QSize(14, 14) << QColor(0x2B, 0x6C, 0xE0);
+    QTest::newRow("filled") << u"xmark.circle.fill"_s << QSize(16, 16) << QColor(0x33, 0x33, 0x33);
+    QTest::newRow("wide, centred") << u"gearshape"_s << QSize(40, 22) << QColor(0x80, 0x20, 0x20);
+    QTest::newRow("large") << u"person.3.fill"_s << QSize(64, 64) << QColor(0x10, 0x90, 0x40);
+}
+
+void TestTheme::symbolPicture()
+{
+    QFETCH(QString, name);
+    QFETCH(QSize, size);
+    QFETCH(QColor, color);
+
+    const Symbols::Symbol symbol = Symbols::symbol(name);
+    QVERIFY(!symbol.path.isEmpty());
+    const QString item = u"SymbolItem { width: %1; height: %2; name: \"%3\"; color: \"%4\" }"_s.arg(size.width())
+                             .arg(size.height())
+                             .arg(name, color.name());
+    const ShownItems shown(placed(item));
+    QVERIFY(shown.window());
+    const QString difference = differenceFromPainted(shown.window(), [&](QPainter &painter) {
+        Symbols::paint(&painter, symbol, size, color);
+    });
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void TestTheme::picturesAreShared_data()
+{
+    QTest::addColumn<QString>("items");
+    QTest::addColumn<int>("textures");
+
+    const QString symbol = u"SymbolItem { width: 16; height: 16; name: \"checkmark\"; color: \"%1\" }"_s;
+    const QString bubble = u"BubbleBackground { width: %1; height: %2; isMine: %3; cutsCorner: %4;"
+                           " radius: 17; cut: 9; color: \"#2b6ce0\" }"_s;
+    const auto bubbles = [&bubble](QSize one, QSize other, bool isMine = true, bool otherIsMine = true,
+                                   bool cuts = true) {
+        return bubble.arg(one.width()).arg(one.height()).arg(qmlBoolean(isMine), qmlBoolean(cuts)) + u"\n"_s
+               + bubble.arg(other.width()).arg(other.height()).arg(qmlBoolean(otherIsMine), qmlBoolean(cuts));
+    };
+    QTest::newRow("symbols alike") << symbol.arg(u"#333333"_s) + u"\n"_s + symbol.arg(u"#333333"_s) << 1;
+    QTest::newRow("symbols of two colours") << symbol.arg(u"#333333"_s) + u"\n"_s + symbol.arg(u"#2b6ce0"_s) << 2;
+    QTest::newRow("bubbles of two widths") << bubbles({200, 60}, {90, 60}) << 1;
+    QTest::newRow("tall bubbles of two heights") << bubbles({200, 60}, {200, 95}) << 1;
+    QTest::newRow("one-line bubbles of two heights") << bubbles({200, 30}, {200, 32}) << 2;
+    QTest::newRow("mine and theirs, cut") << bubbles({200, 60}, {200, 60}, true, false) << 2;
+    QTest::newRow("mine and theirs, inside a run") << bubbles({200, 60}, {200, 60}, true, false, false) << 1;
+}
+
+// Items that look alike show one texture between them.
+void TestTheme::picturesAreShared()
+{
+    QFETCH(QString, items);
+    QFETCH(int, textures);
+
+    const ShownItems shown(u"Column { "_s + items + u" }"_s);
+    QVERIFY(shown.window());
+    QVERIFY(!shown.window()->grabWindow().isNull());
+    QCOMPARE(PaintedTextureCache::size(shown.window()), textures);
+}
+
+// Every step of a colour fade paints another picture; only the recent ones are kept.
+void TestTheme::fadeKeepsFewPictures()
+{
+    const ShownItems shown(u"BubbleBackground { width: 100; height: 60; radius: 17 }"_s);
+    QQuickWindow *window = shown.window();
+    QVERIFY(window);
+    QQuickItem *bubble = window->contentItem()->childItems().constFirst();
+    for (int step = 0; step <= 200; ++step) {
+        bubble->setProperty("color", QColor(step, 0, 255 - step));
+        QVERIFY(!window->grabWindow().isNull());
+    }
+    const qsizetype kept = PaintedTextureCache::size(window);
+    QVERIFY2(kept <= 64, qPrintable(QString::number(kept)));
+    QCOMPARE(window->grabWindow().pixelColor(50, 30), QColor(200, 0, 55));
 }
 
 void TestTheme::backdropDots_data()

@@ -94,6 +94,7 @@ private Q_SLOTS:
     void followsTheChange();
     void authorsSharingAClientIdentifier();
     void unreadDividerIsFixedOnce();
+    void otherRowsReadMessageRolesEmpty();
     void newCountAndTyping();
     void rowsHoldTheRecentMessages();
     void quotesReachBeyondTheRows();
@@ -313,6 +314,36 @@ void TestTimelineModel::unreadDividerIsFixedOnce()
     QVERIFY(model.indexOfKey(TimelineModel::unreadKey) >= 0);
     model.clearUnreadMarker();
     QCOMPARE(model.indexOfKey(TimelineModel::unreadKey), -1);
+}
+
+// A day or the divider, read through a message's roles (as a reused row does on its
+// way out), gives each role empty but with the type a message gives it: QML assigns
+// nothing else to the bubble's properties.
+void TestTimelineModel::otherRowsReadMessageRolesEmpty()
+{
+    ChatFixture fixture;
+    QVERIFY(fixture.start(7, 7, 3));
+    TimelineModel model;
+    show(model, fixture);
+    const QModelIndex divider = model.index(model.indexOfKey(TimelineModel::unreadKey));
+    QModelIndex message;
+    for (int row = 0; row < model.rowCount() && !message.isValid(); ++row) {
+        if (model.data(model.index(row), TimelineModel::KindRole).toInt() == int(TimelineModel::Message))
+            message = model.index(row);
+    }
+    QVERIFY(divider.isValid() && message.isValid());
+
+    const QHash<int, QByteArray> roles = model.roleNames();
+    for (auto role = roles.cbegin(); role != roles.cend(); ++role) {
+        const QVariant given = model.data(message, role.key());
+        if (role.key() == TimelineModel::DayLabelRole || role.key() == TimelineModel::UnreadTextRole)
+            continue;
+        const QVariant empty = model.data(divider, role.key());
+        QVERIFY2(empty.metaType() == given.metaType(), role.value().constData());
+        if (role.key() != TimelineModel::KeyRole && role.key() != TimelineModel::KindRole
+            && role.key() != TimelineModel::ReactionsRole && role.key() != TimelineModel::DeliveryRole)
+            QVERIFY2(empty == QVariant(given.metaType()), role.value().constData());
+    }
 }
 
 void TestTimelineModel::newCountAndTyping()

@@ -70,6 +70,11 @@ Item {
         name: "ChatView"
         when: windowShown
 
+        // A broken binding is a fault even where the screen still looks right.
+        function init() {
+            failOnWarning(/Binding loop|TypeError|ReferenceError|Unable to assign/)
+        }
+
         function openChat(messages, cached, readUpTo) {
             const fixture = createTemporaryObject(fixtureComponent, root)
             verify(fixture.start(messages, cached, readUpTo === undefined ? -1 : readUpTo))
@@ -85,6 +90,16 @@ Item {
         function settle(list) {
             tryVerify(() => !list.view.moving && !list.view.flicking, 2000)
             wait(300) // let the follow animation run out
+        }
+
+        // The first frame makes only the rows in view; once it is out, rows beyond the
+        // view are made too, so that scrolling finds them ready.
+        function test_rowsBeyondTheViewFollowTheFirstFrame() {
+            const chat = openChat(60, 60)
+            const above = () => Array.from(chat.view.contentItem.children).filter(
+                              (row) => row.objectName.startsWith("row-")
+                                       && row.y + row.height < chat.view.contentY).length
+            tryVerify(() => above() > 0)
         }
 
         function test_followsNewMessagesAtTheBottom() {
@@ -120,7 +135,7 @@ Item {
             const inset = chat.list.bottomInset
             if (data.growth === "typing") {
                 chat.fixture.typing("u2", true)
-                tryVerify(() => findChild(chat.body, "typingRow").visible)
+                tryVerify(() => findChild(chat.body, "typingRow") !== null)
             } else if (data.growth === "lines") {
                 for (let i = 0; i < 4; ++i)
                     keyClick(Qt.Key_Return, Qt.ShiftModifier)

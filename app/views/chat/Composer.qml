@@ -28,37 +28,48 @@ Item {
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 14; rightMargin: 14; bottomMargin: 10 }
         spacing: 6
 
-        Label {
-            objectName: "overLimit"
+        // The warnings and the banner are made while they show; an empty loader takes
+        // no room in the column.
+        Loader {
             Layout.alignment: Qt.AlignRight
-            visible: text.length > 0
-            text: root.controller.overLimitText
-            textFormat: Text.PlainText
-            font.pixelSize: Typography.caption
-            color: Colors.redText
-            leftPadding: 6
-            rightPadding: 6
-            background: GlassBackground { radius: 6 }
+            active: root.controller.overLimitText.length > 0
+            visible: active
+            sourceComponent: Label {
+                objectName: "overLimit"
+                text: root.controller.overLimitText
+                textFormat: Text.PlainText
+                font.pixelSize: Typography.caption
+                color: Colors.redText
+                leftPadding: 6
+                rightPadding: 6
+                background: GlassBackground { radius: 6 }
+            }
         }
-        Label {
-            objectName: "editFailure"
+        Loader {
             Layout.alignment: Qt.AlignRight
-            visible: text.length > 0
-            text: root.controller.failure
-            textFormat: Text.PlainText
-            font.pixelSize: Typography.caption
-            color: Colors.redText
-            leftPadding: 6
-            rightPadding: 6
-            background: GlassBackground { radius: 6 }
+            active: root.controller.failure.length > 0
+            visible: active
+            sourceComponent: Label {
+                objectName: "editFailure"
+                text: root.controller.failure
+                textFormat: Text.PlainText
+                font.pixelSize: Typography.caption
+                color: Colors.redText
+                leftPadding: 6
+                rightPadding: 6
+                background: GlassBackground { radius: 6 }
+            }
         }
-        ComposerBanner {
+        Loader {
             Layout.fillWidth: true
-            visible: root.controller.hasBanner
-            isEditing: root.controller.isEditing
-            title: root.controller.bannerTitle
-            text: root.controller.bannerText
-            onCancel: root.controller.cancel()
+            active: root.controller.hasBanner
+            visible: active
+            sourceComponent: ComposerBanner {
+                isEditing: root.controller.isEditing
+                title: root.controller.bannerTitle
+                text: root.controller.bannerText
+                onCancel: root.controller.cancel()
+            }
         }
         RowLayout {
             Layout.fillWidth: true

@@ -43,6 +43,10 @@ Item {
 
     // The list has taken its first place: at the bottom or the unread divider.
     property bool placed: false
+    // The room above and below the view kept in made rows (Qt's own default), once the
+    // first frame is out.
+    readonly property int keptBeyondView: 320
+    property bool buffered: false
     // Scrolled since the list last settled; our own placing does not count.
     property bool scrolled: false
     property bool placing: false
@@ -413,6 +417,8 @@ Item {
         // Rows scrolled away are kept and reused: messages arriving fast then cost no
         // new rows, and no garbage to collect.
         reuseItems: true
+        // The first frame makes only the rows in view; those kept beyond it follow.
+        cacheBuffer: list.buffered ? list.keptBeyondView : 0
         onContentYChanged: {
             if (list.placing)
                 return
@@ -465,11 +471,14 @@ Item {
         header: Column {
             width: view.width
 
-            TypingRow {
-                objectName: "typingRow"
-                visible: text.length > 0
+            // Made only while someone is typing.
+            Loader {
+                active: list.timeline.typingText.length > 0
                 x: 18 + (list.timeline.isGroup ? 34 : 0)
-                text: list.timeline.typingText
+                sourceComponent: TypingRow {
+                    objectName: "typingRow"
+                    text: list.timeline.typingText
+                }
             }
             Item {
                 objectName: "fondo"
@@ -477,42 +486,51 @@ Item {
                 height: 1
             }
         }
+        // Only the one line that shows is made.
         footer: Item {
             width: view.width
             height: list.timeline.hasMoreHistory || list.timeline.count > 0 ? 40 : 0
 
-            BusyIndicator {
+            Loader {
                 anchors.centerIn: parent
-                width: 20
-                height: 20
-                visible: list.timeline.hasMoreHistory && list.timeline.isLoadingOlder
-                running: visible
+                active: list.timeline.hasMoreHistory && list.timeline.isLoadingOlder
+                sourceComponent: BusyIndicator {
+                    width: 20
+                    height: 20
+                    running: true
+                }
             }
-            LinkButton {
+            Loader {
                 anchors.centerIn: parent
-                visible: list.timeline.hasMoreHistory && !list.timeline.isLoadingOlder
-                text: "Carica i messaggi precedenti"
-                pixelSize: Typography.callout
-                onClicked: list.timeline.loadOlder()
+                active: list.timeline.hasMoreHistory && !list.timeline.isLoadingOlder
+                sourceComponent: LinkButton {
+                    text: "Carica i messaggi precedenti"
+                    pixelSize: Typography.callout
+                    onClicked: list.timeline.loadOlder()
+                }
             }
-            Label {
+            Loader {
                 anchors.centerIn: parent
-                visible: !list.timeline.hasMoreHistory && list.timeline.count > 0
-                text: "Inizio della conversazione"
-                textFormat: Text.PlainText
-                font.pixelSize: Typography.caption
-                color: Colors.tertiaryText
+                active: !list.timeline.hasMoreHistory && list.timeline.count > 0
+                sourceComponent: Label {
+                    text: "Inizio della conversazione"
+                    textFormat: Text.PlainText
+                    font.pixelSize: Typography.caption
+                    color: Colors.tertiaryText
+                }
             }
         }
     }
 
-    ContentUnavailable {
+    Loader {
         anchors.centerIn: parent
         anchors.verticalCenterOffset: -list.bottomInset / 2
-        visible: list.timeline.count === 0 && !list.timeline.hasMoreHistory
-        symbol: "bubble.left.and.bubble.right"
-        title: "Ancora nessun messaggio"
-        description: list.timeline.emptyDescription
+        active: list.timeline.count === 0 && !list.timeline.hasMoreHistory
+        sourceComponent: ContentUnavailable {
+            symbol: "bubble.left.and.bubble.right"
+            title: "Ancora nessun messaggio"
+            description: list.timeline.emptyDescription
+        }
     }
 
     // One ring for the whole list, on the message the keyboard is in.
@@ -547,6 +565,19 @@ Item {
         if (index >= 0)
             scrollTo(index, ListView.End, false)
         placed = true
+    }
+
+    // After the frame that first shows the placed list; told while that frame is still
+    // being made, so a timer, which also dies with the list.
+    Connections {
+        target: list.Window.window
+        enabled: list.placed && !list.buffered
+        function onAfterAnimating() { bufferer.start() }
+    }
+    Timer {
+        id: bufferer
+        interval: 0
+        onTriggered: list.buffered = true
     }
 
     // Once the rows exist; a timer rather than a deferred call, so that nothing runs

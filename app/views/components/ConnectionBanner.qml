@@ -6,6 +6,8 @@ import Quillo
 // One line on the session's connection: what is wrong, the countdown to the next
 // attempt and a retry. Nothing at all while online. The bar style sits on the banner
 // colour above the chat; the inline style is the bare line in the secondary colour.
+// Its line is made only while there is something to say, so a chat opened online
+// carries none of it.
 Item {
     id: root
 
@@ -16,61 +18,73 @@ Item {
 
     readonly property bool isBar: style === ConnectionBanner.Bar
 
-    visible: status.kind !== ConnectionStatusModel.Online
-    implicitWidth: row.implicitWidth + (isBar ? 28 : 0)
-    implicitHeight: visible ? row.implicitHeight + (isBar ? 14 : 0) : 0
+    readonly property bool hasNews: connection.kind !== ConnectionStatusModel.Online
+
+    visible: hasNews
+    implicitWidth: line.item ? line.item.implicitWidth + (isBar ? 28 : 0) : 0
+    implicitHeight: line.item ? line.item.implicitHeight + (isBar ? 14 : 0) : 0
 
     ConnectionStatusModel {
-        id: status
+        id: connection
         session: root.session
     }
 
-    Rectangle {
+    Loader {
+        id: line
         anchors.fill: parent
-        visible: root.isBar
-        color: Colors.banner
-        Rectangle {
-            anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-            height: 1
-            color: Colors.separator
-        }
-    }
+        active: root.hasNews
+        sourceComponent: Item {
+            implicitWidth: row.implicitWidth
+            implicitHeight: row.implicitHeight
 
-    RowLayout {
-        id: row
-        anchors.fill: parent
-        anchors.leftMargin: root.isBar ? 14 : 0
-        anchors.rightMargin: root.isBar ? 14 : 0
-        spacing: 8
+            Rectangle {
+                anchors.fill: parent
+                visible: root.isBar
+                color: Colors.banner
+                Rectangle {
+                    anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                    height: 1
+                    color: Colors.separator
+                }
+            }
 
-        BusyIndicator {
-            Layout.preferredWidth: 16
-            Layout.preferredHeight: 16
-            visible: status.kind === ConnectionStatusModel.Connecting
-            running: visible
-        }
-        Symbol {
-            visible: status.kind !== ConnectionStatusModel.Connecting
-            name: "wifi.exclamationmark"
-            size: 14
-            color: root.isBar ? Colors.text : Colors.secondaryText
-        }
-        Label {
-            objectName: "bannerText"
-            Layout.fillWidth: root.isBar
-            text: status.text
-            textFormat: Text.PlainText
-            font.pixelSize: Typography.callout
-            color: root.isBar ? Colors.text : Colors.secondaryText
-            elide: Text.ElideRight
-        }
-        LinkButton {
-            objectName: "bannerAction"
-            visible: status.actionTitle.length > 0
-            text: status.actionTitle
-            pixelSize: Typography.callout
-            color: root.isBar ? Colors.bannerLink : Colors.link
-            onClicked: status.retry()
+            RowLayout {
+                id: row
+                anchors.fill: parent
+                anchors.leftMargin: root.isBar ? 14 : 0
+                anchors.rightMargin: root.isBar ? 14 : 0
+                spacing: 8
+
+                BusyIndicator {
+                    Layout.preferredWidth: 16
+                    Layout.preferredHeight: 16
+                    visible: connection.kind === ConnectionStatusModel.Connecting
+                    running: visible
+                }
+                Symbol {
+                    visible: connection.kind !== ConnectionStatusModel.Connecting
+                    name: "wifi.exclamationmark"
+                    size: 14
+                    color: root.isBar ? Colors.text : Colors.secondaryText
+                }
+                Label {
+                    objectName: "bannerText"
+                    Layout.fillWidth: root.isBar
+                    text: connection.text
+                    textFormat: Text.PlainText
+                    font.pixelSize: Typography.callout
+                    color: root.isBar ? Colors.text : Colors.secondaryText
+                    elide: Text.ElideRight
+                }
+                LinkButton {
+                    objectName: "bannerAction"
+                    visible: connection.actionTitle.length > 0
+                    text: connection.actionTitle
+                    pixelSize: Typography.callout
+                    color: root.isBar ? Colors.bannerLink : Colors.link
+                    onClicked: connection.retry()
+                }
+            }
         }
     }
 }
