@@ -176,9 +176,12 @@ private:
 
 // Opening, from making the screen to its first frame: rounds alternate between the
 // subjects, so a machine busy with other work weighs on both alike; a first round
-// warms up (compiles the QML, fills the caches) and is not counted. Medians of the
-// time to the frame and of the UI thread's own work in it: the first also holds the
-// wait for the window's next frame, which for a quick subject is most of it.
+// warms up (compiles the QML, fills the caches) and is not counted. Medians. Watching
+// for the frame, the loop spins, as the first figure has always been taken; waiting
+// for it without spinning, the UI thread's time is its own work, without the wait for
+// the window's next frame, which for a quick subject is most of the first figure.
+enum class Wait { Spinning, Sleeping };
+
 double threadMSecs()
 {
     timespec now{};
@@ -186,35 +189,40 @@ double threadMSecs()
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
-QList<Opening> openingTimes(const QList<const Subject *> &subjects, QQmlEngine &engine, int rounds)
+QList<double> openingTimes(const QList<const Subject *> &subjects, QQmlEngine &engine, int rounds, Wait wait)
 {
     BenchWindow window(engine);
     QList<QList<double>> times(subjects.size());
-    QList<QList<double>> work(subjects.size());
     for (int round = -1; round < rounds; ++round) {
         for (qsizetype at = 0; at < subjects.size(); ++at) {
             QElapsedTimer timer;
             timer.start();
             const double workStart = threadMSecs();
             std::unique_ptr<QQuickItem> item = window.place(*subjects.at(at), engine);
-            // Waits without spinning, so the thread's time is its work.
+            bool drawn = false;
             QEventLoop untilDrawn;
-            auto connection = QObject::connect(&window, &QQuickWindow::frameSwapped, &untilDrawn, &QEventLoop::quit);
-            untilDrawn.exec();
-            if (round >= 0) {
-                times[at].append(double(timer.nsecsElapsed()) / 1e6);
-                work[at].append(threadMSecs() - workStart);
+            auto connection = QObject::connect(&window, &QQuickWindow::frameSwapped, [&] {
+                drawn = true;
+                untilDrawn.quit();
+            });
+            if (wait == Wait::Sleeping) {
+                untilDrawn.exec();
+            } else {
+                while (!drawn)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
             }
+            if (round >= 0)
+                times[at].append(wait == Wait::Sleeping ? threadMSecs() - workStart
+                                                        : double(timer.nsecsElapsed()) / 1e6);
             QObject::disconnect(connection);
             item.reset();
             spin(100);
         }
     }
-    QList<Opening> medians;
-    for (qsizetype at = 0; at < subjects.size(); ++at) {
-        std::sort(times[at].begin(), times[at].end());
-        std::sort(work[at].begin(), work[at].end());
-        medians.append({percentile(times.at(at), 0.5), percentile(work.at(at), 0.5)});
+    QList<double> medians;
+    for (QList<double> &subjectTimes : times) {
+        std::sort(subjectTimes.begin(), subjectTimes.end());
+        medians.append(percentile(subjectTimes, 0.5));
     }
     return medians;
 }
@@ -345,20 +353,19 @@ int main(int argc, char *argv[])
         }
         bareRowHeight = window.height() / rowsInView;
     }
-    const QList<Opening> openings = openingTimes({&bare, &screen}, engine, openingRounds);
+    const QList<double> openings = openingTimes({&bare, &screen}, engine, openingRounds, Wait::Spinning);
+    const QList<double> work = openingTimes({&bare, &screen}, engine, openingRounds, Wait::Sleeping);
     if (receiveSeconds == 0) {
-        std::printf("open, first frame (ms): bare list %.2f, chat screen %.2f, ratio %.2f\n",
-                    openings.at(0).frameMSecs, openings.at(1).frameMSecs,
-                    openings.at(1).frameMSecs / openings.at(0).frameMSecs);
-        std::printf("open, UI thread's work (ms): bare list %.2f, chat screen %.2f, ratio %.2f\n",
-                    openings.at(0).workMSecs, openings.at(1).workMSecs,
-                    openings.at(1).workMSecs / openings.at(0).workMSecs);
+        std::printf("open, first frame (ms): bare list %.2f, chat screen %.2f, ratio %.2f\n", openings.at(0),
+                    openings.at(1), openings.at(1) / openings.at(0));
+        std::printf("open, UI thread's work (ms): bare list %.2f, chat screen %.2f, ratio %.2f\n", work.at(0),
+                    work.at(1), work.at(1) / work.at(0));
         return 0;
     }
     Figures base = measure(bare, engine, receiveSeconds);
     Figures ours = measure(screen, engine, receiveSeconds);
-    base.open = openings.at(0);
-    ours.open = openings.at(1);
+    base.open = {openings.at(0), work.at(0)};
+    ours.open = {openings.at(1), work.at(1)};
 
     std::printf("rows in view: %.1f in each (the bare list's %.1f px high)\n", windowSize.height() / bareRowHeight, bareRowHeight);
 
