@@ -37,6 +37,8 @@ Item {
 
         BusyIndicator {
             Layout.alignment: Qt.AlignHCenter
+            Layout.preferredWidth: 28
+            Layout.preferredHeight: 28
             running: true
         }
         Label {
