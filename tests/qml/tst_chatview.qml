@@ -65,15 +65,11 @@ Item {
         id: metrics
     }
 
-    TestCase {
+    GuardedTestCase {
         id: test
         name: "ChatView"
         when: windowShown
 
-        // A broken binding is a fault even where the screen still looks right.
-        function init() {
-            failOnWarning(/Binding loop|TypeError|ReferenceError|Unable to assign/)
-        }
 
         function openChat(messages, cached, readUpTo) {
             const fixture = createTemporaryObject(fixtureComponent, root)

@@ -5,7 +5,7 @@ import QuilloTest
 
 // The sign-in screen as the user meets it: its three modes, the keyboard focus, the
 // message placeholder, the notice of an expired session and the advanced options.
-TestCase {
+GuardedTestCase {
     id: testCase
 
     name: "LoginView"
@@ -36,7 +36,7 @@ TestCase {
         LoginView { width: 1100; height: 720 }
     }
 
-    function init() { fixture.start() }
+    function prepare() { fixture.start() }
 
     function makeView() {
         const view = createTemporaryObject(loginComponent, testCase, { model: fixture.model })

@@ -6,7 +6,7 @@ import QuilloTest
 
 // The small screens of the root view as the user meets them: the connecting screen's
 // way out, which asks first when messages waiting to be sent would be lost.
-TestCase {
+GuardedTestCase {
     id: testCase
 
     name: "RootViews"

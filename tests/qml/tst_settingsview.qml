@@ -5,7 +5,7 @@ import QuilloTest
 
 // The settings as the user meets them: the three tabs, opening at login, the
 // notification switches and notice, the account rows and signing out.
-TestCase {
+GuardedTestCase {
     id: testCase
 
     name: "SettingsView"

@@ -90,7 +90,7 @@ Item {
         return null
     }
 
-    TestCase {
+    GuardedTestCase {
         name: "TicksView"
 
         function test_marks_data() {
@@ -120,7 +120,7 @@ Item {
         }
     }
 
-    TestCase {
+    GuardedTestCase {
         name: "AvatarView"
 
         function test_placeholder_data() {
@@ -165,7 +165,7 @@ Item {
         }
     }
 
-    TestCase {
+    GuardedTestCase {
         name: "Theme"
 
         function cleanup() { Theme.appTheme = AppTheme.System }
@@ -182,7 +182,7 @@ Item {
         }
     }
 
-    TestCase {
+    GuardedTestCase {
         name: "Popups"
         when: windowShown
 
@@ -238,7 +238,7 @@ Item {
         }
     }
 
-    TestCase {
+    GuardedTestCase {
         name: "DestructiveCommands"
         when: windowShown
 
@@ -268,7 +268,7 @@ Item {
         }
     }
 
-    TestCase {
+    GuardedTestCase {
         name: "ServerTexts"
         when: windowShown
 
@@ -321,7 +321,7 @@ Item {
         }
     }
 
-    TestCase {
+    GuardedTestCase {
         name: "FocusRing"
         when: windowShown
 
@@ -359,7 +359,7 @@ Item {
         }
     }
 
-    TestCase {
+    GuardedTestCase {
         name: "Accessibility"
         when: windowShown
 
@@ -404,7 +404,7 @@ Item {
         }
     }
 
-    TestCase {
+    GuardedTestCase {
         name: "Targets"
         when: windowShown
 

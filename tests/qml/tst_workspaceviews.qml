@@ -120,7 +120,7 @@ Item {
         return root.Overlay.overlay
     }
 
-    TestCase {
+    GuardedTestCase {
         name: "ConversationRow"
 
         function test_badge_data() {
@@ -168,7 +168,7 @@ Item {
         }
     }
 
-    TestCase {
+    GuardedTestCase {
         name: "PersonRow"
 
         function test_secondLine() {
@@ -183,7 +183,7 @@ Item {
         }
     }
 
-    TestCase {
+    GuardedTestCase {
         name: "Inspectors"
 
         function test_organization() {
@@ -239,7 +239,7 @@ Item {
     }
 
     // Sheets take keys: they need a shown window.
-    TestCase {
+    GuardedTestCase {
         name: "Sheets"
         when: windowShown
 
@@ -451,7 +451,7 @@ Item {
     }
 
     // Names and titles as a server may send them, markup included: shown as typed.
-    TestCase {
+    GuardedTestCase {
         name: "Markup"
         when: windowShown
 
