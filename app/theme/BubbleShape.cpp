@@ -78,7 +78,6 @@ QPainterPath BubbleShape::path(const QRectF &rect) const
 BubbleBackground::BubbleBackground(QQuickItem *parent)
     : PaintedTextureItem(parent)
 {
-    setAntialiasing(true);
 }
 
 template<typename T>

@@ -18,3 +18,16 @@ State of(const Delivery &delivery);
 QString label(State state);
 
 } // namespace DeliveryState
+
+// The states' words for the views, from the one place that holds them.
+class DeliveryStateWords : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(DeliveryWords)
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+
+    Q_INVOKABLE static QString label(DeliveryState::State state) { return DeliveryState::label(state); }
+};

@@ -7,7 +7,6 @@
 SymbolItem::SymbolItem(QQuickItem *parent)
     : PaintedTextureItem(parent)
 {
-    setAntialiasing(true);
 }
 
 void SymbolItem::setName(const QString &name)

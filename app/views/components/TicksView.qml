@@ -18,10 +18,7 @@ Item {
     implicitHeight: 11
 
     Accessible.role: Accessible.Graphic
-    Accessible.name: delivery === DeliveryState.Sending ? "Invio in corso"
-                   : delivery === DeliveryState.Sent ? "Inviato"
-                   : delivery === DeliveryState.Delivered ? "Consegnato"
-                   : delivery === DeliveryState.Read ? "Letto" : "Non inviato"
+    Accessible.name: DeliveryWords.label(delivery)
 
     Symbol {
         anchors.verticalCenter: parent.verticalCenter
