@@ -12,6 +12,7 @@
 #include "platform/QuickWindowHost.h"
 #include "platform/SingleInstance.h"
 #include "platform/TrayItem.h"
+#include "platform/ViewFiles.h"
 #include "platform/XdgAutostart.h"
 #include "support/PendingEvents.h"
 #include "theme/ControlsStyle.h"
@@ -86,14 +87,22 @@ bool QuilloApp::start()
         connect(m_instance.get(), &SingleInstance::activationRequested, this, [this] { m_model->showMainWindow(); });
     }
 
+    ControlsStyle::select();
+    m_engine = std::make_unique<QQmlEngine>();
+    m_engine->addImportPath(u"qrc:/"_s);
+    // Qt.quit() from the window ends the program as the tray and SIGTERM do: the loop
+    // ends, and aboutToQuit sends what waits and saves.
+    connect(m_engine.get(), &QQmlEngine::quit, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    m_windows = std::make_unique<QuickWindowHost>(m_engine.get());
+    // Qt Quick Controls and the window's own types load on the engine's thread while
+    // the rest is set up here.
+    m_windows->prepareMainWindow();
+
     m_preferences = std::make_unique<Preferences>();
     m_portal = std::make_unique<ColorSchemePortal>(bus);
     m_theme = std::make_unique<Theme>(m_preferences.get(), m_portal.get());
     Theme::setInstance(m_theme.get());
 
-    // Docks and task switchers find the window's icon by the desktop entry where the
-    // program is installed, and by the window's own icon where it is not.
-    QGuiApplication::setWindowIcon(programIcon());
     m_notifications = std::make_unique<FreedesktopNotifications>(
         bus, QStringLiteral(QUILLO_APP_ID),
         FreedesktopNotifications::iconFor(QStringLiteral(QUILLO_APP_ID), QCoreApplication::applicationDirPath()));
@@ -103,13 +112,6 @@ bool QuilloApp::start()
     m_system = std::make_unique<DesktopSystemEvents>();
     m_loginItem = m_options.loginItem ? m_options.loginItem() : std::make_unique<XdgAutostart>();
 
-    ControlsStyle::select();
-    m_engine = std::make_unique<QQmlEngine>();
-    m_engine->addImportPath(u"qrc:/"_s);
-    // Qt.quit() from the window ends the program as the tray and SIGTERM do: the loop
-    // ends, and aboutToQuit sends what waits and saves.
-    connect(m_engine.get(), &QQmlEngine::quit, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-    m_windows = std::make_unique<QuickWindowHost>(m_engine.get());
     AppModel::Services services;
     services.windows = m_windows.get();
     services.notifier = m_notifier.get();
@@ -124,6 +126,7 @@ bool QuilloApp::start()
         m_model = AppModel::live(std::move(services));
     }
     m_windows->setModel(m_model.get());
+    m_windows->prepare(ViewFiles::screen(m_model->screen()));
 
     connect(m_notifier.get(), &Notifier::replyRequested, m_windows.get(), &QuickWindowHost::showReplyWindow);
     connect(m_model.get(), &AppModel::settingsRequested, m_windows.get(), &QuickWindowHost::showSettingsWindow);
@@ -147,6 +150,10 @@ void QuilloApp::finishStart()
         return;
     if (QQuickWindow *window = m_windows->mainWindow())
         disconnect(window, nullptr, this, nullptr);
+    // Docks and task switchers find the window's icon by the desktop entry where the
+    // program is installed, and by the window's own icon where it is not. Reading it
+    // loads every image format plugin, so it follows the first frame too.
+    QGuiApplication::setWindowIcon(programIcon());
     m_system->followDesktop();
     showTray();
 }

@@ -1,7 +1,7 @@
 #include "platform/QuickWindowHost.h"
 
 #include "model/ReplyPrompt.h"
-
+#include "platform/ViewFiles.h"
 
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -9,6 +9,12 @@
 #include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString mainWindowFile = u"main/MainWindow.qml"_s;
+
+} // namespace
 
 QuickWindowHost::QuickWindowHost(QQmlEngine *engine, QObject *parent)
     : MainWindowHost(parent)
@@ -48,7 +54,8 @@ MainWindowHost::WindowState QuickWindowHost::mainWindowState() const
 
 QQuickWindow *QuickWindowHost::create(const QString &file, const QVariantMap &properties)
 {
-    QQmlComponent component(m_engine, QUrl(u"qrc:/Quillo/views/"_s + file));
+    // Made synchronously, this also finishes a load the window was prepared with.
+    QQmlComponent component(m_engine, ViewFiles::view(file));
     // A component that failed to load must not be made: Qt would crash instead.
     if (component.isError())
         qFatal("%s", qPrintable(component.errorString()));
@@ -82,9 +89,21 @@ bool QuickWindowHost::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
+void QuickWindowHost::prepareMainWindow()
+{
+    prepare(ViewFiles::view(mainWindowFile));
+}
+
+void QuickWindowHost::prepare(const QUrl &view)
+{
+    if (!m_window)
+        m_prepared.push_back(std::make_unique<QQmlComponent>(m_engine, view, QQmlComponent::Asynchronous));
+}
+
 void QuickWindowHost::createMainWindow()
 {
-    m_window = create(u"main/MainWindow.qml"_s, {{u"model"_s, QVariant::fromValue(m_model.data())}});
+    m_window = create(mainWindowFile, {{u"model"_s, QVariant::fromValue(m_model.data())}});
+    m_prepared.clear();
     m_lastVisibility = m_window->visibility();
     destroyOnClose(m_window);
     connect(m_window, &QWindow::visibilityChanged, this, [this](QWindow::Visibility visibility) {

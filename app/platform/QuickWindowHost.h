@@ -5,6 +5,10 @@
 #include <QPointer>
 #include <QQuickWindow>
 
+#include <memory>
+#include <vector>
+
+class QQmlComponent;
 class QQmlEngine;
 class ReplyPrompt;
 
@@ -21,6 +25,12 @@ public:
 
     // The application model every window is made with; set before the first window.
     void setModel(QObject *model) { m_model = model; }
+
+    // Start reading the main window's QML, or a view it will load, on the engine's
+    // loader thread while the program goes on: making the window then waits only for
+    // what is left.
+    void prepareMainWindow();
+    void prepare(const QUrl &view);
 
     bool isApplicationActive() const override;
     WindowState mainWindowState() const override;
@@ -47,6 +57,7 @@ private:
     static void bringForward(QQuickWindow *window);
 
     QQmlEngine *m_engine;
+    std::vector<std::unique_ptr<QQmlComponent>> m_prepared;
     QPointer<QObject> m_model;
     QPointer<QQuickWindow> m_window;
     QPointer<QQuickWindow> m_settings;

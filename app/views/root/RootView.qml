@@ -10,12 +10,7 @@ Item {
 
     required property AppModel model
 
-    readonly property url screenFile: Qt.resolvedUrl(
-        root.model.screen === AppModel.SignIn ? "../login/LoginView.qml"
-        : root.model.screen === AppModel.Connecting ? "ConnectingView.qml"
-        : root.model.screen === AppModel.ClientHome ? "../clienthome/ClientHomeView.qml"
-        : root.model.screen === AppModel.Workspace ? "../workspace/ConversationsView.qml"
-        : "UpgradeView.qml")
+    readonly property url screenFile: ViewFiles.screen(root.model.screen)
 
     // Once per screen: the file changes as the model arrives, before the view is
     // complete, and a second load would build the first screen twice.
