@@ -4,7 +4,8 @@
 //   xvfb-run -a scripts/with-secret-service build/bench/bench_startup
 // Three figures, each from the start of the process: the window mapped (its first
 // expose), its first drawing (the first frame swapped) and the resident memory 5 s
-// later. Every figure is the median of several runs, the programs taking turns.
+// later. Every figure is the median of several runs, the programs taking turns; every
+// ratio is the median of the runs' own ratios to the floor's run of the same turn.
 // The bench_startup of another build, given as an argument, runs its program beside
 // this one's in the same turns: before and after a change, side by side.
 
@@ -34,7 +35,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr int rounds = 9;
+constexpr int rounds = 15;
 constexpr int conversationCount = 1000;
 constexpr int messagesPerConversation = 200;
 constexpr auto settleTime = std::chrono::seconds(5);
@@ -232,7 +233,10 @@ int drive(int argc, char *argv[])
     }
     QList<QList<qint64>> mapped(programs.size()), frames(programs.size()), memory(programs.size());
     for (int round = 0; round < rounds; ++round) {
-        for (qsizetype i = 0; i < programs.size(); ++i) {
+        // The floor first, then the others forward and backward in turn: no program is
+        // always the one run just after it.
+        for (qsizetype turn = 0; turn < programs.size(); ++turn) {
+            const qsizetype i = turn == 0 || round % 2 == 0 ? turn : programs.size() - turn;
             const Program &program = programs.at(i);
             const Run run = runChild(program.bench, program.mode, program.home);
             mapped[i].append(run.mapped);
@@ -240,18 +244,23 @@ int drive(int argc, char *argv[])
             memory[i].append(run.rss);
         }
     }
-    const double baseMapped = double(median(mapped[0]));
-    const double baseFrame = double(median(frames[0]));
-    const double baseMemory = double(median(memory[0]));
+    // Each ratio is the median of the rounds' own ratios: a program and the floor share a
+    // round, and with it whatever else the machine was doing then.
+    const auto ratio = [](const QList<qint64> &values, const QList<qint64> &floor) {
+        QList<double> ratios;
+        for (qsizetype r = 0; r < values.size(); ++r)
+            ratios.append(floor.at(r) > 0 ? double(values.at(r)) / double(floor.at(r)) : 0.0);
+        std::sort(ratios.begin(), ratios.end());
+        return ratios.isEmpty() ? 0.0 : ratios.at(ratios.size() / 2);
+    };
     std::printf("%-36s %13s %6s %13s %6s %14s %6s\n", "program", "window mapped", "ratio", "first drawing",
                 "ratio", "RSS after 5 s", "ratio");
     for (qsizetype b = 1; b < benches.size(); ++b)
         std::printf("[%lld] %s\n", qlonglong(b), qPrintable(benches.at(b)));
     for (qsizetype i = 0; i < programs.size(); ++i) {
         std::printf("%-36s %10lld ms %6.2f %10lld ms %6.2f %10.1f MiB %6.2f\n", qPrintable(programs.at(i).name),
-                    median(mapped[i]), double(median(mapped[i])) / baseMapped, median(frames[i]),
-                    double(median(frames[i])) / baseFrame, double(median(memory[i])) / 1024.0,
-                    double(median(memory[i])) / baseMemory);
+                    median(mapped[i]), ratio(mapped[i], mapped[0]), median(frames[i]), ratio(frames[i], frames[0]),
+                    double(median(memory[i])) / 1024.0, ratio(memory[i], memory[0]));
     }
     return 0;
 }
