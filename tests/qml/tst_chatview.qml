@@ -419,6 +419,25 @@ Item {
             verify(field.activeFocus)
         }
 
+        // The view takes the model's changes once per frame: keys that come before it
+        // has caught up still reach the message last focused, not the row that showed
+        // its place a moment ago.
+        function test_focusFindsTheMessageBeforeTheViewCatchesUp() {
+            const chat = openChat(6, 6)
+            const timeline = chat.body.timeline
+            verify(chat.list.focusMessages())
+            const newest = timeline.data(timeline.index(0, 0), TimelineModel.KeyRole)
+            compare(chat.body.Window.activeFocusItem.objectName, "message-" + newest)
+            const field = findChild(chat.body, "composerField")
+            field.forceActiveFocus()
+            const back = () => chat.list.focusMessages()
+            timeline.rowsInserted.connect(back)
+            chat.fixture.receive("Eccomi", "u2")
+            tryCompare(timeline, "lastSeq", 7)
+            timeline.rowsInserted.disconnect(back)
+            compare(chat.body.Window.activeFocusItem.objectName, "message-" + newest)
+        }
+
         // A bubble takes its text's own width, its widest line or its last one with the
         // footer after it, up to the widest a bubble may get.
         function test_bubbleHugsItsText_data() {

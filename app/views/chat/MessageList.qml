@@ -175,6 +175,9 @@ Item {
     // Scrolls the row whole into view, above the composer, and gives its message the
     // focus.
     function focusIndex(index) {
+        // The view takes the model's changes once per frame: caught up first, so that the
+        // index names the row it shows.
+        view.forceLayout()
         let row = view.itemAtIndex(index)
         const top = row ? row.mapToItem(view, 0, 0).y : 0
         if (!row)
