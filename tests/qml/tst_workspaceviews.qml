@@ -48,15 +48,15 @@ Item {
     }
     Component {
         id: organizationComponent
-        OrganizationInspector { width: 290; height: 600 }
+        OrganizationDetails { width: 290; height: 600 }
     }
     Component {
         id: clientComponent
-        ClientInspector { width: 290; height: 600 }
+        ClientDetails { width: 290; height: 600 }
     }
     Component {
         id: groupComponent
-        GroupInspector { width: 290; height: 600 }
+        GroupDetails { width: 290; height: 600 }
     }
     Component {
         id: editorComponent

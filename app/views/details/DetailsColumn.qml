@@ -31,21 +31,21 @@ Rectangle {
 
     Component {
         id: group
-        GroupInspector {
+        GroupDetails {
             model: column.model
             conversationID: column.conversationID
         }
     }
     Component {
         id: client
-        ClientInspector {
+        ClientDetails {
             model: column.model
             clientID: column.clientID
         }
     }
     Component {
         id: organization
-        OrganizationInspector {
+        OrganizationDetails {
             model: column.model
         }
     }
