@@ -29,8 +29,9 @@ void SymbolItem::setColor(const QColor &color)
 
 PaintedTextureItem::Picture SymbolItem::picture(qreal devicePixelRatio) const
 {
+    const Symbols::Symbol symbol = Symbols::symbol(m_name);
     // Nothing for a name the set lacks.
-    if (Symbols::symbol(m_name).path.isEmpty())
+    if (symbol.path.isEmpty())
         return {};
     const QSizeF size = this->size();
     Picture picture;
@@ -38,8 +39,8 @@ PaintedTextureItem::Picture SymbolItem::picture(qreal devicePixelRatio) const
     picture.key += m_name.toUtf8();
     picture.pixelSize = QSize(int(std::ceil(size.width() * devicePixelRatio)),
                               int(std::ceil(size.height() * devicePixelRatio)));
-    picture.paint = [name = m_name, color = m_color, size](QPainter &painter) {
-        Symbols::paint(&painter, Symbols::symbol(name), size, color);
+    picture.paint = [symbol, color = m_color, size](QPainter &painter) {
+        Symbols::paint(&painter, symbol, size, color);
     };
     const QSizeF shownSize = QSizeF(picture.pixelSize) / devicePixelRatio;
     picture.pieces = {{QRectF(QPointF(), picture.pixelSize), QRectF(QPointF(), shownSize)}};
