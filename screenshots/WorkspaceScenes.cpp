@@ -202,7 +202,7 @@ void narrowWindow(Screenshots &camera)
     demo.window()->resize(demo.window()->minimumWidth(), 760);
     demo.take(u"workspace-narrow"_s);
     if (demo.press(u"inspectorToggle"_s))
-        demo.take(u"workspace-narrow-inspector"_s);
+        demo.take(u"workspace-narrow-details"_s);
 }
 
 void sidebarSearched(Screenshots &camera)
