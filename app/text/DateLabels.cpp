@@ -48,22 +48,26 @@ QString bestPattern(const QLocale &locale, const QString &skeleton)
     return pattern;
 }
 
+// ICU is handed the wall-clock time Qt finds in the zone, read as UTC: ICU knows no zone
+// that a rule in TZ or a fixed offset makes, and one zone engine keeps every label of a
+// date on the same day and hour.
 QString format(const QDateTime &date, const QString &skeleton, const QLocale &locale, const QTimeZone &zone)
 {
     thread_local QHash<QString, std::shared_ptr<icu::SimpleDateFormat>> formats;
-    const QString key = locale.name() + u'|' + skeleton + u'|' + QString::fromLatin1(zone.id());
+    const QString key = locale.name() + u'|' + skeleton;
     std::shared_ptr<icu::SimpleDateFormat> formatter = formats.value(key);
+    const QDateTime wallClock = date.toTimeZone(zone);
     if (!formatter) {
         UErrorCode status = U_ZERO_ERROR;
         formatter = std::make_shared<icu::SimpleDateFormat>(toICU(bestPattern(locale, skeleton)), icuLocale(locale),
                                                             status);
         if (U_FAILURE(status))
-            return date.toTimeZone(zone).toString(Qt::ISODate);
-        formatter->adoptTimeZone(icu::TimeZone::createTimeZone(toICU(QString::fromLatin1(zone.id()))));
+            return wallClock.toString(Qt::ISODate);
+        formatter->setTimeZone(*icu::TimeZone::getGMT());
         formats.insert(key, formatter);
     }
     icu::UnicodeString text;
-    formatter->format(UDate(date.toMSecsSinceEpoch()), text);
+    formatter->format(UDate(QDateTime(wallClock.date(), wallClock.time(), Qt::UTC).toMSecsSinceEpoch()), text);
     return fromICU(text);
 }
 

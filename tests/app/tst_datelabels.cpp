@@ -38,6 +38,8 @@ private Q_SLOTS:
     void timeInBothHourCycles();
     void italianWhateverTheLocale_data();
     void italianWhateverTheLocale();
+    void anyZoneQtKnows_data();
+    void anyZoneQtKnows();
     void firstNames_data();
     void firstNames();
 };
@@ -163,6 +165,34 @@ void TestDateLabels::italianWhateverTheLocale()
     QVERIFY(InviteMessage::sentence(invite, rome).endsWith(u"vale fino al 24 dicembre 2026."_s));
     QVERIFY(InviteMessage::message(invite, u"Orvel"_s, u"https://chat.example.com"_s, rome)
                 .endsWith(u"Il codice vale fino al 24 dicembre 2026."_s));
+}
+
+void TestDateLabels::anyZoneQtKnows_data()
+{
+    QTest::addColumn<QTimeZone>("zone");
+
+    QTest::newRow("fixed offset") << QTimeZone(5 * 3600 + 45 * 60);
+    // A rule in TZ, as some systems set it: the zone has no name in the time zone database.
+    const QByteArray before = qgetenv("TZ");
+    qputenv("TZ", "NPT-5:45");
+    QTest::newRow("rule in TZ") << QTimeZone::systemTimeZone();
+    qputenv("TZ", before);
+}
+
+void TestDateLabels::anyZoneQtKnows()
+{
+    QFETCH(QTimeZone, zone);
+    QCOMPARE(zone.offsetFromUtc(QDateTime::currentDateTimeUtc()), 5 * 3600 + 45 * 60);
+
+    // Late on Tuesday evening in UTC is already Wednesday morning there.
+    const QDateTime date(QDate(2026, 3, 3), QTime(21, 5), Qt::UTC);
+    const QDateTime now(QDate(2026, 3, 8), QTime(10, 0), Qt::UTC);
+    QCOMPARE(dayLabel(date, now, italian, zone), u"mercoledì 4 marzo"_s);
+    QCOMPARE(dayTimeLabel(date, now, italian, zone), u"il 4 marzo alle 02:50"_s);
+    QCOMPARE(listDateLabel(date, now, italian, zone), u"mer"_s);
+    QCOMPARE(listDateLabel(date, now.addDays(7), italian, zone), u"04/03/26"_s);
+    QCOMPARE(fullDateTimeLabel(date, italian, zone), u"mercoledì 4 marzo 2026 alle ore 02:50"_s);
+    QCOMPARE(longDateLabel(QDateTime(QDate(2026, 12, 31), QTime(20, 0), Qt::UTC), zone), u"1 gennaio 2027"_s);
 }
 
 void TestDateLabels::firstNames_data()
