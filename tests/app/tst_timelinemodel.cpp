@@ -425,9 +425,10 @@ void TestTimelineModel::quotesReachBeyondTheRows()
     model.setConversationID(u"c"_s);
     model.showState(state);
     QCOMPARE(model.indexOfSeq(2), -1);
-    for (const QString &key : {model.lastKey(), model.data(model.index(1), TimelineModel::KeyRole).toString()}) {
-        const QModelIndex row = model.index(model.indexOfKey(key));
-        QVERIFY2(row.data(TimelineModel::HasQuoteRole).toBool(), qPrintable(key));
+    // Found by what they hold: in some zones a day's row stands between the two.
+    for (const int at : {model.indexOfKey(model.lastKey()), model.indexOfSeq(stored.seq)}) {
+        const QModelIndex row = model.index(at);
+        QVERIFY2(row.data(TimelineModel::HasQuoteRole).toBool(), qPrintable(QString::number(at)));
         QCOMPARE(row.data(TimelineModel::QuoteTextRole).toString(), u"corretto"_s);
     }
 }
