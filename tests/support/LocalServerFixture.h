@@ -20,7 +20,9 @@ struct LocalServerFixture {
         std::function<void()> action;
     };
 
-    QDateTime clock = QDateTime(QDate(2026, 3, 10), QTime(14, 0), Qt::UTC);
+    // 14:00 on this computer's clock, whatever its zone: the demo lays its messages out by
+    // the local day, and the tests count on yesterday afternoon being within a day.
+    QDateTime clock = QDateTime(QDate(2026, 3, 10), QTime(14, 0), Qt::LocalTime).toUTC();
     QList<Step> steps;
     std::shared_ptr<LocalServer> server;
     QMap<int, std::shared_ptr<LocalServer::Queue>> queues;
