@@ -90,6 +90,8 @@ ConversationListModel::ConversationListModel(QObject *parent)
     : KeyedListModel(parent)
 {
     connect(&m_current, &CurrentSession::changed, this, &ConversationListModel::refreshFromSession);
+    connect(&m_midnight, &QTimer::timeout, this,
+            [this] { show(shownState(), QDateTime::currentDateTimeUtc()); });
 }
 
 ConversationListModel::~ConversationListModel() = default;
@@ -189,6 +191,8 @@ void ConversationListModel::show(const ChatState &state, const QDateTime &now)
     const std::vector<Entry *> moved = updateEntries(state, now);
     placeAgain(moved);
     applyRows(state, false);
+    // Dates say "Ieri" or a weekday within the week.
+    m_midnight.aimAt(m_day.addDays(1).startOfDay(), now);
 }
 
 // Brings every entry to `state` and returns those whose place may have changed. Most

@@ -18,8 +18,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr std::chrono::seconds zoneLookupInterval{1};
-// The midnight timer counts whole seconds.
-constexpr std::chrono::milliseconds midnightTolerance{2000};
 
 QString nameOf(const ChatState &state, const QString &userID, const QString &myID)
 {
@@ -82,8 +80,6 @@ TimelineModel::TimelineModel(QObject *parent)
 {
     connect(&m_current, &CurrentSession::changed, this, &TimelineModel::rebuild);
     connect(&m_current, &CurrentSession::loadingHistoryChanged, this, &TimelineModel::loadingChanged);
-    m_midnight.setSingleShot(true);
-    m_midnight.setTimerType(Qt::VeryCoarseTimer);
     connect(&m_midnight, &QTimer::timeout, this, &TimelineModel::rebuild);
 }
 
@@ -195,7 +191,8 @@ void TimelineModel::showState(const ChatState &state)
         follow(changes, state, now);
     }
 
-    scheduleMidnight(now);
+    // Day labels say "Oggi" and "Ieri".
+    m_midnight.aimAt(m_nextMidnight, now);
     const auto conversation = state.conversations.constFind(m_conversationID);
     const qint64 lastSeq = conversation == state.conversations.cend() ? 0 : conversation->lastSeq;
     const bool lastSeqMoved = lastSeq != m_lastSeq;
@@ -438,17 +435,6 @@ void TimelineModel::refreshRichText()
     }
     if (!m_rows.isEmpty())
         Q_EMIT dataChanged(index(0), index(count() - 1), {RichTextRole});
-}
-
-void TimelineModel::scheduleMidnight(const QDateTime &now)
-{
-    // Day labels say "Oggi" and "Ieri": they change at midnight without a state change.
-    // The timer is armed again only when midnight moved away from it, as it does while
-    // the machine sleeps.
-    const std::chrono::milliseconds wait(now.msecsTo(m_nextMidnight) + 1000);
-    if (m_midnight.isActive() && std::chrono::abs(m_midnight.remainingTimeAsDuration() - wait) < midnightTolerance)
-        return;
-    m_midnight.start(wait);
 }
 
 QTimeZone TimelineModel::systemZone()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controllers/CurrentSession.h"
+#include "controllers/MidnightTimer.h"
 #include "model/User.h"
 #include "state/TimelineBuilder.h"
 
@@ -10,7 +11,6 @@
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QTimeZone>
-#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 #include <chrono>
@@ -240,7 +240,6 @@ private:
     static QString fullDate(const Row &row);
     static QString spoken(const Row &row);
     void refreshRichText();
-    void scheduleMidnight(const QDateTime &now);
     // The system's zone; it is looked up again at most once a second, since the
     // look-up reads files and messages come in bursts.
     QTimeZone systemZone();
@@ -261,7 +260,7 @@ private:
     RowContext m_rowContext;
     QList<Row> m_rows; // newest first: entry i of n in row n - 1 - i
     QStringList m_typingNames;
-    QTimer m_midnight;
+    MidnightTimer m_midnight;
     QDateTime m_dayStart; // of the rows' today, in UTC
     QDateTime m_nextMidnight;
     QTimeZone m_zone;

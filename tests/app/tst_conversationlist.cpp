@@ -2,9 +2,11 @@
 // ignored), what each row shows, and changes applied by key, never by a reset.
 
 #include "AppModelFixture.h"
+#include "MidnightZone.h"
 #include "OrganizationFixture.h"
 #include "controllers/ConversationListModel.h"
 #include "session/ChatSession.h"
+#include "text/DateLabels.h"
 #include "theme/DeliveryState.h"
 
 #include <QAbstractItemModelTester>
@@ -77,6 +79,7 @@ private Q_SLOTS:
     void filterLabels();
     void changesAreKeyed();
     void followsTheSession();
+    void datesTurnAtMidnight();
 };
 
 void TestConversationList::initTestCase()
@@ -438,6 +441,23 @@ void TestConversationList::followsTheSession()
 
     app.session()->markRead(rinaldiChat);
     QCOMPARE(model.row(rinaldiChat)->unread, 0);
+}
+
+// "Ieri" and the weekdays count from today: they turn at midnight, when nothing else
+// has changed.
+void TestConversationList::datesTurnAtMidnight()
+{
+    const auto zone = midnightIn(std::chrono::seconds(2));
+    ChatState state = withMessages();
+    const QDateTime sent = QDateTime::currentDateTimeUtc().addSecs(-60);
+    post(state, rinaldiChat, paolo, u"A domani"_s, sent);
+    AppModelFixture fixture;
+    AppModel &app = fixture.start(state);
+    ConversationListModel model;
+    model.setModel(&app);
+    const QPersistentModelIndex row = model.index(titles(model).indexOf(u"Edilizia Rinaldi"_s));
+    QCOMPARE(row.data(ConversationListModel::TimeLabelRole).toString(), DateLabels::timeLabel(sent));
+    QTRY_COMPARE(row.data(ConversationListModel::TimeLabelRole).toString(), u"Ieri"_s);
 }
 
 QTEST_GUILESS_MAIN(TestConversationList)

@@ -4,6 +4,7 @@
 
 #include "ChatFixture.h"
 #include "ChatStateFixture.h"
+#include "MidnightZone.h"
 #include "controllers/TimelineModel.h"
 #include "session/ChatSession.h"
 
@@ -99,6 +100,7 @@ private Q_SLOTS:
     void rowsHoldTheRecentMessages();
     void quotesReachBeyondTheRows();
     void unreadStayInTheRows();
+    void dayLabelsTurnAtMidnight();
 };
 
 void TestTimelineModel::difference_data()
@@ -443,6 +445,25 @@ void TestTimelineModel::unreadStayInTheRows()
     QVERIFY(model.indexOfSeq(41) >= 0);
     QCOMPARE(model.data(model.index(model.indexOfKey(TimelineModel::unreadKey)), TimelineModel::UnreadTextRole),
              u"130 messaggi non letti"_s);
+}
+
+// "Oggi" turns "Ieri" at midnight, when nothing else has changed.
+void TestTimelineModel::dayLabelsTurnAtMidnight()
+{
+    const auto zone = midnightIn(std::chrono::seconds(3));
+    ChatFixture fixture;
+    QVERIFY(fixture.start(3, 3));
+    TimelineModel model;
+    show(model, fixture);
+    fixture.receive(u"ancora sveglio?"_s);
+    QTRY_COMPARE(model.lastSeq(), 4);
+    QPersistentModelIndex today;
+    for (int row = 0; row < model.rowCount() && !today.isValid(); ++row) {
+        if (model.index(row).data(TimelineModel::DayLabelRole).toString() == u"Oggi"_s)
+            today = model.index(row);
+    }
+    QVERIFY(today.isValid());
+    QTRY_COMPARE(today.data(TimelineModel::DayLabelRole).toString(), u"Ieri"_s);
 }
 
 QTEST_MAIN(TestTimelineModel)
