@@ -2,7 +2,7 @@
 
 #include "controllers/CurrentSession.h"
 #include "controllers/KeyedListModel.h"
-#include "controllers/MidnightTimer.h"
+#include "controllers/WallClockTimer.h"
 #include "state/ChatState.h"
 
 #include <QCollatorSortKey>
@@ -148,7 +148,7 @@ private:
     // The rows made anew with other values since they were last shown.
     QSet<QString> m_changed;
     QDate m_day;
-    MidnightTimer m_midnight;
+    WallClockTimer m_midnight;
     bool m_staffOnline = false;
     QSet<QString> m_onlineClients;
     // Search aids that depend on the users alone.

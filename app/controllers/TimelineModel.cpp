@@ -7,6 +7,7 @@
 #include "text/PersonName.h"
 #include "text/SpokenMessage.h"
 #include "theme/DeliveryState.h"
+#include "wire/WireProtocol.h"
 
 #include <QSet>
 #include <QTimeZone>
@@ -81,6 +82,7 @@ TimelineModel::TimelineModel(QObject *parent)
     connect(&m_current, &CurrentSession::changed, this, &TimelineModel::rebuild);
     connect(&m_current, &CurrentSession::loadingHistoryChanged, this, &TimelineModel::loadingChanged);
     connect(&m_midnight, &QTimer::timeout, this, &TimelineModel::rebuild);
+    connect(&m_changesClose, &QTimer::timeout, this, &TimelineModel::rebuild);
 }
 
 TimelineModel::~TimelineModel() = default;
@@ -193,6 +195,7 @@ void TimelineModel::showState(const ChatState &state)
 
     // Day labels say "Oggi" and "Ieri".
     m_midnight.aimAt(m_nextMidnight, now);
+    aimAtChangesClosing(now);
     const auto conversation = state.conversations.constFind(m_conversationID);
     const qint64 lastSeq = conversation == state.conversations.cend() ? 0 : conversation->lastSeq;
     const bool lastSeqMoved = lastSeq != m_lastSeq;
@@ -435,6 +438,22 @@ void TimelineModel::refreshRichText()
     }
     if (!m_rows.isEmpty())
         Q_EMIT dataChanged(index(0), index(count() - 1), {RichTextRole});
+}
+
+// "Modifica" and "Elimina per tutti…" leave one's own message when its time to be
+// changed is over.
+void TimelineModel::aimAtChangesClosing(const QDateTime &now)
+{
+    std::optional<QDateTime> first;
+    for (const Row &row : std::as_const(m_rows)) {
+        const TimelineMessage *message = row.entry.asMessage();
+        if (message && message->canChange && (!first || message->date < *first))
+            first = message->date;
+    }
+    if (first)
+        m_changesClose.aimAt(first->addSecs(WireProtocol::editWindow.count()), now);
+    else
+        m_changesClose.stop();
 }
 
 QTimeZone TimelineModel::systemZone()

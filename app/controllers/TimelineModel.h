@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controllers/CurrentSession.h"
-#include "controllers/MidnightTimer.h"
+#include "controllers/WallClockTimer.h"
 #include "model/User.h"
 #include "state/TimelineBuilder.h"
 
@@ -240,6 +240,7 @@ private:
     static QString fullDate(const Row &row);
     static QString spoken(const Row &row);
     void refreshRichText();
+    void aimAtChangesClosing(const QDateTime &now);
     // The system's zone; it is looked up again at most once a second, since the
     // look-up reads files and messages come in bursts.
     QTimeZone systemZone();
@@ -260,7 +261,8 @@ private:
     RowContext m_rowContext;
     QList<Row> m_rows; // newest first: entry i of n in row n - 1 - i
     QStringList m_typingNames;
-    MidnightTimer m_midnight;
+    WallClockTimer m_midnight;
+    WallClockTimer m_changesClose;
     QDateTime m_dayStart; // of the rows' today, in UTC
     QDateTime m_nextMidnight;
     QTimeZone m_zone;

@@ -7,6 +7,7 @@
 #include "MidnightZone.h"
 #include "controllers/TimelineModel.h"
 #include "session/ChatSession.h"
+#include "wire/WireProtocol.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -101,6 +102,7 @@ private Q_SLOTS:
     void quotesReachBeyondTheRows();
     void unreadStayInTheRows();
     void dayLabelsTurnAtMidnight();
+    void changesCloseWithTheirWindow();
 };
 
 void TestTimelineModel::difference_data()
@@ -464,6 +466,23 @@ void TestTimelineModel::dayLabelsTurnAtMidnight()
     }
     QVERIFY(today.isValid());
     QTRY_COMPARE(today.data(TimelineModel::DayLabelRole).toString(), u"Ieri"_s);
+}
+
+// One's own message can be changed for a day: when that is over, its row says so
+// without waiting for anything else to change.
+void TestTimelineModel::changesCloseWithTheirWindow()
+{
+    ChatFixture fixture;
+    QVERIFY(fixture.start(3, 3));
+    TimelineModel model;
+    show(model, fixture);
+    const QDateTime sent =
+        QDateTime::currentDateTimeUtc().addSecs(2 - std::chrono::seconds(WireProtocol::editWindow).count());
+    fixture.receiveReply(u"fatto"_s, 0, meID, sent);
+    QTRY_COMPARE(model.lastSeq(), 4);
+    const QPersistentModelIndex row = model.index(model.indexOfSeq(4));
+    QVERIFY(row.data(TimelineModel::CanChangeRole).toBool());
+    QTRY_VERIFY(!row.data(TimelineModel::CanChangeRole).toBool());
 }
 
 QTEST_MAIN(TestTimelineModel)

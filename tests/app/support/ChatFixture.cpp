@@ -73,9 +73,9 @@ void ChatFixture::receive(const QString &text, const QString &authorID)
     receiveReply(text, 0, authorID);
 }
 
-void ChatFixture::receiveReply(const QString &text, qint64 quotedSeq, const QString &authorID)
+void ChatFixture::receiveReply(const QString &text, qint64 quotedSeq, const QString &authorID, const QDateTime &sentAt)
 {
-    // Sent now, so that one's own can still be changed.
+    // Sent now unless told, so that one's own can still be changed.
     Conversation &conversation = m_peer.conversations[conversationID()];
     ChatMessage message;
     message.seq = ++conversation.lastSeq;
@@ -84,7 +84,7 @@ void ChatFixture::receiveReply(const QString &text, qint64 quotedSeq, const QStr
     message.conversationID = conversation.id;
     message.authorID = authorID;
     message.text = text;
-    message.sentAt = QDateTime::currentDateTimeUtc();
+    message.sentAt = sentAt.isValid() ? sentAt : QDateTime::currentDateTimeUtc();
     for (const ChatMessage &quoted : std::as_const(m_peer.messages[conversation.id])) {
         if (quoted.seq == quotedSeq) {
             message.replyToSeq = quoted.seq;

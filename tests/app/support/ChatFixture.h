@@ -36,8 +36,10 @@ public:
     Q_INVOKABLE void startUnreachable();
     // A new message, sent now, as the server passes it on ("me": from another device).
     Q_INVOKABLE void receive(const QString &text, const QString &authorID = QStringLiteral("u2"));
-    // The same, answering the message with this seq (quoted as the peer holds it).
-    Q_INVOKABLE void receiveReply(const QString &text, qint64 quotedSeq, const QString &authorID = QStringLiteral("u2"));
+    // The same, answering the message with this seq (quoted as the peer holds it); sent
+    // at `sentAt` when one is given.
+    Q_INVOKABLE void receiveReply(const QString &text, qint64 quotedSeq, const QString &authorID = QStringLiteral("u2"),
+                                  const QDateTime &sentAt = {});
     // How many history pages the client has asked for on the current connection.
     Q_INVOKABLE int historyRequests() const;
     Q_INVOKABLE void typing(const QString &userID, bool isTyping);

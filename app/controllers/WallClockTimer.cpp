@@ -1,4 +1,4 @@
-#include "controllers/MidnightTimer.h"
+#include "controllers/WallClockTimer.h"
 
 #include <chrono>
 
@@ -6,20 +6,20 @@ namespace {
 
 // The timer counts whole seconds.
 constexpr std::chrono::milliseconds tolerance{2000};
-constexpr std::chrono::milliseconds afterMidnight{1000};
+constexpr std::chrono::milliseconds afterInstant{1000};
 
 } // namespace
 
-MidnightTimer::MidnightTimer(QObject *parent)
+WallClockTimer::WallClockTimer(QObject *parent)
     : QTimer(parent)
 {
     setSingleShot(true);
     setTimerType(Qt::VeryCoarseTimer);
 }
 
-void MidnightTimer::aimAt(const QDateTime &midnight, const QDateTime &now)
+void WallClockTimer::aimAt(const QDateTime &instant, const QDateTime &now)
 {
-    const std::chrono::milliseconds wait = std::chrono::milliseconds(now.msecsTo(midnight)) + afterMidnight;
+    const std::chrono::milliseconds wait = std::chrono::milliseconds(now.msecsTo(instant)) + afterInstant;
     if (isActive() && std::chrono::abs(remainingTimeAsDuration() - wait) < tolerance)
         return;
     start(wait);
