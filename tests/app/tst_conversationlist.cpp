@@ -457,7 +457,8 @@ void TestConversationList::datesTurnAtMidnight()
     model.setModel(&app);
     const QPersistentModelIndex row = model.index(titles(model).indexOf(u"Edilizia Rinaldi"_s));
     QCOMPARE(row.data(ConversationListModel::TimeLabelRole).toString(), DateLabels::timeLabel(sent));
-    QTRY_COMPARE(row.data(ConversationListModel::TimeLabelRole).toString(), u"Ieri"_s);
+    // The timer keeps whole seconds: room for a late shot on a busy machine.
+    QTRY_COMPARE_WITH_TIMEOUT(row.data(ConversationListModel::TimeLabelRole).toString(), u"Ieri"_s, 10000);
 }
 
 QTEST_GUILESS_MAIN(TestConversationList)

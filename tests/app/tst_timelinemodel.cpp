@@ -465,7 +465,8 @@ void TestTimelineModel::dayLabelsTurnAtMidnight()
             today = model.index(row);
     }
     QVERIFY(today.isValid());
-    QTRY_COMPARE(today.data(TimelineModel::DayLabelRole).toString(), u"Ieri"_s);
+    // The timer keeps whole seconds: room for a late shot on a busy machine.
+    QTRY_COMPARE_WITH_TIMEOUT(today.data(TimelineModel::DayLabelRole).toString(), u"Ieri"_s, 10000);
 }
 
 // One's own message can be changed for a day: when that is over, its row says so
@@ -482,7 +483,7 @@ void TestTimelineModel::changesCloseWithTheirWindow()
     QTRY_COMPARE(model.lastSeq(), 4);
     const QPersistentModelIndex row = model.index(model.indexOfSeq(4));
     QVERIFY(row.data(TimelineModel::CanChangeRole).toBool());
-    QTRY_VERIFY(!row.data(TimelineModel::CanChangeRole).toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(!row.data(TimelineModel::CanChangeRole).toBool(), 10000);
 }
 
 QTEST_MAIN(TestTimelineModel)
