@@ -137,6 +137,8 @@ private Q_SLOTS:
     void theJumpToTheNewestGivesTheKeyboardBack();
     void retryingGivesTheKeyboardBack();
     void upPastTheOldestLoadsOlderMessages();
+    void deletesForEveryoneOnceConfirmed_data();
+    void deletesForEveryoneOnceConfirmed();
 
 private:
     std::unique_ptr<QuilloApp> staffWorkspace();
@@ -710,6 +712,67 @@ void TestChatEndToEnd::upPastTheOldestLoadsOlderMessages()
                  qPrintable(u"stuck on "_s + before));
     }
     QVERIFY(focusedText().contains(first));
+}
+
+void TestChatEndToEnd::deletesForEveryoneOnceConfirmed_data()
+{
+    QTest::addColumn<bool>("byMouse");
+    QTest::newRow("click") << true;
+    QTest::newRow("keyboard") << false;
+}
+
+// "Elimina per tutti…" from an own message's menu, then the confirmation's "Elimina per
+// tutti": the message is deleted for everyone, and the keyboard is back on it.
+void TestChatEndToEnd::deletesForEveryoneOnceConfirmed()
+{
+    QFETCH(bool, byMouse);
+    const std::unique_ptr<QuilloApp> app = staffWorkspace();
+    QVERIFY(app);
+    AppModel *model = app->model();
+    WindowDriver ui(app->windows()->mainWindow());
+    const QString conversationID = conversationTitled(model->session()->state(), u"Studio Conti"_s);
+    QVERIFY(ui.click(ui.withText(u"Studio Conti"_s)));
+    QQuickItem *field = ui.waitFor([&] { return ui.named(u"composerField"_s); });
+    QVERIFY(ui.click(field));
+    QTRY_VERIFY(field->hasActiveFocus());
+    ui.type(u"Da togliere"_s);
+    ui.press(Qt::Key_Return);
+    QTRY_VERIFY(messagesIn(model, conversationID).last().text == u"Da togliere"_s);
+    const QString clientID = messagesIn(model, conversationID).last().clientID;
+    const auto sent = [&] {
+        const QList<ChatMessage> held = messagesIn(model, conversationID);
+        const auto found = std::find_if(held.cbegin(), held.cend(),
+                                        [&](const ChatMessage &message) { return message.clientID == clientID; });
+        return found == held.cend() ? ChatMessage() : *found;
+    };
+    QTRY_VERIFY(sent().seq > 0);
+    const QString mine = bubbleName(sent(), model->session()->me()->id);
+
+    // Up from the newest until the message, whatever has arrived since.
+    ui.press(Qt::Key_Backtab, Qt::ShiftModifier);
+    for (int step = 0; step < 5 && focusedName(ui.window()) != mine; ++step)
+        ui.press(Qt::Key_Up);
+    QTRY_COMPARE(focusedName(ui.window()), mine);
+    ui.press(Qt::Key_Menu);
+    QQuickItem *entry = ui.waitFor([&] { return ui.sheets().withText(u"Elimina per tutti…"_s); });
+    QVERIFY(entry);
+    for (int step = 0; step < 12 && !entry->property("highlighted").toBool(); ++step)
+        ui.press(Qt::Key_Down);
+    ui.press(Qt::Key_Return);
+    QQuickItem *confirm = ui.waitFor([&] { return ui.sheets().named(u"confirmDelete"_s); });
+    QVERIFY(confirm);
+    if (byMouse) {
+        QTRY_VERIFY(confirm->opacity() == 1.0);
+        QVERIFY(ui.click(confirm));
+    } else {
+        QTRY_VERIFY(ui.named(u"cancelDelete"_s)->hasActiveFocus());
+        ui.press(Qt::Key_Tab);
+        QTRY_VERIFY(confirm->hasActiveFocus());
+        ui.press(Qt::Key_Space);
+    }
+    QTRY_VERIFY(!ui.sheets().named(u"confirmDelete"_s));
+    QTRY_VERIFY(sent().isDeleted());
+    QTRY_COMPARE(focusedName(ui.window()), mine);
 }
 
 QTEST_MAIN(TestChatEndToEnd)
