@@ -139,6 +139,7 @@ private Q_SLOTS:
     void upPastTheOldestLoadsOlderMessages();
     void deletesForEveryoneOnceConfirmed_data();
     void deletesForEveryoneOnceConfirmed();
+    void reactingWithTheMouseLeavesTheKeyboard();
 
 private:
     std::unique_ptr<QuilloApp> staffWorkspace();
@@ -773,6 +774,38 @@ void TestChatEndToEnd::deletesForEveryoneOnceConfirmed()
     QTRY_VERIFY(!ui.sheets().named(u"confirmDelete"_s));
     QTRY_VERIFY(sent().isDeleted());
     QTRY_COMPARE(focusedName(ui.window()), mine);
+}
+
+// A reaction chosen with the mouse from the button beside a bubble: the keyboard stays
+// in the composer, not on the button, which hides once the pointer has gone.
+void TestChatEndToEnd::reactingWithTheMouseLeavesTheKeyboard()
+{
+    const std::unique_ptr<QuilloApp> app = staffWorkspace();
+    QVERIFY(app);
+    AppModel *model = app->model();
+    WindowDriver ui(app->windows()->mainWindow());
+    const QString conversationID = conversationTitled(model->session()->state(), u"Pasticceria Dolce Vita"_s);
+    const QString newest = newestBubble(model, u"Pasticceria Dolce Vita"_s);
+    QVERIFY(ui.click(ui.withText(u"Pasticceria Dolce Vita"_s)));
+    QQuickItem *field = ui.waitFor([&] { return ui.named(u"composerField"_s); });
+    QVERIFY(ui.click(field));
+    QTRY_VERIFY(field->hasActiveFocus());
+    QQuickItem *bubble = ui.waitFor([&] { return ui.named(newest); });
+    QVERIFY(bubble);
+
+    QTest::mouseMove(ui.window(), QuickFinder::centre(bubble->property("frame").value<QQuickItem *>()));
+    QQuickItem *react = ui.waitFor([&] { return ui.named(u"reactButton"_s); });
+    QVERIFY(react);
+    QVERIFY(ui.click(react));
+    QQuickItem *thumbs = ui.waitFor([&] { return ui.sheets().withText(u"👍"_s); });
+    QVERIFY(thumbs);
+    QVERIFY(ui.click(thumbs));
+    const QString myID = model->session()->me()->id;
+    QTRY_VERIFY(std::any_of(messagesIn(model, conversationID).last().reactions.cbegin(),
+                            messagesIn(model, conversationID).last().reactions.cend(), [&](const Reaction &reaction) {
+                                return reaction.emoji == u"👍"_s && reaction.userIDs.contains(myID);
+                            }));
+    QTRY_VERIFY(field->hasActiveFocus());
 }
 
 QTEST_MAIN(TestChatEndToEnd)
