@@ -93,6 +93,18 @@ QString focusedName(QQuickWindow *window)
     return window->activeFocusItem() ? window->activeFocusItem()->objectName() : QString();
 }
 
+// Opens the conversation with this title from the sidebar and clicks into its composer:
+// the composer's field, holding the keyboard; none when any of it fails.
+QQuickItem *openComposer(const WindowDriver &ui, const QString &title)
+{
+    if (!ui.click(ui.withText(title)))
+        return nullptr;
+    QQuickItem *field = ui.waitFor([&] { return ui.named(u"composerField"_s); });
+    if (!ui.click(field) || !QTest::qWaitFor([&] { return field->hasActiveFocus(); }))
+        return nullptr;
+    return field;
+}
+
 // The demonstration's server reached as a real one would be, so that a test can take
 // the connection away and let it come back.
 class SwitchableTransport final : public ChatTransport
@@ -142,6 +154,8 @@ private Q_SLOTS:
     void reactingWithTheMouseLeavesTheKeyboard();
 
 private:
+    // The program once it shows the workspace, in its main window sized and active.
+    static std::unique_ptr<QuilloApp> shown(std::unique_ptr<QuilloApp> app);
     std::unique_ptr<QuilloApp> staffWorkspace();
     // The staff's workspace on the server behind `transport`, signed in as a live
     // session is.
@@ -228,11 +242,8 @@ void TestChatEndToEnd::typeSendAndSeeTheReply()
         QVERIFY(!node->text(QAccessible::Name).contains(text));
 }
 
-std::unique_ptr<QuilloApp> TestChatEndToEnd::staffWorkspace()
+std::unique_ptr<QuilloApp> TestChatEndToEnd::shown(std::unique_ptr<QuilloApp> app)
 {
-    auto app = std::make_unique<QuilloApp>(QuilloApp::Options{unreachableSession, false});
-    if (!app->start() || AwaitTask::failureOf(app->model()->startDemo(Role::Staff)))
-        return nullptr;
     if (!QTest::qWaitFor([&] { return app->model()->screen() == AppModel::Screen::Workspace; }))
         return nullptr;
     QQuickWindow *window = app->windows()->mainWindow();
@@ -241,6 +252,14 @@ std::unique_ptr<QuilloApp> TestChatEndToEnd::staffWorkspace()
     if (!QTest::qWaitForWindowActive(window))
         return nullptr;
     return app;
+}
+
+std::unique_ptr<QuilloApp> TestChatEndToEnd::staffWorkspace()
+{
+    auto app = std::make_unique<QuilloApp>(QuilloApp::Options{unreachableSession, false});
+    if (!app->start() || AwaitTask::failureOf(app->model()->startDemo(Role::Staff)))
+        return nullptr;
+    return shown(std::move(app));
 }
 
 void TestChatEndToEnd::opensAtTheUnreadDivider_data()
@@ -516,14 +535,7 @@ std::unique_ptr<QuilloApp> TestChatEndToEnd::staffOnServer(const std::shared_ptr
     ChatSession *session = app->model()->session();
     if (AwaitTask::failureOf(session->signIn(DemoData::staffEmail(), DemoData::password(), demoServerURL())))
         return nullptr;
-    if (!QTest::qWaitFor([&] { return app->model()->screen() == AppModel::Screen::Workspace; }))
-        return nullptr;
-    QQuickWindow *window = app->windows()->mainWindow();
-    window->resize(1180, 760);
-    window->requestActivate();
-    if (!QTest::qWaitForWindowActive(window))
-        return nullptr;
-    return app;
+    return shown(std::move(app));
 }
 
 // A reply arriving while a message has the keyboard leaves the keyboard on that
@@ -536,10 +548,8 @@ void TestChatEndToEnd::keepsTheFocusedMessageWhenOneArrives()
     WindowDriver ui(app->windows()->mainWindow());
     const QString conversationID = conversationTitled(model->session()->state(), u"Studio Conti"_s);
     const QString myID = model->session()->me()->id;
-    QVERIFY(ui.click(ui.withText(u"Studio Conti"_s)));
-    QQuickItem *field = ui.waitFor([&] { return ui.named(u"composerField"_s); });
-    QVERIFY(ui.click(field));
-    QTRY_VERIFY(field->hasActiveFocus());
+    QQuickItem *field = openComposer(ui, u"Studio Conti"_s);
+    QVERIFY(field);
     ui.type(u"Tutto chiaro"_s);
     ui.press(Qt::Key_Return);
     QTRY_VERIFY(messagesIn(model, conversationID).last().text == u"Tutto chiaro"_s
@@ -572,10 +582,8 @@ void TestChatEndToEnd::closingTheSearchGivesTheKeyboardBack()
     const std::unique_ptr<QuilloApp> app = staffWorkspace();
     QVERIFY(app);
     WindowDriver ui(app->windows()->mainWindow());
-    QVERIFY(ui.click(ui.withText(u"Edilizia Rinaldi S.r.l."_s)));
-    QQuickItem *field = ui.waitFor([&] { return ui.named(u"composerField"_s); });
-    QVERIFY(ui.click(field));
-    QTRY_VERIFY(field->hasActiveFocus());
+    QQuickItem *field = openComposer(ui, u"Edilizia Rinaldi S.r.l."_s);
+    QVERIFY(field);
 
     ui.press(Qt::Key_F, Qt::ControlModifier);
     QQuickItem *search = ui.waitFor([&] { return ui.named(u"searchField"_s); });
@@ -602,10 +610,8 @@ void TestChatEndToEnd::theJumpToTheNewestGivesTheKeyboardBack()
     QVERIFY(app);
     WindowDriver ui(app->windows()->mainWindow());
     ui.window()->resize(1000, 500);
-    QVERIFY(ui.click(ui.withText(u"Edilizia Rinaldi S.r.l."_s)));
-    QQuickItem *field = ui.waitFor([&] { return ui.named(u"composerField"_s); });
-    QVERIFY(ui.click(field));
-    QTRY_VERIFY(field->hasActiveFocus());
+    QQuickItem *field = openComposer(ui, u"Edilizia Rinaldi S.r.l."_s);
+    QVERIFY(field);
     QQuickItem *list = ui.named(u"chatList"_s);
     // A message taller than the list, then up to the one before it.
     for (int line = 0; line < 24; ++line) {
@@ -637,10 +643,8 @@ void TestChatEndToEnd::retryingGivesTheKeyboardBack()
     AppModel *model = app->model();
     WindowDriver ui(app->windows()->mainWindow());
     const QString conversationID = conversationTitled(model->session()->state(), u"Pasticceria Dolce Vita"_s);
-    QVERIFY(ui.click(ui.withText(u"Pasticceria Dolce Vita"_s)));
-    QQuickItem *field = ui.waitFor([&] { return ui.named(u"composerField"_s); });
-    QVERIFY(ui.click(field));
-    QTRY_VERIFY(field->hasActiveFocus());
+    QQuickItem *field = openComposer(ui, u"Pasticceria Dolce Vita"_s);
+    QVERIFY(field);
 
     transport->offline = true;
     transport->server().dropAllConnections();
@@ -688,10 +692,8 @@ void TestChatEndToEnd::upPastTheOldestLoadsOlderMessages()
     AppModel *model = app->model();
     WindowDriver ui(app->windows()->mainWindow());
     const QString conversationID = conversationTitled(model->session()->state(), u"Officina Marchetti"_s);
-    QVERIFY(ui.click(ui.withText(u"Officina Marchetti"_s)));
-    QQuickItem *field = ui.waitFor([&] { return ui.named(u"composerField"_s); });
-    QVERIFY(ui.click(field));
-    QTRY_VERIFY(field->hasActiveFocus());
+    QQuickItem *field = openComposer(ui, u"Officina Marchetti"_s);
+    QVERIFY(field);
     QVERIFY(model->session()->state().hasMoreHistory(conversationID));
 
     ui.press(Qt::Key_Backtab, Qt::ShiftModifier);
@@ -732,10 +734,8 @@ void TestChatEndToEnd::deletesForEveryoneOnceConfirmed()
     AppModel *model = app->model();
     WindowDriver ui(app->windows()->mainWindow());
     const QString conversationID = conversationTitled(model->session()->state(), u"Studio Conti"_s);
-    QVERIFY(ui.click(ui.withText(u"Studio Conti"_s)));
-    QQuickItem *field = ui.waitFor([&] { return ui.named(u"composerField"_s); });
-    QVERIFY(ui.click(field));
-    QTRY_VERIFY(field->hasActiveFocus());
+    QQuickItem *field = openComposer(ui, u"Studio Conti"_s);
+    QVERIFY(field);
     ui.type(u"Da togliere"_s);
     ui.press(Qt::Key_Return);
     QTRY_VERIFY(messagesIn(model, conversationID).last().text == u"Da togliere"_s);
@@ -786,10 +786,8 @@ void TestChatEndToEnd::reactingWithTheMouseLeavesTheKeyboard()
     WindowDriver ui(app->windows()->mainWindow());
     const QString conversationID = conversationTitled(model->session()->state(), u"Pasticceria Dolce Vita"_s);
     const QString newest = newestBubble(model, u"Pasticceria Dolce Vita"_s);
-    QVERIFY(ui.click(ui.withText(u"Pasticceria Dolce Vita"_s)));
-    QQuickItem *field = ui.waitFor([&] { return ui.named(u"composerField"_s); });
-    QVERIFY(ui.click(field));
-    QTRY_VERIFY(field->hasActiveFocus());
+    QQuickItem *field = openComposer(ui, u"Pasticceria Dolce Vita"_s);
+    QVERIFY(field);
     QQuickItem *bubble = ui.waitFor([&] { return ui.named(newest); });
     QVERIFY(bubble);
 
