@@ -2,17 +2,25 @@
 // main window, a message typed and sent with the keyboard, the simulated reply shown,
 // the list still at the bottom; a message with a link read by assistive technology
 // while its screen closes; and the unread divider of a conversation opened from the
-// sidebar, its search or a notification.
+// sidebar, its search or a notification; and where the keyboard goes when what held it
+// goes away: a message arriving, the search closed, the jump to the newest, the retry
+// of a lost connection, and Up past the oldest message loaded.
 
 #include "AwaitTask.h"
+#include "MemorySessionStore.h"
 #include "ProgramFixture.h"
 #include "QuickFinder.h"
 #include "QuilloApp.h"
 #include "WindowDriver.h"
 #include "controllers/TimelineModel.h"
+#include "demo/DemoData.h"
+#include "demo/DemoSessionFactory.h"
+#include "demo/LocalServer.h"
+#include "demo/LocalTransport.h"
 #include "model/AppModel.h"
 #include "platform/QuickWindowHost.h"
 #include "session/ChatSession.h"
+#include "support/ChatError.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -85,6 +93,41 @@ QString focusedName(QQuickWindow *window)
     return window->activeFocusItem() ? window->activeFocusItem()->objectName() : QString();
 }
 
+// Opens the conversation with this title from the sidebar and clicks into its composer:
+// the composer's field, holding the keyboard; none when any of it fails.
+QQuickItem *openComposer(const WindowDriver &ui, const QString &title)
+{
+    if (!ui.click(ui.withText(title)))
+        return nullptr;
+    QQuickItem *field = ui.waitFor([&] { return ui.named(u"composerField"_s); });
+    if (!ui.click(field) || !QTest::qWaitFor([&] { return field->hasActiveFocus(); }))
+        return nullptr;
+    return field;
+}
+
+// The demonstration's server reached as a real one would be, so that a test can take
+// the connection away and let it come back.
+class SwitchableTransport final : public ChatTransport
+{
+public:
+    explicit SwitchableTransport(std::shared_ptr<LocalServer> server)
+        : m_local(std::move(server))
+    {
+    }
+    QCoro::Task<std::shared_ptr<TransportConnection>> connect(QUrl server) override
+    {
+        if (offline)
+            throw ChatError::unreachable();
+        co_return co_await m_local.connect(std::move(server));
+    }
+    LocalServer &server() const { return *m_local.server(); }
+
+    bool offline = false;
+
+private:
+    LocalTransport m_local;
+};
+
 } // namespace
 
 class TestChatEndToEnd : public QObject
@@ -100,9 +143,23 @@ private Q_SLOTS:
     void menuKeysOpenTheMessageMenu_data();
     void menuKeysOpenTheMessageMenu();
     void hoverButtonsHeardOnlyWhenShown();
+    void keepsTheFocusedMessageWhenOneArrives();
+    void closingTheSearchGivesTheKeyboardBack_data();
+    void closingTheSearchGivesTheKeyboardBack();
+    void theJumpToTheNewestGivesTheKeyboardBack();
+    void retryingGivesTheKeyboardBack();
+    void upPastTheOldestLoadsOlderMessages();
+    void deletesForEveryoneOnceConfirmed_data();
+    void deletesForEveryoneOnceConfirmed();
+    void reactingWithTheMouseLeavesTheKeyboard();
 
 private:
+    // The program once it shows the workspace, in its main window sized and active.
+    static std::unique_ptr<QuilloApp> shown(std::unique_ptr<QuilloApp> app);
     std::unique_ptr<QuilloApp> staffWorkspace();
+    // The staff's workspace on the server behind `transport`, signed in as a live
+    // session is.
+    std::unique_ptr<QuilloApp> staffOnServer(const std::shared_ptr<SwitchableTransport> &transport);
     QQuickItem *openChat(QuilloApp &app, const QString &conversationID);
 };
 
@@ -185,11 +242,8 @@ void TestChatEndToEnd::typeSendAndSeeTheReply()
         QVERIFY(!node->text(QAccessible::Name).contains(text));
 }
 
-std::unique_ptr<QuilloApp> TestChatEndToEnd::staffWorkspace()
+std::unique_ptr<QuilloApp> TestChatEndToEnd::shown(std::unique_ptr<QuilloApp> app)
 {
-    auto app = std::make_unique<QuilloApp>(QuilloApp::Options{unreachableSession, false});
-    if (!app->start() || AwaitTask::failureOf(app->model()->startDemo(Role::Staff)))
-        return nullptr;
     if (!QTest::qWaitFor([&] { return app->model()->screen() == AppModel::Screen::Workspace; }))
         return nullptr;
     QQuickWindow *window = app->windows()->mainWindow();
@@ -198,6 +252,14 @@ std::unique_ptr<QuilloApp> TestChatEndToEnd::staffWorkspace()
     if (!QTest::qWaitForWindowActive(window))
         return nullptr;
     return app;
+}
+
+std::unique_ptr<QuilloApp> TestChatEndToEnd::staffWorkspace()
+{
+    auto app = std::make_unique<QuilloApp>(QuilloApp::Options{unreachableSession, false});
+    if (!app->start() || AwaitTask::failureOf(app->model()->startDemo(Role::Staff)))
+        return nullptr;
+    return shown(std::move(app));
 }
 
 void TestChatEndToEnd::opensAtTheUnreadDivider_data()
@@ -458,6 +520,290 @@ void TestChatEndToEnd::hoverButtonsHeardOnlyWhenShown()
     reply->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QObject *composer = ui.named(u"chatBody"_s)->property("composer").value<QObject *>();
     QTRY_VERIFY(composer->property("hasBanner").toBool());
+}
+
+std::unique_ptr<QuilloApp> TestChatEndToEnd::staffOnServer(const std::shared_ptr<SwitchableTransport> &transport)
+{
+    auto app = std::make_unique<QuilloApp>(QuilloApp::Options{
+        [transport](const ClientInfo &clientInfo) {
+            return std::make_unique<ChatSession>(transport, std::make_shared<MemorySessionStore>(), clientInfo,
+                                                 Backoff(Backoff::Seconds(30), Backoff::Seconds(30), 0));
+        },
+        false});
+    if (!app->start())
+        return nullptr;
+    ChatSession *session = app->model()->session();
+    if (AwaitTask::failureOf(session->signIn(DemoData::staffEmail(), DemoData::password(), demoServerURL())))
+        return nullptr;
+    return shown(std::move(app));
+}
+
+// A reply arriving while a message has the keyboard leaves the keyboard on that
+// message, not on the row the list had first shown as its newest.
+void TestChatEndToEnd::keepsTheFocusedMessageWhenOneArrives()
+{
+    const std::unique_ptr<QuilloApp> app = staffWorkspace();
+    QVERIFY(app);
+    AppModel *model = app->model();
+    WindowDriver ui(app->windows()->mainWindow());
+    const QString conversationID = conversationTitled(model->session()->state(), u"Studio Conti"_s);
+    const QString myID = model->session()->me()->id;
+    QQuickItem *field = openComposer(ui, u"Studio Conti"_s);
+    QVERIFY(field);
+    ui.type(u"Tutto chiaro"_s);
+    ui.press(Qt::Key_Return);
+    QTRY_VERIFY(messagesIn(model, conversationID).last().text == u"Tutto chiaro"_s
+                && messagesIn(model, conversationID).last().seq > 0);
+    const QString mine = bubbleName(messagesIn(model, conversationID).last(), myID);
+
+    ui.press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QTRY_COMPARE(focusedName(ui.window()), mine);
+    QTRY_VERIFY_WITH_TIMEOUT(messagesIn(model, conversationID).last().authorID != myID, 15000);
+    const QString reply = bubbleName(messagesIn(model, conversationID).last(), myID);
+    QVERIFY(ui.waitFor([&] { return ui.named(reply); }));
+    QCOMPARE(focusedName(ui.window()), mine);
+    ui.press(Qt::Key_Down);
+    QTRY_COMPARE(focusedName(ui.window()), reply);
+}
+
+void TestChatEndToEnd::closingTheSearchGivesTheKeyboardBack_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Escape") << u"escape"_s;
+    QTest::newRow("Fine") << u"fine"_s;
+    QTest::newRow("Ctrl+F") << u"shortcut"_s;
+}
+
+// The search bar goes away with what held the keyboard in it: the keyboard is back in
+// the composer, and typing goes there.
+void TestChatEndToEnd::closingTheSearchGivesTheKeyboardBack()
+{
+    QFETCH(QString, how);
+    const std::unique_ptr<QuilloApp> app = staffWorkspace();
+    QVERIFY(app);
+    WindowDriver ui(app->windows()->mainWindow());
+    QQuickItem *field = openComposer(ui, u"Edilizia Rinaldi S.r.l."_s);
+    QVERIFY(field);
+
+    ui.press(Qt::Key_F, Qt::ControlModifier);
+    QQuickItem *search = ui.waitFor([&] { return ui.named(u"searchField"_s); });
+    QVERIFY(search);
+    QTRY_VERIFY(search->hasActiveFocus());
+    ui.type(u"sopralluogo"_s);
+    if (how == u"escape"_s)
+        ui.press(Qt::Key_Escape);
+    else if (how == u"fine"_s)
+        QVERIFY(ui.click(ui.withText(u"Fine"_s)));
+    else
+        ui.press(Qt::Key_F, Qt::ControlModifier);
+    QTRY_VERIFY(!ui.named(u"searchField"_s));
+    QTRY_VERIFY(field->hasActiveFocus());
+    ui.type(u"ok"_s);
+    QCOMPARE(field->property("text").toString(), u"ok"_s);
+}
+
+// Pressed with the mouse or the keyboard, the button back to the newest messages hides
+// itself: the keyboard goes on to the composer rather than staying on it.
+void TestChatEndToEnd::theJumpToTheNewestGivesTheKeyboardBack()
+{
+    const std::unique_ptr<QuilloApp> app = staffWorkspace();
+    QVERIFY(app);
+    WindowDriver ui(app->windows()->mainWindow());
+    ui.window()->resize(1000, 500);
+    QQuickItem *field = openComposer(ui, u"Edilizia Rinaldi S.r.l."_s);
+    QVERIFY(field);
+    QQuickItem *list = ui.named(u"chatList"_s);
+    // A message taller than the list, then up to the one before it.
+    for (int line = 0; line < 24; ++line) {
+        ui.type(u"riga "_s + QString::number(line));
+        ui.press(Qt::Key_Return, Qt::ShiftModifier);
+    }
+    ui.type(u"fine"_s);
+    ui.press(Qt::Key_Return);
+    QTRY_VERIFY(list->property("atBottom").toBool() && list->property("distanceToBottom").toDouble() <= 1.0);
+    ui.press(Qt::Key_Backtab, Qt::ShiftModifier);
+    ui.press(Qt::Key_Up);
+    QTRY_VERIFY(!list->property("atBottom").toBool());
+    QQuickItem *toBottom = ui.waitFor([&] { return ui.named(u"toBottom"_s); });
+    QVERIFY(toBottom);
+    QTRY_VERIFY(toBottom->opacity() == 1.0);
+
+    QVERIFY(ui.click(toBottom));
+    QTRY_VERIFY(list->property("atBottom").toBool());
+    QTRY_VERIFY(field->hasActiveFocus());
+}
+
+// "Riprova ora" hides as the session tries again; pressed, it leaves the keyboard in the
+// composer, and what was written offline is sent once.
+void TestChatEndToEnd::retryingGivesTheKeyboardBack()
+{
+    const auto transport = std::make_shared<SwitchableTransport>(LocalServer::seeded(demoServerOptions()));
+    const std::unique_ptr<QuilloApp> app = staffOnServer(transport);
+    QVERIFY(app);
+    AppModel *model = app->model();
+    WindowDriver ui(app->windows()->mainWindow());
+    const QString conversationID = conversationTitled(model->session()->state(), u"Pasticceria Dolce Vita"_s);
+    QQuickItem *field = openComposer(ui, u"Pasticceria Dolce Vita"_s);
+    QVERIFY(field);
+
+    transport->offline = true;
+    transport->server().dropAllConnections();
+    QQuickItem *retry = ui.waitFor([&] { return ui.withText(u"Riprova ora"_s); });
+    QVERIFY(retry);
+    ui.type(u"Scritto senza rete"_s);
+    ui.press(Qt::Key_Return);
+
+    transport->offline = false;
+    QVERIFY(ui.click(retry));
+    QTRY_VERIFY(!ui.withText(u"Riprova ora"_s) && !ui.named(u"bannerText"_s));
+    QTRY_VERIFY(model->session()->state().outbox.isEmpty());
+    QTRY_VERIFY(field->hasActiveFocus());
+    const auto sent = std::count_if(transport->server().messages(conversationID).cbegin(),
+                                    transport->server().messages(conversationID).cend(),
+                                    [](const ChatMessage &message) { return message.text == u"Scritto senza rete"_s; });
+    QCOMPARE(sent, 1);
+}
+
+// Walking up the messages by keyboard does not stop at the oldest one loaded: Up there
+// loads the older ones, and the next Up goes on into them.
+void TestChatEndToEnd::upPastTheOldestLoadsOlderMessages()
+{
+    auto server = std::make_shared<LocalServer>(demoServerOptions());
+    const QDateTime now = server->now();
+    DemoData::seed(*server, now);
+    // A long conversation with the company that has none yet.
+    QString staffID;
+    for (const LocalServer::Account &account : server->accounts()) {
+        if (account.user.email == DemoData::staffEmail())
+            staffID = account.user.id;
+    }
+    const auto company = std::find_if(server->clients().cbegin(), server->clients().cend(),
+                                      [](const ClientCompany &client) { return client.name == u"Officina Marchetti"_s; });
+    QVERIFY(company != server->clients().cend());
+    constexpr int older = 2 * int(ChatSession::historyPageLimit);
+    QVERIFY(server->seedMessage(u"Il primo di tutti"_s, staffID, company->id, now.addDays(-30)));
+    for (int number = 1; number < older; ++number) {
+        QVERIFY(server->seedMessage(u"Messaggio "_s + QString::number(number), staffID, company->id,
+                                    now.addDays(-30).addSecs(number * 60)));
+    }
+    const auto transport = std::make_shared<SwitchableTransport>(server);
+    const std::unique_ptr<QuilloApp> app = staffOnServer(transport);
+    QVERIFY(app);
+    AppModel *model = app->model();
+    WindowDriver ui(app->windows()->mainWindow());
+    const QString conversationID = conversationTitled(model->session()->state(), u"Officina Marchetti"_s);
+    QQuickItem *field = openComposer(ui, u"Officina Marchetti"_s);
+    QVERIFY(field);
+    QVERIFY(model->session()->state().hasMoreHistory(conversationID));
+
+    ui.press(Qt::Key_Backtab, Qt::ShiftModifier);
+    const QString first = u"Il primo di tutti"_s;
+    const auto focusedText = [&] {
+        QQuickItem *item = ui.window()->activeFocusItem();
+        QAccessibleInterface *node = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+        return node ? node->text(QAccessible::Name) : QString();
+    };
+    // Each Up waits for the focus to move, or for older rows to come.
+    const QAbstractItemModel *timeline = qobject_cast<QAbstractItemModel *>(
+        ui.named(u"chatBody"_s)->property("timeline").value<QObject *>());
+    QVERIFY(timeline);
+    for (int step = 0; step < older + 20 && !focusedText().contains(first); ++step) {
+        const QString before = focusedText();
+        const int rows = timeline->rowCount();
+        ui.press(Qt::Key_Up);
+        QVERIFY2(QTest::qWaitFor([&] { return focusedText() != before || timeline->rowCount() > rows; }),
+                 qPrintable(u"stuck on "_s + before));
+    }
+    QVERIFY(focusedText().contains(first));
+}
+
+void TestChatEndToEnd::deletesForEveryoneOnceConfirmed_data()
+{
+    QTest::addColumn<bool>("byMouse");
+    QTest::newRow("click") << true;
+    QTest::newRow("keyboard") << false;
+}
+
+// "Elimina per tutti…" from an own message's menu, then the confirmation's "Elimina per
+// tutti": the message is deleted for everyone, and the keyboard is back on it.
+void TestChatEndToEnd::deletesForEveryoneOnceConfirmed()
+{
+    QFETCH(bool, byMouse);
+    const std::unique_ptr<QuilloApp> app = staffWorkspace();
+    QVERIFY(app);
+    AppModel *model = app->model();
+    WindowDriver ui(app->windows()->mainWindow());
+    const QString conversationID = conversationTitled(model->session()->state(), u"Studio Conti"_s);
+    QQuickItem *field = openComposer(ui, u"Studio Conti"_s);
+    QVERIFY(field);
+    ui.type(u"Da togliere"_s);
+    ui.press(Qt::Key_Return);
+    QTRY_VERIFY(messagesIn(model, conversationID).last().text == u"Da togliere"_s);
+    const QString clientID = messagesIn(model, conversationID).last().clientID;
+    const auto sent = [&] {
+        const QList<ChatMessage> held = messagesIn(model, conversationID);
+        const auto found = std::find_if(held.cbegin(), held.cend(),
+                                        [&](const ChatMessage &message) { return message.clientID == clientID; });
+        return found == held.cend() ? ChatMessage() : *found;
+    };
+    QTRY_VERIFY(sent().seq > 0);
+    const QString mine = bubbleName(sent(), model->session()->me()->id);
+
+    // Up from the newest until the message, whatever has arrived since.
+    ui.press(Qt::Key_Backtab, Qt::ShiftModifier);
+    for (int step = 0; step < 5 && focusedName(ui.window()) != mine; ++step)
+        ui.press(Qt::Key_Up);
+    QTRY_COMPARE(focusedName(ui.window()), mine);
+    ui.press(Qt::Key_Menu);
+    QQuickItem *entry = ui.waitFor([&] { return ui.sheets().withText(u"Elimina per tutti…"_s); });
+    QVERIFY(entry);
+    for (int step = 0; step < 12 && !entry->property("highlighted").toBool(); ++step)
+        ui.press(Qt::Key_Down);
+    ui.press(Qt::Key_Return);
+    QQuickItem *confirm = ui.waitFor([&] { return ui.sheets().named(u"confirmDelete"_s); });
+    QVERIFY(confirm);
+    if (byMouse) {
+        QTRY_VERIFY(confirm->opacity() == 1.0);
+        QVERIFY(ui.click(confirm));
+    } else {
+        QTRY_VERIFY(ui.named(u"cancelDelete"_s)->hasActiveFocus());
+        ui.press(Qt::Key_Tab);
+        QTRY_VERIFY(confirm->hasActiveFocus());
+        ui.press(Qt::Key_Space);
+    }
+    QTRY_VERIFY(!ui.sheets().named(u"confirmDelete"_s));
+    QTRY_VERIFY(sent().isDeleted());
+    QTRY_COMPARE(focusedName(ui.window()), mine);
+}
+
+// A reaction chosen with the mouse from the button beside a bubble: the keyboard stays
+// in the composer, not on the button, which hides once the pointer has gone.
+void TestChatEndToEnd::reactingWithTheMouseLeavesTheKeyboard()
+{
+    const std::unique_ptr<QuilloApp> app = staffWorkspace();
+    QVERIFY(app);
+    AppModel *model = app->model();
+    WindowDriver ui(app->windows()->mainWindow());
+    const QString conversationID = conversationTitled(model->session()->state(), u"Pasticceria Dolce Vita"_s);
+    const QString newest = newestBubble(model, u"Pasticceria Dolce Vita"_s);
+    QQuickItem *field = openComposer(ui, u"Pasticceria Dolce Vita"_s);
+    QVERIFY(field);
+    QQuickItem *bubble = ui.waitFor([&] { return ui.named(newest); });
+    QVERIFY(bubble);
+
+    QTest::mouseMove(ui.window(), QuickFinder::centre(bubble->property("frame").value<QQuickItem *>()));
+    QQuickItem *react = ui.waitFor([&] { return ui.named(u"reactButton"_s); });
+    QVERIFY(react);
+    QVERIFY(ui.click(react));
+    QQuickItem *thumbs = ui.waitFor([&] { return ui.sheets().withText(u"👍"_s); });
+    QVERIFY(thumbs);
+    QVERIFY(ui.click(thumbs));
+    const QString myID = model->session()->me()->id;
+    QTRY_VERIFY(std::any_of(messagesIn(model, conversationID).last().reactions.cbegin(),
+                            messagesIn(model, conversationID).last().reactions.cend(), [&](const Reaction &reaction) {
+                                return reaction.emoji == u"👍"_s && reaction.userIDs.contains(myID);
+                            }));
+    QTRY_VERIFY(field->hasActiveFocus());
 }
 
 QTEST_MAIN(TestChatEndToEnd)

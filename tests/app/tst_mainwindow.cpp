@@ -1,12 +1,17 @@
 // The real program in this process: its main window, driven as a user drives it, with
-// the mouse and through assistive technology.
+// the mouse and through assistive technology; and the small window that answers a
+// notification.
 
+#include "FakeNotificationService.h"
 #include "ProgramFixture.h"
 #include "QuickFinder.h"
 #include "WindowDriver.h"
 #include "QuilloApp.h"
 #include "controllers/LoginController.h"
 #include "model/AppModel.h"
+#include "model/Notifier.h"
+#include "model/Preferences.h"
+#include "model/ReplyPrompt.h"
 #include "platform/QuickWindowHost.h"
 
 #include <QAccessible>
@@ -14,6 +19,7 @@
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -33,6 +39,7 @@ private Q_SLOTS:
     void firstScreenMadeOnce();
     void privacyNoteIsHeard();
     void settingsWithTheKeyboard();
+    void replyWindowSendsOnlyWhatIsWritten();
     // Each row ends the application's event loop.
     void quitting_data();
     void quitting();
@@ -210,6 +217,49 @@ void TestMainWindow::settingsWithTheKeyboard()
     QVERIFY(settings);
     QTest::keyPress(settings, Qt::Key_W, Qt::ControlModifier);
     QTRY_VERIFY(!settings);
+}
+
+// The small window that answers a notification: Return in the blank field sends
+// nothing and keeps the window, as its disabled "Invia" does; with a text, Return sends
+// it and closes the window.
+void TestMainWindow::replyWindowSendsOnlyWhatIsWritten()
+{
+    QuilloApp app({{}, false});
+    QVERIFY(app.start());
+    QTemporaryDir folder;
+    Preferences preferences(std::make_unique<QSettings>(folder.filePath(u"settings.ini"_s), QSettings::IniFormat));
+    FakeNotificationService service;
+    Notifier notifier(&service, &preferences);
+    QObject session;
+    QStringList replies;
+    notifier.setOnReply([&](QObject *, const QString &, const QString &text) { replies << text; });
+
+    app.windows()->showReplyWindow(new ReplyPrompt(&notifier, &session, u"c1"_s, u"Orvel"_s));
+    QPointer<QQuickWindow> window;
+    for (QWindow *open : QGuiApplication::topLevelWindows()) {
+        if (open->isVisible() && open->title() == u"Rispondi"_s)
+            window = qobject_cast<QQuickWindow *>(open);
+    }
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    const WindowDriver ui(window);
+    QQuickItem *send = ui.withText(u"Invia"_s);
+    QVERIFY(send);
+    QTRY_VERIFY(window->activeFocusItem());
+    QCOMPARE(QAccessible::queryAccessibleInterface(window->activeFocusItem())->text(QAccessible::Name),
+             u"Scrivi una risposta"_s);
+
+    ui.type(u"  "_s);
+    QVERIFY(!send->isEnabled());
+    ui.press(Qt::Key_Return);
+    QVERIFY(window && window->isVisible());
+    QVERIFY(replies.isEmpty());
+
+    ui.type(u"Arrivo"_s);
+    QVERIFY(send->isEnabled());
+    ui.press(Qt::Key_Return);
+    QCOMPARE(replies, QStringList{u"  Arrivo"_s});
+    QTRY_VERIFY(!window || !window->isVisible());
 }
 
 void TestMainWindow::quitting_data()

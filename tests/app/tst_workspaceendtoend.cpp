@@ -77,6 +77,7 @@ private Q_SLOTS:
     void initTestCase();
     void staffThenClient();
     void sidebarWithTheKeyboard();
+    void openFromTheUnreadFilter();
     void throughAssistiveTechnology();
     void primaryMenu_data();
     void primaryMenu();
@@ -256,6 +257,32 @@ void TestWorkspaceEndToEnd::sidebarWithTheKeyboard()
     ui.press(Qt::Key_Up);
     QTRY_VERIFY(focused(u"sidebarSearch"_s));
     QCOMPARE(model.selectedConversationID(), m_list->keyAt(0));
+}
+
+// Under "Da leggere", the conversation clicked opens and, read, leaves the list, its
+// row with it: the click still ends as any other, with nothing complaining.
+void TestWorkspaceEndToEnd::openFromTheUnreadFilter()
+{
+    QTest::failOnWarning(QRegularExpression(u"qrc:/"_s));
+    QVERIFY(demo(Role::Staff));
+    AppModel &model = *m_app->model();
+    QQuickWindow *window = m_app->windows()->mainWindow();
+    WindowDriver ui(window);
+    // No search left from before.
+    QVERIFY(ui.click(ui.named(u"sidebarSearch"_s)));
+    ui.press(Qt::Key_Escape);
+    QVERIFY(ui.click(ui.withText(u"Da leggere"_s)));
+    QQuickItem *row = ui.waitFor([&] { return ui.withText(u"Pasticceria Dolce Vita"_s); });
+    QVERIFY(row);
+    const int unread = listed();
+    QVERIFY(ui.click(row));
+    QTRY_COMPARE(model.selectedConversationID(), conversationTitled(state(), u"Pasticceria Dolce Vita"_s));
+    QTRY_COMPARE(listed(), unread - 1);
+    QVERIFY(ui.waitFor([&] { return ui.named(u"composerField"_s); }));
+    QQuickTest::qWaitForPolish(window);
+    QVERIFY(window->activeFocusItem() && window->activeFocusItem()->isVisible());
+    QVERIFY(ui.click(ui.withText(u"Tutte"_s)));
+    QTRY_COMPARE(listed(), int(state().conversations.size()));
 }
 
 void TestWorkspaceEndToEnd::throughAssistiveTechnology()

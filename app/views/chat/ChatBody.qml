@@ -55,11 +55,18 @@ Item {
         ConnectionBanner {
             Layout.fillWidth: true
             session: body.model ? body.model.session : null
+            onFocusReleased: composerView.field.forceActiveFocus()
         }
         Loader {
+            id: searchBar
             Layout.fillWidth: true
             active: search.searching
             visible: active
+            // Closed while typing in it: the keyboard goes back to the composer.
+            onActiveChanged: {
+                if (!active && Window.activeFocusItem === searchBar)
+                    composerView.field.forceActiveFocus()
+            }
             sourceComponent: SearchBar {
                 controller: search
             }

@@ -61,8 +61,10 @@ Sheet {
                 text: "Elimina per tutti"
                 destructive: true
                 onClicked: {
-                    dialog.close()
+                    // Told before it closes: whoever made it may drop it on closing,
+                    // and its handlers with it.
                     dialog.confirmed()
+                    dialog.close()
                 }
             }
         }

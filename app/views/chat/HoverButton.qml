@@ -12,6 +12,9 @@ AbstractButton {
     implicitWidth: 26
     implicitHeight: 26
     hoverEnabled: true
+    // A click leaves the keyboard where it was: the button hides as the pointer leaves,
+    // and what it opens gives the focus back to whatever held it.
+    focusPolicy: Qt.TabFocus
 
     background: Item {
         Rectangle {

@@ -205,6 +205,8 @@ Item {
             const next = nextMessage(index, event.key === Qt.Key_Up ? 1 : -1)
             if (next >= 0)
                 focusIndex(next)
+            else if (event.key === Qt.Key_Up && timeline.hasMoreHistory)
+                timeline.loadOlder() // the next Up goes on into them
             return true
         }
         case Qt.Key_Menu:
@@ -311,7 +313,17 @@ Item {
             focusIndex(index)
     }
 
-    onFocusedBubbleChanged: if (focusedBubble) focusedKey = focusedBubble.key
+    // The view gives the focus to its current row whenever rows come in before it: the
+    // current row is the focused message's, so that a message arriving leaves the focus
+    // where it is.
+    onFocusedBubbleChanged: {
+        if (!focusedBubble)
+            return
+        focusedKey = focusedBubble.key
+        const row = rowOf(focusedBubble)
+        if (row)
+            view.currentIndex = row.index
+    }
     Keys.onPressed: (event) => event.accepted = messageKey(event)
 
     onAtBottomChanged: {
@@ -553,7 +565,12 @@ Item {
         opacity: list.atBottom ? 0 : 1
         Behavior on scale { NumberAnimation { duration: 150; easing.type: Easing.OutCubic } }
         Behavior on opacity { NumberAnimation { duration: 150 } }
-        onClicked: list.scrollToBottom(true)
+        onClicked: {
+            // It hides at the bottom: the keyboard goes on to the composer.
+            if (activeFocus)
+                list.leftMessages()
+            list.scrollToBottom(true)
+        }
     }
 
     // Opens at the unread divider, once the rows exist.

@@ -20,6 +20,10 @@ Item {
 
     readonly property bool hasNews: connection.kind !== ConnectionStatusModel.Online
 
+    // The action hides once the session tries again: pressed while it held the
+    // keyboard, whoever shows the banner takes the keyboard back.
+    signal focusReleased()
+
     visible: hasNews
     implicitWidth: line.item ? line.item.implicitWidth + (isBar ? 28 : 0) : 0
     implicitHeight: line.item ? line.item.implicitHeight + (isBar ? 14 : 0) : 0
@@ -82,7 +86,12 @@ Item {
                     text: connection.actionTitle
                     pixelSize: Typography.callout
                     color: root.isBar ? Colors.bannerLink : Colors.link
-                    onClicked: connection.retry()
+                    onClicked: {
+                        const hadFocus = activeFocus
+                        connection.retry()
+                        if (hadFocus)
+                            root.focusReleased()
+                    }
                 }
             }
         }

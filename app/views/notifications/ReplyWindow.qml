@@ -16,7 +16,12 @@ ThemedWindow {
     minimumHeight: 130
     flags: Qt.Dialog
 
+    // Nothing blank is sent, by the button or by Return.
+    readonly property bool canSend: field.text.trim().length > 0
+
     function send() {
+        if (!canSend)
+            return
         window.prompt.send(field.text)
         window.close()
     }
@@ -52,7 +57,7 @@ ThemedWindow {
             AppButton {
                 text: "Invia"
                 highlighted: true
-                enabled: field.text.trim().length > 0
+                enabled: window.canSend
                 onClicked: window.send()
             }
         }

@@ -154,10 +154,13 @@ Rectangle {
                 showsFocus: selected && list.activeFocus && !list.byMouse
                 origin: root.model.server
                 onClicked: {
-                    root.model.selectedConversationID = conversationID
-                    list.currentIndex = conversations.rowOf(conversationID)
+                    // Chosen last: opening reads the conversation, and under "Da leggere"
+                    // the row goes with its unread messages.
+                    const chosen = conversationID
+                    list.currentIndex = conversations.rowOf(chosen)
                     list.forceActiveFocus(Qt.MouseFocusReason)
                     list.byMouse = true
+                    root.model.selectedConversationID = chosen
                 }
             }
 
