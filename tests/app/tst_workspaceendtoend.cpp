@@ -223,6 +223,15 @@ void TestWorkspaceEndToEnd::sidebarWithTheKeyboard()
         return false;
     };
 
+    // The workspace opens with the keyboard in the search: typing finds a conversation.
+    const int everything = listed();
+    QTRY_VERIFY(focused(u"sidebarSearch"_s));
+    ui.type(u"rinaldi"_s);
+    QTRY_COMPARE(listed(), 2);
+    ui.press(Qt::Key_A, Qt::ControlModifier);
+    ui.press(Qt::Key_Backspace);
+    QTRY_COMPARE(listed(), everything);
+
     // Ctrl+K from anywhere; Down from the search goes into the list, on its first row
     // when the chosen conversation is not listed.
     QVERIFY(ui.click(ui.withText(u"Studio Conti"_s)));

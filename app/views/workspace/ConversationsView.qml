@@ -6,12 +6,15 @@ import Quillo
 // The workspace of staff, and of clients with several conversations: the sidebar, the
 // chat of the selected conversation and, beside it, the inspector of what it is about.
 // It presents the invitation sheet and the group editor.
-Item {
+FocusScope {
     id: root
 
     required property AppModel model
 
     property bool showsNewGroup: false
+
+    // The keyboard comes in with the screen: to the sidebar's search, until a chat takes it.
+    focus: true
 
     WorkspaceController {
         id: workspace

@@ -117,6 +117,8 @@ Rectangle {
         SearchField {
             id: searchField
             objectName: "sidebarSearch"
+            // Typing finds a conversation, Down goes on into the list.
+            focus: true
             Layout.fillWidth: true
             Layout.margins: 10
             placeholderText: "Cerca persone, gruppi e messaggi"
