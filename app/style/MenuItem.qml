@@ -24,6 +24,7 @@ T.MenuItem {
     bottomPadding: 5
     spacing: 24
     font.pixelSize: Typography.body
+    Accessible.name: text
 
     contentItem: Item {
         implicitWidth: title.implicitWidth + (shortcut.visible ? control.spacing + shortcut.implicitWidth : 0)

@@ -110,6 +110,8 @@ void TestAccessibility::workspace_data()
     QTest::newRow("a client, offline") << u"Edilizia Rinaldi S.r.l."_s << QString() << true;
     QTest::newRow("invitation sheet") << QString() << u"invite"_s << false;
     QTest::newRow("group editor") << QString() << u"group"_s << false;
+    QTest::newRow("primary menu") << QString() << u"primary menu"_s << false;
+    QTest::newRow("a message's menu") << u"Cantiere via Roma"_s << u"message menu"_s << false;
 }
 
 void TestAccessibility::workspace()
@@ -130,6 +132,21 @@ void TestAccessibility::workspace()
         model->presentInvite();
     else if (sheet == u"group")
         model->setNewGroupRequested(true);
+    else if (sheet == u"primary menu")
+        QVERIFY(ui.click(ui.waitFor([&] { return ui.labelled(u"Menu principale"_s); })));
+    else if (sheet == u"message menu") {
+        // A message in sight, not one the list keeps ready beyond its edge.
+        QQuickItem *list = ui.waitFor([&] { return ui.named(u"messageList"_s); });
+        QVERIFY(list);
+        const QRectF shown = list->mapRectToScene(list->boundingRect());
+        QQuickItem *message = ui.waitFor([&] {
+            return ui.find([&](QQuickItem *item) {
+                return item->objectName().startsWith(u"message-"_s) && shown.contains(QuickFinder::centre(item));
+            });
+        });
+        QVERIFY(message);
+        QTest::mouseClick(mainWindow(), Qt::RightButton, Qt::NoModifier, QuickFinder::centre(message));
+    }
     if (offline) {
         model->session()->stop();
         QVERIFY(ui.waitFor([&] { return ui.withText(u"Non collegato al server."_s); }));
