@@ -181,6 +181,8 @@ void TestWorkspaceEndToEnd::staffThenClient()
     QVERIFY(code);
     QQuickItem *copy = ui.named(u"inviteCopy"_s);
     QCOMPARE(copy->property("text").toString(), u"Copia il messaggio"_s);
+    // The keyboard follows onto the result, not left in the form that went away.
+    QTRY_VERIFY(copy->hasActiveFocus());
     QVERIFY(ui.click(copy));
     QCOMPARE(copy->property("text").toString(), u"Copiato"_s);
     const QString copied = QGuiApplication::clipboard()->text();

@@ -12,6 +12,10 @@ ColumnLayout {
 
     signal done()
 
+    function focusFirstControl() {
+        copyButton.forceActiveFocus()
+    }
+
     spacing: 16
 
     RowLayout {
@@ -103,6 +107,7 @@ ColumnLayout {
         spacing: 8
 
         AppButton {
+            id: copyButton
             objectName: "inviteCopy"
             symbol: view.controller.copied ? "checkmark" : "doc.on.doc"
             text: view.controller.copied ? "Copiato" : "Copia il messaggio"

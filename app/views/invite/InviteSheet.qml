@@ -14,9 +14,25 @@ Sheet {
     defaultEnabled: controller.hasInvite || (controller.canCreate && !controller.isWorking)
     onDefaultAction: controller.hasInvite ? sheet.close() : controller.create()
 
+    // The keyboard goes to what the sheet shows: the form, or the code once it is made.
+    function focusContent() {
+        if (controller.hasInvite)
+            result.focusFirstControl()
+        else
+            form.focusFirstField()
+    }
+
     onAboutToShow: controller.present()
-    onOpened: form.focusFirstField()
+    onOpened: focusContent()
     onClosed: controller.dismissed()
+
+    Connections {
+        target: sheet.controller
+        function onInviteChanged() {
+            if (sheet.opened)
+                sheet.focusContent()
+        }
+    }
 
     Item {
         anchors.fill: parent
