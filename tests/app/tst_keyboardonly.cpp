@@ -3,6 +3,7 @@
 // conversation, into its messages and a message's menu, a reply sent, the settings
 // opened and closed, and the program ended with Ctrl+Q.
 
+#include "AwaitTask.h"
 #include "ProgramFixture.h"
 #include "QuilloApp.h"
 #include "WindowDriver.h"
@@ -60,6 +61,7 @@ class TestKeyboardOnly : public QObject
 
 private Q_SLOTS:
     void initTestCase();
+    void groupPeopleChosenWithTheKeyboard();
     void staffDayWithoutAMouse();
 };
 
@@ -67,6 +69,52 @@ void TestKeyboardOnly::initTestCase()
 {
     QAccessible::setActive(true);
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+}
+
+// The people of a new group are ticked with Tab and Space, as the rest of its form.
+void TestKeyboardOnly::groupPeopleChosenWithTheKeyboard()
+{
+    QuilloApp app({{}, false});
+    QVERIFY(app.start());
+    AppModel &model = *app.model();
+    QVERIFY(!AwaitTask::failureOf(model.startDemo(Role::Staff)));
+    QTRY_COMPARE(model.screen(), AppModel::Screen::Workspace);
+    QQuickWindow *window = app.windows()->mainWindow();
+    window->resize(1180, 760);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    const WindowDriver ui(window);
+
+    ui.press(Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(ui.waitFor([&] { return ui.named(u"groupEditorName"_s); }));
+    QTRY_VERIFY(focusIn(window, u"groupEditorName"_s));
+    ui.type(u"Sopralluogo"_s);
+    // Tab goes through every person of the list, each in sight when reached.
+    QVERIFY(tabTo(ui, u"Cerca persone o aziende"_s));
+    const QStringList chosen{u"Marco Bellini"_s, u"Paolo Rinaldi"_s};
+    QStringList reached;
+    for (ui.press(Qt::Key_Tab); window->activeFocusItem()->inherits("QQuickCheckDelegate"); ui.press(Qt::Key_Tab)) {
+        QQuickItem *row = window->activeFocusItem();
+        QQuickItem *list = row->parentItem()->parentItem();
+        QQuickTest::qWaitForPolish(window);
+        QVERIFY2(list->mapRectToScene(list->boundingRect()).contains(QuickFinder::centre(row)),
+                 qPrintable(focusedName(window)));
+        reached.append(focusedName(window));
+        if (chosen.contains(reached.last()))
+            ui.press(Qt::Key_Space);
+        QVERIFY(reached.size() < 100);
+    }
+    for (const QString &person : chosen)
+        QVERIFY2(reached.contains(person), qPrintable(reached.join(u", "_s)));
+    QCOMPARE(reached.size(), int(model.session()->state().users.size()) - 1);
+    QVERIFY(ui.waitFor([&] { return ui.sheets().withText(u"2 persone scelte"_s); }));
+    QVERIFY(tabTo(ui, u"Crea gruppo"_s));
+    ui.press(Qt::Key_Space);
+    const ChatState &state = model.session()->state();
+    QTRY_VERIFY(!ProgramFixture::conversationTitled(state, u"Sopralluogo"_s).isEmpty());
+    const Conversation group = state.conversations.value(ProgramFixture::conversationTitled(state, u"Sopralluogo"_s));
+    QCOMPARE(group.memberIDs.value_or(QList<QString>()).size(), 3);
 }
 
 void TestKeyboardOnly::staffDayWithoutAMouse()

@@ -22,6 +22,8 @@ CheckDelegate {
     hoverEnabled: true
     checked: isChosen
     indicator: null
+    // Tab reaches each person, Space ticks them; a click leaves the focus where it was.
+    focusPolicy: Qt.TabFocus
 
     background: Rectangle {
         radius: 6
