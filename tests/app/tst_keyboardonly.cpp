@@ -53,6 +53,16 @@ bool tabTo(const WindowDriver &ui, const QString &name)
     return false;
 }
 
+// The main window at a desktop size, shown and taking the keyboard.
+bool showActive(QQuickWindow *window)
+{
+    window->resize(1180, 760);
+    if (!QTest::qWaitForWindowExposed(window))
+        return false;
+    window->requestActivate();
+    return QTest::qWaitForWindowActive(window);
+}
+
 } // namespace
 
 class TestKeyboardOnly : public QObject
@@ -80,10 +90,7 @@ void TestKeyboardOnly::groupPeopleChosenWithTheKeyboard()
     QVERIFY(!AwaitTask::failureOf(model.startDemo(Role::Staff)));
     QTRY_COMPARE(model.screen(), AppModel::Screen::Workspace);
     QQuickWindow *window = app.windows()->mainWindow();
-    window->resize(1180, 760);
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    window->requestActivate();
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(showActive(window));
     const WindowDriver ui(window);
 
     ui.press(Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
@@ -123,10 +130,7 @@ void TestKeyboardOnly::staffDayWithoutAMouse()
     QVERIFY(app.start());
     AppModel &model = *app.model();
     QQuickWindow *window = app.windows()->mainWindow();
-    window->resize(1180, 760);
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    window->requestActivate();
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(showActive(window));
     const WindowDriver ui(window);
     QCOMPARE(model.screen(), AppModel::Screen::SignIn);
 
