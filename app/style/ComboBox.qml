@@ -41,6 +41,8 @@ T.ComboBox {
 
     contentItem: T.TextField {
         text: control.editable ? control.editText : control.displayText
+        // Unless typed into, the choice is the box's own: said once, with its name.
+        Accessible.ignored: !control.editable
 
         enabled: control.editable
         autoScroll: control.editable

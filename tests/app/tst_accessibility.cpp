@@ -32,6 +32,7 @@ private Q_SLOTS:
     void clientHome();
     void settings_data();
     void settings();
+    void screenReaderStartedLate();
 
 private:
     QQuickWindow *mainWindow() const { return m_app->windows()->mainWindow(); }
@@ -58,6 +59,7 @@ void TestAccessibility::init()
 void TestAccessibility::cleanup()
 {
     m_app.reset();
+    QAccessible::setActive(true);
 }
 
 bool TestAccessibility::demo(Role role)
@@ -193,6 +195,31 @@ void TestAccessibility::settings()
         QVERIFY(ui.click(ui.waitFor([&] { return ui.labelled(tab); })));
     const QStringList problems = audit(window);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+}
+
+// A screen reader started after the windows are made (the bus answers late, or the user
+// turns it on later) reads them as one there from the start does.
+void TestAccessibility::screenReaderStartedLate()
+{
+    m_app.reset();
+    QAccessible::setActive(false);
+    init();
+    QVERIFY(demo(Role::Staff));
+    m_app->model()->presentInvite();
+    const WindowDriver ui(mainWindow());
+    QVERIFY(ui.waitFor([&] { return ui.named(u"inviteCompany"_s); }));
+    m_app->model()->showSettings();
+    QQuickWindow *settings = nullptr;
+    QVERIFY(QTest::qWaitFor([&] { return (settings = m_app->windows()->settingsWindow()) != nullptr; }));
+    QVERIFY(QTest::qWaitForWindowExposed(settings));
+    // Let the sheet's opening animation end.
+    QTest::qWait(300);
+
+    QAccessible::setActive(true);
+    for (QQuickWindow *window : {mainWindow(), settings}) {
+        const QStringList problems = audit(window);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    }
 }
 
 QTEST_MAIN(TestAccessibility)
