@@ -30,28 +30,6 @@ bool focusIn(QQuickWindow *window, const QString &objectName)
     return false;
 }
 
-// What the focused item says it is, as a screen reader announces it.
-QString focusedName(QQuickWindow *window)
-{
-    QQuickItem *item = window->activeFocusItem();
-    QAccessibleInterface *node = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
-    return node ? node->text(QAccessible::Name) : QString();
-}
-
-// Tabs forward until the control named `name` has the focus; false when a whole round
-// of the focus chain never reaches it.
-bool tabTo(const WindowDriver &ui, const QString &name)
-{
-    constexpr int longestChain = 40;
-    for (int step = 0; step < longestChain; ++step) {
-        QQuickTest::qWaitForPolish(ui.window());
-        if (focusedName(ui.window()) == name)
-            return true;
-        ui.press(Qt::Key_Tab);
-    }
-    return false;
-}
-
 } // namespace
 
 class TestKeyboardOnly : public QObject
@@ -84,10 +62,10 @@ void TestKeyboardOnly::staffDayWithoutAMouse()
 
     // The demonstrations wait among the advanced options of the sign-in form.
     QVERIFY(ui.waitFor([&] { return ui.labelled(u"Opzioni avanzate"_s); }));
-    QVERIFY(tabTo(ui, u"Opzioni avanzate"_s));
+    QVERIFY(ui.tabTo(u"Opzioni avanzate"_s));
     ui.press(Qt::Key_Space);
     QVERIFY(ui.waitFor([&] { return ui.withText(u"Demo come staff"_s); }));
-    QVERIFY(tabTo(ui, u"Demo come staff"_s));
+    QVERIFY(ui.tabTo(u"Demo come staff"_s));
     ui.press(Qt::Key_Space);
     QTRY_COMPARE(model.screen(), AppModel::Screen::Workspace);
     const ChatState &state = model.session()->state();
@@ -111,7 +89,7 @@ void TestKeyboardOnly::staffDayWithoutAMouse()
     // whose "Rispondi" starts a reply in the message field.
     ui.press(Qt::Key_Backtab, Qt::ShiftModifier);
     QTRY_VERIFY(focusIn(window, u"messageList"_s));
-    QVERIFY2(focusedName(window).contains(newest.text), qPrintable(focusedName(window)));
+    QVERIFY2(ui.focusedName().contains(newest.text), qPrintable(ui.focusedName()));
     ui.press(Qt::Key_Menu);
     QQuickItem *reply = ui.waitFor([&] { return ui.sheets().withText(u"Rispondi"_s); });
     QVERIFY(reply);

@@ -39,6 +39,7 @@ private Q_SLOTS:
     void firstScreenMadeOnce();
     void privacyNoteIsHeard();
     void settingsWithTheKeyboard();
+    void signingOutInTheSettingsKeepsTheKeyboard();
     void replyWindowSendsOnlyWhatIsWritten();
     // Each row ends the application's event loop.
     void quitting_data();
@@ -217,6 +218,39 @@ void TestMainWindow::settingsWithTheKeyboard()
     QVERIFY(settings);
     QTest::keyPress(settings, Qt::Key_W, Qt::ControlModifier);
     QTRY_VERIFY(!settings);
+}
+
+// "Esci dall'account" goes away with the account: the keyboard goes on to the tab, not
+// to nothing or to the button no longer shown.
+void TestMainWindow::signingOutInTheSettingsKeepsTheKeyboard()
+{
+    QuilloApp app({{}, false});
+    QVERIFY(app.start());
+    startDemo(app.model(), Role::Staff);
+    QTRY_COMPARE(app.model()->screen(), AppModel::Screen::Workspace);
+    QQuickWindow *window = app.windows()->mainWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+
+    QTest::keyClick(window, Qt::Key_Comma, Qt::ControlModifier);
+    QQuickWindow *settings = nullptr;
+    QTRY_VERIFY((settings = app.windows()->settingsWindow()) != nullptr);
+    settings->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(settings));
+    const WindowDriver ui(settings);
+    QVERIFY(ui.tabTo(u"Account"_s));
+    ui.press(Qt::Key_Space);
+    QVERIFY(ui.waitFor([&] { return ui.named(u"signOut"_s); }));
+    QVERIFY(ui.tabTo(u"Esci dall'account"_s));
+    ui.press(Qt::Key_Space);
+
+    QTRY_COMPARE(app.model()->screen(), AppModel::Screen::SignIn);
+    QVERIFY(ui.waitFor([&] { return ui.withText(u"Non hai effettuato l'accesso."_s); }));
+    QQuickItem *focused = settings->activeFocusItem();
+    QVERIFY(focused);
+    QVERIFY(focused->isVisible());
+    QCOMPARE(ui.focusedName(), u"Account"_s);
 }
 
 // The small window that answers a notification: Return in the blank field sends

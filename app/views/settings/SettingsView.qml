@@ -66,6 +66,7 @@ ColumnLayout {
             anchors.right: parent.right
             visible: tabs.currentIndex === 2
             model: view.model
+            onFocusReleased: tabs.currentItem.forceActiveFocus()
         }
     }
 }
