@@ -203,6 +203,8 @@ void TestMainWindow::settingsWithTheKeyboard()
     QPointer<QQuickWindow> settings = open();
     QVERIFY(settings);
     WindowDriver ui(settings);
+    // The keyboard comes in on the first tab.
+    QTRY_COMPARE(ui.focusedName(), u"Generali"_s);
     QVERIFY(ui.click(ui.named(u"appearance"_s)));
     QTRY_VERIFY(ui.named(u"appearance"_s)->property("popup").value<QObject *>()->property("opened").toBool());
     QTest::keyClick(settings, Qt::Key_Escape);

@@ -12,6 +12,9 @@ ColumnLayout {
 
     spacing: 0
 
+    // The keyboard comes in on the tab shown, not on the window itself.
+    Component.onCompleted: tabs.currentItem.forceActiveFocus()
+
     TabBar {
         id: tabs
 
