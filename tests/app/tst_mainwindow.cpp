@@ -8,6 +8,7 @@
 #include "WindowDriver.h"
 #include "QuilloApp.h"
 #include "controllers/LoginController.h"
+#include "controllers/ProfilePhotoController.h"
 #include "model/AppModel.h"
 #include "model/Notifier.h"
 #include "model/Preferences.h"
@@ -17,6 +18,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QImage>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -40,6 +42,7 @@ private Q_SLOTS:
     void privacyNoteIsHeard();
     void settingsWithTheKeyboard();
     void signingOutInTheSettingsKeepsTheKeyboard();
+    void removingThePhotoKeepsTheKeyboard();
     void replyWindowSendsOnlyWhatIsWritten();
     // Each row ends the application's event loop.
     void quitting_data();
@@ -67,6 +70,32 @@ QAccessibleInterface *inTree(QAccessibleInterface *node, const QString &name,
             return found;
     }
     return nullptr;
+}
+
+// The settings of a staff demonstration, opened with Ctrl+, and on the "Account" tab
+// chosen with the keyboard; none when any step fails.
+QQuickWindow *accountSettingsOfAStaffDemonstration(QuilloApp &app)
+{
+    startDemo(app.model(), Role::Staff);
+    QQuickWindow *window = app.windows()->mainWindow();
+    if (!QTest::qWaitFor([&] { return app.model()->screen() == AppModel::Screen::Workspace; })
+        || !QTest::qWaitForWindowExposed(window))
+        return nullptr;
+    window->requestActivate();
+    if (!QTest::qWaitForWindowActive(window))
+        return nullptr;
+    QTest::keyClick(window, Qt::Key_Comma, Qt::ControlModifier);
+    QQuickWindow *settings = nullptr;
+    if (!QTest::qWaitFor([&] { return (settings = app.windows()->settingsWindow()) != nullptr; }))
+        return nullptr;
+    settings->requestActivate();
+    if (!QTest::qWaitForWindowActive(settings))
+        return nullptr;
+    const WindowDriver ui(settings);
+    if (!ui.tabTo(u"Account"_s))
+        return nullptr;
+    ui.press(Qt::Key_Space);
+    return ui.waitFor([&] { return ui.named(u"signOut"_s); }) ? settings : nullptr;
 }
 
 } // namespace
@@ -228,22 +257,9 @@ void TestMainWindow::signingOutInTheSettingsKeepsTheKeyboard()
 {
     QuilloApp app({{}, false});
     QVERIFY(app.start());
-    startDemo(app.model(), Role::Staff);
-    QTRY_COMPARE(app.model()->screen(), AppModel::Screen::Workspace);
-    QQuickWindow *window = app.windows()->mainWindow();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    window->requestActivate();
-    QVERIFY(QTest::qWaitForWindowActive(window));
-
-    QTest::keyClick(window, Qt::Key_Comma, Qt::ControlModifier);
-    QQuickWindow *settings = nullptr;
-    QTRY_VERIFY((settings = app.windows()->settingsWindow()) != nullptr);
-    settings->requestActivate();
-    QVERIFY(QTest::qWaitForWindowActive(settings));
+    QQuickWindow *settings = accountSettingsOfAStaffDemonstration(app);
+    QVERIFY(settings);
     const WindowDriver ui(settings);
-    QVERIFY(ui.tabTo(u"Account"_s));
-    ui.press(Qt::Key_Space);
-    QVERIFY(ui.waitFor([&] { return ui.named(u"signOut"_s); }));
     QVERIFY(ui.tabTo(u"Esci dall'account"_s));
     ui.press(Qt::Key_Space);
 
@@ -253,6 +269,36 @@ void TestMainWindow::signingOutInTheSettingsKeepsTheKeyboard()
     QVERIFY(focused);
     QVERIFY(focused->isVisible());
     QCOMPARE(ui.focusedName(), u"Account"_s);
+}
+
+// "Rimuovi" goes away with the photo it removed: the keyboard goes on to "Cambia foto…".
+void TestMainWindow::removingThePhotoKeepsTheKeyboard()
+{
+    QuilloApp app({{}, false});
+    QVERIFY(app.start());
+    QQuickWindow *settings = accountSettingsOfAStaffDemonstration(app);
+    QVERIFY(settings);
+    QTemporaryDir folder;
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QVERIFY(picture.save(folder.filePath(u"photo.png"_s)));
+    // The file chooser's choice.
+    auto *photo = settings->findChild<ProfilePhotoController *>();
+    QVERIFY(photo);
+    photo->importFinished(QUrl::fromLocalFile(folder.filePath(u"photo.png"_s)));
+    QTRY_VERIFY(app.model()->me().hasAvatar);
+
+    const WindowDriver ui(settings);
+    QVERIFY(ui.waitFor([&] { return ui.named(u"removePhoto"_s); }));
+    QTRY_VERIFY(ui.named(u"removePhoto"_s)->isEnabled());
+    QVERIFY(ui.tabTo(u"Rimuovi"_s));
+    ui.press(Qt::Key_Space);
+    QTRY_VERIFY(!app.model()->me().hasAvatar);
+    QTRY_VERIFY(ui.named(u"changePhoto"_s)->isEnabled());
+    QQuickItem *focused = settings->activeFocusItem();
+    QVERIFY(focused);
+    QVERIFY(focused->isVisible());
+    QCOMPARE(ui.focusedName(), u"Cambia foto…"_s);
 }
 
 // The small window that answers a notification: Return in the blank field sends
