@@ -72,6 +72,13 @@ QAccessibleInterface *inTree(QAccessibleInterface *node, const QString &name,
     return nullptr;
 }
 
+// The keyboard is on the control named `name`, and that control is shown.
+bool keyboardOn(const WindowDriver &ui, const QString &name)
+{
+    QQuickItem *focused = ui.window()->activeFocusItem();
+    return focused && focused->isVisible() && ui.focusedName() == name;
+}
+
 // The settings of a staff demonstration, opened with Ctrl+, and on the "Account" tab
 // chosen with the keyboard; none when any step fails.
 QQuickWindow *accountSettingsOfAStaffDemonstration(QuilloApp &app)
@@ -265,10 +272,7 @@ void TestMainWindow::signingOutInTheSettingsKeepsTheKeyboard()
 
     QTRY_COMPARE(app.model()->screen(), AppModel::Screen::SignIn);
     QVERIFY(ui.waitFor([&] { return ui.withText(u"Non hai effettuato l'accesso."_s); }));
-    QQuickItem *focused = settings->activeFocusItem();
-    QVERIFY(focused);
-    QVERIFY(focused->isVisible());
-    QCOMPARE(ui.focusedName(), u"Account"_s);
+    QVERIFY2(keyboardOn(ui, u"Account"_s), qPrintable(ui.focusedName()));
 }
 
 // "Rimuovi" goes away with the photo it removed: the keyboard goes on to "Cambia foto…".
@@ -295,10 +299,7 @@ void TestMainWindow::removingThePhotoKeepsTheKeyboard()
     ui.press(Qt::Key_Space);
     QTRY_VERIFY(!app.model()->me().hasAvatar);
     QTRY_VERIFY(ui.named(u"changePhoto"_s)->isEnabled());
-    QQuickItem *focused = settings->activeFocusItem();
-    QVERIFY(focused);
-    QVERIFY(focused->isVisible());
-    QCOMPARE(ui.focusedName(), u"Cambia foto…"_s);
+    QVERIFY2(keyboardOn(ui, u"Cambia foto…"_s), qPrintable(ui.focusedName()));
 }
 
 // The small window that answers a notification: Return in the blank field sends
