@@ -31,28 +31,6 @@ bool focusIn(QQuickWindow *window, const QString &objectName)
     return false;
 }
 
-// What the focused item says it is, as a screen reader announces it.
-QString focusedName(QQuickWindow *window)
-{
-    QQuickItem *item = window->activeFocusItem();
-    QAccessibleInterface *node = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
-    return node ? node->text(QAccessible::Name) : QString();
-}
-
-// Tabs forward until the control named `name` has the focus; false when a whole round
-// of the focus chain never reaches it.
-bool tabTo(const WindowDriver &ui, const QString &name)
-{
-    constexpr int longestChain = 40;
-    for (int step = 0; step < longestChain; ++step) {
-        QQuickTest::qWaitForPolish(ui.window());
-        if (focusedName(ui.window()) == name)
-            return true;
-        ui.press(Qt::Key_Tab);
-    }
-    return false;
-}
-
 // The main window at a desktop size, shown and taking the keyboard.
 bool showActive(QQuickWindow *window)
 {
@@ -98,7 +76,7 @@ void TestKeyboardOnly::groupPeopleChosenWithTheKeyboard()
     QTRY_VERIFY(focusIn(window, u"groupEditorName"_s));
     ui.type(u"Sopralluogo"_s);
     // Tab goes through every person of the list, each in sight when reached.
-    QVERIFY(tabTo(ui, u"Cerca persone o aziende"_s));
+    QVERIFY(ui.tabTo(u"Cerca persone o aziende"_s));
     const QStringList chosen{u"Marco Bellini"_s, u"Paolo Rinaldi"_s};
     QStringList reached;
     for (ui.press(Qt::Key_Tab); window->activeFocusItem()->inherits("QQuickCheckDelegate"); ui.press(Qt::Key_Tab)) {
@@ -106,8 +84,8 @@ void TestKeyboardOnly::groupPeopleChosenWithTheKeyboard()
         QQuickItem *list = row->parentItem()->parentItem();
         QQuickTest::qWaitForPolish(window);
         QVERIFY2(list->mapRectToScene(list->boundingRect()).contains(QuickFinder::centre(row)),
-                 qPrintable(focusedName(window)));
-        reached.append(focusedName(window));
+                 qPrintable(ui.focusedName()));
+        reached.append(ui.focusedName());
         if (chosen.contains(reached.last()))
             ui.press(Qt::Key_Space);
         QVERIFY(reached.size() < 100);
@@ -116,7 +94,7 @@ void TestKeyboardOnly::groupPeopleChosenWithTheKeyboard()
         QVERIFY2(reached.contains(person), qPrintable(reached.join(u", "_s)));
     QCOMPARE(reached.size(), int(model.session()->state().users.size()) - 1);
     QVERIFY(ui.waitFor([&] { return ui.sheets().withText(u"2 persone scelte"_s); }));
-    QVERIFY(tabTo(ui, u"Crea gruppo"_s));
+    QVERIFY(ui.tabTo(u"Crea gruppo"_s));
     ui.press(Qt::Key_Space);
     const ChatState &state = model.session()->state();
     QTRY_VERIFY(!ProgramFixture::conversationTitled(state, u"Sopralluogo"_s).isEmpty());
@@ -136,10 +114,10 @@ void TestKeyboardOnly::staffDayWithoutAMouse()
 
     // The demonstrations wait among the advanced options of the sign-in form.
     QVERIFY(ui.waitFor([&] { return ui.labelled(u"Opzioni avanzate"_s); }));
-    QVERIFY(tabTo(ui, u"Opzioni avanzate"_s));
+    QVERIFY(ui.tabTo(u"Opzioni avanzate"_s));
     ui.press(Qt::Key_Space);
     QVERIFY(ui.waitFor([&] { return ui.withText(u"Demo come staff"_s); }));
-    QVERIFY(tabTo(ui, u"Demo come staff"_s));
+    QVERIFY(ui.tabTo(u"Demo come staff"_s));
     ui.press(Qt::Key_Space);
     QTRY_COMPARE(model.screen(), AppModel::Screen::Workspace);
     const ChatState &state = model.session()->state();
@@ -163,7 +141,7 @@ void TestKeyboardOnly::staffDayWithoutAMouse()
     // whose "Rispondi" starts a reply in the message field.
     ui.press(Qt::Key_Backtab, Qt::ShiftModifier);
     QTRY_VERIFY(focusIn(window, u"messageList"_s));
-    QVERIFY2(focusedName(window).contains(newest.text), qPrintable(focusedName(window)));
+    QVERIFY2(ui.focusedName().contains(newest.text), qPrintable(ui.focusedName()));
     ui.press(Qt::Key_Menu);
     QQuickItem *reply = ui.waitFor([&] { return ui.sheets().withText(u"Rispondi"_s); });
     QVERIFY(reply);

@@ -8,6 +8,7 @@
 #include "WindowDriver.h"
 #include "QuilloApp.h"
 #include "controllers/LoginController.h"
+#include "controllers/ProfilePhotoController.h"
 #include "model/AppModel.h"
 #include "model/Notifier.h"
 #include "model/Preferences.h"
@@ -17,6 +18,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QImage>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -39,6 +41,8 @@ private Q_SLOTS:
     void firstScreenMadeOnce();
     void privacyNoteIsHeard();
     void settingsWithTheKeyboard();
+    void signingOutInTheSettingsKeepsTheKeyboard();
+    void removingThePhotoKeepsTheKeyboard();
     void replyWindowSendsOnlyWhatIsWritten();
     // Each row ends the application's event loop.
     void quitting_data();
@@ -66,6 +70,39 @@ QAccessibleInterface *inTree(QAccessibleInterface *node, const QString &name,
             return found;
     }
     return nullptr;
+}
+
+// The keyboard is on the control named `name`, and that control is shown.
+bool keyboardOn(const WindowDriver &ui, const QString &name)
+{
+    QQuickItem *focused = ui.window()->activeFocusItem();
+    return focused && focused->isVisible() && ui.focusedName() == name;
+}
+
+// The settings of a staff demonstration, opened with Ctrl+, and on the "Account" tab
+// chosen with the keyboard; none when any step fails.
+QQuickWindow *accountSettingsOfAStaffDemonstration(QuilloApp &app)
+{
+    startDemo(app.model(), Role::Staff);
+    QQuickWindow *window = app.windows()->mainWindow();
+    if (!QTest::qWaitFor([&] { return app.model()->screen() == AppModel::Screen::Workspace; })
+        || !QTest::qWaitForWindowExposed(window))
+        return nullptr;
+    window->requestActivate();
+    if (!QTest::qWaitForWindowActive(window))
+        return nullptr;
+    QTest::keyClick(window, Qt::Key_Comma, Qt::ControlModifier);
+    QQuickWindow *settings = nullptr;
+    if (!QTest::qWaitFor([&] { return (settings = app.windows()->settingsWindow()) != nullptr; }))
+        return nullptr;
+    settings->requestActivate();
+    if (!QTest::qWaitForWindowActive(settings))
+        return nullptr;
+    const WindowDriver ui(settings);
+    if (!ui.tabTo(u"Account"_s))
+        return nullptr;
+    ui.press(Qt::Key_Space);
+    return ui.waitFor([&] { return ui.named(u"signOut"_s); }) ? settings : nullptr;
 }
 
 } // namespace
@@ -202,6 +239,8 @@ void TestMainWindow::settingsWithTheKeyboard()
     QPointer<QQuickWindow> settings = open();
     QVERIFY(settings);
     WindowDriver ui(settings);
+    // The keyboard comes in on the first tab.
+    QTRY_COMPARE(ui.focusedName(), u"Generali"_s);
     QVERIFY(ui.click(ui.named(u"appearance"_s)));
     QTRY_VERIFY(ui.named(u"appearance"_s)->property("popup").value<QObject *>()->property("opened").toBool());
     QTest::keyClick(settings, Qt::Key_Escape);
@@ -217,6 +256,50 @@ void TestMainWindow::settingsWithTheKeyboard()
     QVERIFY(settings);
     QTest::keyPress(settings, Qt::Key_W, Qt::ControlModifier);
     QTRY_VERIFY(!settings);
+}
+
+// "Esci dall'account" goes away with the account: the keyboard goes on to the tab, not
+// to nothing or to the button no longer shown.
+void TestMainWindow::signingOutInTheSettingsKeepsTheKeyboard()
+{
+    QuilloApp app({{}, false});
+    QVERIFY(app.start());
+    QQuickWindow *settings = accountSettingsOfAStaffDemonstration(app);
+    QVERIFY(settings);
+    const WindowDriver ui(settings);
+    QVERIFY(ui.tabTo(u"Esci dall'account"_s));
+    ui.press(Qt::Key_Space);
+
+    QTRY_COMPARE(app.model()->screen(), AppModel::Screen::SignIn);
+    QVERIFY(ui.waitFor([&] { return ui.withText(u"Non hai effettuato l'accesso."_s); }));
+    QVERIFY2(keyboardOn(ui, u"Account"_s), qPrintable(ui.focusedName()));
+}
+
+// "Rimuovi" goes away with the photo it removed: the keyboard goes on to "Cambia foto…".
+void TestMainWindow::removingThePhotoKeepsTheKeyboard()
+{
+    QuilloApp app({{}, false});
+    QVERIFY(app.start());
+    QQuickWindow *settings = accountSettingsOfAStaffDemonstration(app);
+    QVERIFY(settings);
+    QTemporaryDir folder;
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QVERIFY(picture.save(folder.filePath(u"photo.png"_s)));
+    // The file chooser's choice.
+    auto *photo = settings->findChild<ProfilePhotoController *>();
+    QVERIFY(photo);
+    photo->importFinished(QUrl::fromLocalFile(folder.filePath(u"photo.png"_s)));
+    QTRY_VERIFY(app.model()->me().hasAvatar);
+
+    const WindowDriver ui(settings);
+    QVERIFY(ui.waitFor([&] { return ui.named(u"removePhoto"_s); }));
+    QTRY_VERIFY(ui.named(u"removePhoto"_s)->isEnabled());
+    QVERIFY(ui.tabTo(u"Rimuovi"_s));
+    ui.press(Qt::Key_Space);
+    QTRY_VERIFY(!app.model()->me().hasAvatar);
+    QTRY_VERIFY(ui.named(u"changePhoto"_s)->isEnabled());
+    QVERIFY2(keyboardOn(ui, u"Cambia foto…"_s), qPrintable(ui.focusedName()));
 }
 
 // The small window that answers a notification: Return in the blank field sends

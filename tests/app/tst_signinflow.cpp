@@ -6,6 +6,7 @@
 #include "QuickFinder.h"
 #include "QuilloApp.h"
 #include "ScriptedServer.h"
+#include "WindowDriver.h"
 #include "controllers/LoginController.h"
 #include "model/AppModel.h"
 #include "platform/QuickWindowHost.h"
@@ -74,6 +75,23 @@ void serveOneAccount(ScriptedServer &server)
     });
 }
 
+// Fills the sign-in form, the server of the test in the advanced options' field, and
+// presses Return.
+void signInAt(QQuickWindow *window, const QUrl &server)
+{
+    click(window, findItem(window, "text", u"Opzioni avanzate"_s));
+    QQuickItem *serverField = findItem(window, "objectName", u"serverField"_s);
+    click(window, serverField);
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    type(window, server.toString());
+
+    click(window, findItem(window, "placeholderText", u"Email"_s));
+    type(window, email);
+    click(window, findItem(window, "placeholderText", u"Password"_s));
+    type(window, password);
+    QTest::keyClick(window, Qt::Key_Return);
+}
+
 } // namespace
 
 class TestSignInFlow : public QObject
@@ -82,6 +100,7 @@ class TestSignInFlow : public QObject
 
 private Q_SLOTS:
     void signInSignOutAndDemonstration();
+    void upgradeScreenTakesTheKeyboard();
     // Last: it ends the application's event loop.
     void closingTheMainWindowQuitsWithoutATray();
 };
@@ -99,19 +118,7 @@ void TestSignInFlow::signInSignOutAndDemonstration()
     QVERIFY(QTest::qWaitForWindowActive(window));
     QCOMPARE(model->screen(), AppModel::Screen::SignIn);
 
-    // The server of the test goes into the advanced options' field.
-    click(window, findItem(window, "text", u"Opzioni avanzate"_s));
-    QQuickItem *serverField = findItem(window, "objectName", u"serverField"_s);
-    click(window, serverField);
-    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
-    type(window, server.url().toString());
-
-    click(window, findItem(window, "placeholderText", u"Email"_s));
-    type(window, email);
-    click(window, findItem(window, "placeholderText", u"Password"_s));
-    type(window, password);
-    QTest::keyClick(window, Qt::Key_Return);
-
+    signInAt(window, server.url());
     QTRY_COMPARE(model->screen(), AppModel::Screen::Workspace);
     QVERIFY(!model->isDemo());
     QCOMPARE(model->me().name, u"Giulia Ferraris"_s);
@@ -148,6 +155,31 @@ void TestSignInFlow::signInSignOutAndDemonstration()
     QVERIFY(!model->me().isStaff);
     QCOMPARE(model->session()->state().conversations.size(), 2);
     QVERIFY(!model->usesClientHome());
+}
+
+// A server that no longer takes this build: its screen comes with the keyboard on its
+// one action, which leads back to the sign-in form.
+void TestSignInFlow::upgradeScreenTakesTheKeyboard()
+{
+    ScriptedServer server;
+    server.setResponder([&server](const ClientFrame &frame, int client) {
+        if (frame.kind == ClientFrame::Kind::Login)
+            server.send(ServerFrame::error(ServerError{{}, u"upgrade_required"_s, {}, 1000}), client);
+    });
+    QuilloApp app({liveSession, false});
+    QVERIFY(app.start());
+    QQuickWindow *window = app.windows()->mainWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    signInAt(window, server.url());
+    QTRY_COMPARE(app.model()->screen(), AppModel::Screen::Upgrade);
+
+    const WindowDriver ui(window);
+    QTRY_COMPARE(ui.focusedName(), u"Torna all'accesso"_s);
+    ui.press(Qt::Key_Space);
+    QTRY_COMPARE(app.model()->screen(), AppModel::Screen::SignIn);
+    QTRY_COMPARE(ui.focusedName(), u"Email"_s);
 }
 
 void TestSignInFlow::closingTheMainWindowQuitsWithoutATray()

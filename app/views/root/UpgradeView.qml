@@ -1,11 +1,13 @@
 import QtQuick
 import Quillo
 
-// The server no longer accepts this build.
-Item {
+// The server no longer accepts this build. The keyboard comes in on its one action.
+FocusScope {
     id: root
 
     required property AppModel model
+
+    focus: true
 
     ContentUnavailable {
         anchors.centerIn: parent
@@ -16,6 +18,7 @@ Item {
                      + ") non è più supportata dal server. Installa l'ultima versione e riapri l'app."
 
         AppButton {
+            focus: true
             text: "Torna all'accesso"
             onClicked: root.model.backToSignIn()
         }

@@ -11,6 +11,10 @@ ColumnLayout {
 
     spacing: 18
 
+    // Signing out, here or anywhere, hides every control of the tab: the one that held
+    // the keyboard hands it back to whoever shows the tab.
+    signal focusReleased()
+
     AccountSettingsController {
         id: details
         model: account.model
@@ -18,6 +22,25 @@ ColumnLayout {
     SignOutController {
         id: signOut
         model: account.model
+    }
+    Connections {
+        target: details
+        function onChanged() {
+            if (details.signedIn || !account.visible)
+                return
+            const within = (outer, item) => {
+                for (; item; item = item.parent) {
+                    if (item === outer)
+                        return true
+                }
+                return false
+            }
+            // The button pressed gives the keyboard up to what holds the tab while the
+            // sign-out runs, and takes it back, hidden, once it is done.
+            const focused = account.Window.activeFocusItem
+            if (focused && (within(account, focused) || within(focused, account)))
+                account.focusReleased()
+        }
     }
 
     FormSection {

@@ -35,6 +35,8 @@ RowLayout {
             enabled: !photo.working
 
             AppButton {
+                id: change
+
                 objectName: "changePhoto"
                 text: "Cambia foto…"
                 onClicked: photo.pick()
@@ -45,6 +47,8 @@ RowLayout {
                 text: "Rimuovi"
                 destructive: true
                 onClicked: photo.remove()
+                // Gone with the photo it removed: the keyboard goes on to "Cambia foto…".
+                onVisibleChanged: if (!visible && focus && editor.visible) change.forceActiveFocus()
             }
             BusyIndicator {
                 Layout.preferredWidth: 18

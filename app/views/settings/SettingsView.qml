@@ -12,6 +12,9 @@ ColumnLayout {
 
     spacing: 0
 
+    // The keyboard comes in on the tab shown, not on the window itself.
+    Component.onCompleted: tabs.currentItem.forceActiveFocus()
+
     TabBar {
         id: tabs
 
@@ -66,6 +69,7 @@ ColumnLayout {
             anchors.right: parent.right
             visible: tabs.currentIndex === 2
             model: view.model
+            onFocusReleased: tabs.currentItem.forceActiveFocus()
         }
     }
 }

@@ -6,6 +6,7 @@
 
 #include "QuickFinder.h"
 
+#include <QAccessible>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -75,6 +76,27 @@ public:
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
     {
         QTest::keyClick(m_window, key, modifiers);
+    }
+
+    // What the focused item says it is, as a screen reader announces it.
+    QString focusedName() const
+    {
+        QQuickItem *item = m_window->activeFocusItem();
+        QAccessibleInterface *node = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+        return node ? node->text(QAccessible::Name) : QString();
+    }
+    // Tabs forward until the control named `name` has the focus; false when a whole
+    // round of the focus chain never reaches it.
+    bool tabTo(const QString &name) const
+    {
+        constexpr int longestChain = 40;
+        for (int step = 0; step < longestChain; ++step) {
+            QQuickTest::qWaitForPolish(m_window);
+            if (focusedName() == name)
+                return true;
+            press(Qt::Key_Tab);
+        }
+        return false;
     }
 
 private:
