@@ -48,15 +48,15 @@ Item {
     }
     Component {
         id: organizationComponent
-        OrganizationDetails { width: 290; height: 600 }
+        OrganizationInspector { width: 290; height: 600 }
     }
     Component {
         id: clientComponent
-        ClientDetails { width: 290; height: 600 }
+        ClientInspector { width: 290; height: 600 }
     }
     Component {
         id: groupComponent
-        GroupDetails { width: 290; height: 600 }
+        GroupInspector { width: 290; height: 600 }
     }
     Component {
         id: editorComponent

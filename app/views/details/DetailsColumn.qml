@@ -31,21 +31,21 @@ Rectangle {
 
     Component {
         id: group
-        GroupDetails {
+        GroupInspector {
             model: column.model
             conversationID: column.conversationID
         }
     }
     Component {
         id: client
-        ClientDetails {
+        ClientInspector {
             model: column.model
             clientID: column.clientID
         }
     }
     Component {
         id: organization
-        OrganizationDetails {
+        OrganizationInspector {
             model: column.model
         }
     }
