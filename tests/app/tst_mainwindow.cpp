@@ -304,7 +304,7 @@ void TestMainWindow::removingThePhotoKeepsTheKeyboard()
 
 // The small window that answers a notification: Return in the blank field sends
 // nothing and keeps the window, as its disabled "Invia" does; with a text, Return sends
-// it and closes the window.
+// it and closes the window and the notification answered.
 void TestMainWindow::replyWindowSendsOnlyWhatIsWritten()
 {
     QuilloApp app({{}, false});
@@ -316,6 +316,9 @@ void TestMainWindow::replyWindowSendsOnlyWhatIsWritten()
     QObject session;
     QStringList replies;
     notifier.setOnReply([&](QObject *, const QString &, const QString &text) { replies << text; });
+    notifier.configure();
+    notifier.post(u"Orvel"_s, u"Anna"_s, u"Ci sei?"_s, u"c1"_s, &session);
+    QCOMPARE(service.open().size(), 1);
 
     app.windows()->showReplyWindow(new ReplyPrompt(&notifier, &session, u"c1"_s, u"Orvel"_s));
     QPointer<QQuickWindow> window;
@@ -337,12 +340,15 @@ void TestMainWindow::replyWindowSendsOnlyWhatIsWritten()
     ui.press(Qt::Key_Return);
     QVERIFY(window && window->isVisible());
     QVERIFY(replies.isEmpty());
+    QCOMPARE(service.open().size(), 1);
 
     ui.type(u"Arrivo"_s);
     QVERIFY(send->isEnabled());
     ui.press(Qt::Key_Return);
     QCOMPARE(replies, QStringList{u"  Arrivo"_s});
     QTRY_VERIFY(!window || !window->isVisible());
+    // The notification answered goes with the window.
+    QVERIFY(service.open().isEmpty());
 }
 
 void TestMainWindow::quitting_data()
