@@ -43,9 +43,11 @@ void ProfilePhotoController::pick()
     chooser->setFileMode(QFileDialog::ExistingFile);
     chooser->setAttribute(Qt::WA_DeleteOnClose);
     const QPointer<ProfilePhotoController> self(this);
-    connect(chooser, &QFileDialog::urlSelected, chooser, [self](const QUrl &file) {
+    // Every kind of dialog ends in `accepted`, while Qt's own never emits `urlSelected`
+    // and a native one may emit no `fileSelected`.
+    connect(chooser, &QFileDialog::accepted, chooser, [self, chooser] {
         if (self)
-            self->importFinished(file);
+            self->importFinished(chooser->selectedUrls().value(0));
     });
     chooser->open();
 }

@@ -17,9 +17,12 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,6 +46,7 @@ private Q_SLOTS:
     void settingsWithTheKeyboard();
     void signingOutInTheSettingsKeepsTheKeyboard();
     void removingThePhotoKeepsTheKeyboard();
+    void choosingAPhotoInQtsOwnDialog();
     void replyWindowSendsOnlyWhatIsWritten();
     // Each row ends the application's event loop.
     void quitting_data();
@@ -300,6 +304,58 @@ void TestMainWindow::removingThePhotoKeepsTheKeyboard()
     QTRY_VERIFY(!app.model()->me().hasAvatar);
     QTRY_VERIFY(ui.named(u"changePhoto"_s)->isEnabled());
     QVERIFY2(keyboardOn(ui, u"Cambia foto…"_s), qPrintable(ui.focusedName()));
+}
+
+// "Cambia foto…" in Qt's own file dialog, the one a desktop without a native dialog or
+// portal gets: cancelled, it changes nothing; a file typed in it and chosen with Return
+// becomes the photo.
+void TestMainWindow::choosingAPhotoInQtsOwnDialog()
+{
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    const auto restore = qScopeGuard([] { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, false); });
+    QuilloApp app({{}, false});
+    QVERIFY(app.start());
+    QQuickWindow *settings = accountSettingsOfAStaffDemonstration(app);
+    QVERIFY(settings);
+    QTemporaryDir folder;
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QVERIFY(picture.save(folder.filePath(u"photo.png"_s)));
+
+    const WindowDriver ui(settings);
+    // The dialog, shown from the settings window as the keyboard opens it.
+    const auto openChooser = [&]() -> QFileDialog * {
+        settings->requestActivate();
+        if (!QTest::qWaitForWindowActive(settings) || !ui.tabTo(u"Cambia foto…"_s))
+            return nullptr;
+        ui.press(Qt::Key_Space);
+        QFileDialog *shown = nullptr;
+        const bool opened = QTest::qWaitFor([&] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (auto *dialog = qobject_cast<QFileDialog *>(widget); dialog && dialog->isVisible())
+                    shown = dialog;
+            }
+            return shown != nullptr;
+        });
+        return opened ? shown : nullptr;
+    };
+
+    QPointer<QFileDialog> chooser = openChooser();
+    QVERIFY(chooser);
+    QTest::keyClick(chooser, Qt::Key_Escape);
+    QTRY_VERIFY(!chooser);
+    QVERIFY(!app.model()->me().hasAvatar);
+
+    chooser = openChooser();
+    QVERIFY(chooser);
+    auto *fileName = chooser->findChild<QLineEdit *>(u"fileNameEdit"_s);
+    QVERIFY(fileName && fileName->isVisible());
+    QTest::keyClicks(fileName, folder.filePath(u"photo.png"_s));
+    QTest::keyClick(fileName, Qt::Key_Return);
+    QTRY_VERIFY(!chooser);
+    QTRY_VERIFY(app.model()->me().hasAvatar);
+    QVERIFY(ui.waitFor([&] { return ui.named(u"removePhoto"_s); }));
+    QCOMPARE(ui.named(u"photoCaption"_s)->property("text").toString(), u"La vedono tutte le persone con cui chatti."_s);
 }
 
 // The small window that answers a notification: Return in the blank field sends
