@@ -77,6 +77,7 @@ private Q_SLOTS:
     void initTestCase();
     void staffThenClient();
     void sidebarWithTheKeyboard();
+    void titleAfterSigningOut();
     void openFromTheUnreadFilter();
     void throughAssistiveTechnology();
     void primaryMenu_data();
@@ -208,6 +209,13 @@ void TestWorkspaceEndToEnd::staffThenClient()
     QTRY_COMPARE(model.screen(), AppModel::Screen::ClientHome);
     QTRY_COMPARE(client.window()->title(), u"Orvel"_s);
     QVERIFY(client.waitFor([&] { return client.labelled(u"Account"_s); }));
+
+    // Signed out from the account menu: the sign-in screen is titled "Quillo".
+    QVERIFY(client.click(client.labelled(u"Account"_s)));
+    QVERIFY(client.waitFor([&] { return client.sheets().withText(u"Esci dall'account"_s); }));
+    QVERIFY(client.click(client.sheets().withText(u"Esci dall'account"_s)));
+    QTRY_COMPARE(model.screen(), AppModel::Screen::SignIn);
+    QTRY_COMPARE(client.window()->title(), u"Quillo"_s);
 }
 
 void TestWorkspaceEndToEnd::sidebarWithTheKeyboard()
@@ -268,6 +276,34 @@ void TestWorkspaceEndToEnd::sidebarWithTheKeyboard()
     ui.press(Qt::Key_Up);
     QTRY_VERIFY(focused(u"sidebarSearch"_s));
     QCOMPARE(model.selectedConversationID(), m_list->keyAt(0));
+}
+
+// The window is titled after the conversation shown, and "Quillo" again on the sign-in
+// screen, whichever way the user signed out.
+void TestWorkspaceEndToEnd::titleAfterSigningOut()
+{
+    QVERIFY(demo(Role::Staff));
+    AppModel &model = *m_app->model();
+    QQuickWindow *window = m_app->windows()->mainWindow();
+    WindowDriver ui(window);
+    QVERIFY(ui.click(ui.withText(u"Edilizia Rinaldi S.r.l."_s)));
+    QTRY_COMPARE(window->title(), u"Edilizia Rinaldi S.r.l."_s);
+
+    // Ctrl+, → Account → "Esci dall'account".
+    ui.press(Qt::Key_Comma, Qt::ControlModifier);
+    QPointer<QQuickWindow> settings;
+    QVERIFY(QTest::qWaitFor([&] { return (settings = m_app->windows()->settingsWindow()) && settings->isVisible(); }));
+    settings->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(settings));
+    const WindowDriver preferences(settings);
+    QVERIFY(preferences.tabTo(u"Account"_s));
+    preferences.press(Qt::Key_Space);
+    QVERIFY(preferences.waitFor([&] { return preferences.named(u"signOut"_s); }));
+    QVERIFY(preferences.click(preferences.named(u"signOut"_s)));
+    QTRY_COMPARE(model.screen(), AppModel::Screen::SignIn);
+    QTRY_COMPARE(window->title(), u"Quillo"_s);
+    QTest::keyPress(settings, Qt::Key_Escape);
+    QTRY_VERIFY(!settings || !settings->isVisible());
 }
 
 // Under "Da leggere", the conversation clicked opens and, read, leaves the list, its
