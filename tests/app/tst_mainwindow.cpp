@@ -17,6 +17,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QImage>
@@ -350,6 +351,9 @@ void TestMainWindow::choosingAPhotoInQtsOwnDialog()
     QVERIFY(chooser);
     auto *fileName = chooser->findChild<QLineEdit *>(u"fileNameEdit"_s);
     QVERIFY(fileName && fileName->isVisible());
+    // It opens on a folder that exists, with no file named yet.
+    QVERIFY(QDir(chooser->directory()).exists());
+    QCOMPARE(fileName->text(), QString());
     QTest::keyClicks(fileName, folder.filePath(u"photo.png"_s));
     QTest::keyClick(fileName, Qt::Key_Return);
     QTRY_VERIFY(!chooser);
