@@ -110,6 +110,25 @@ QQuickWindow *accountSettingsOfAStaffDemonstration(QuilloApp &app)
     return ui.waitFor([&] { return ui.named(u"signOut"_s); }) ? settings : nullptr;
 }
 
+// The settings of a staff demonstration on the "Account" tab, and a picture to choose
+// as the photo.
+struct PhotoChoice {
+    QuilloApp app{QuilloApp::Options{{}, false}};
+    QTemporaryDir folder;
+    QQuickWindow *settings = nullptr;
+    QString picture;
+
+    bool open()
+    {
+        if (!app.start() || !(settings = accountSettingsOfAStaffDemonstration(app)))
+            return false;
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        picture = folder.filePath(u"photo.png"_s);
+        return image.save(picture);
+    }
+};
+
 } // namespace
 
 void TestMainWindow::initTestCase()
@@ -283,18 +302,14 @@ void TestMainWindow::signingOutInTheSettingsKeepsTheKeyboard()
 // "Rimuovi" goes away with the photo it removed: the keyboard goes on to "Cambia foto…".
 void TestMainWindow::removingThePhotoKeepsTheKeyboard()
 {
-    QuilloApp app({{}, false});
-    QVERIFY(app.start());
-    QQuickWindow *settings = accountSettingsOfAStaffDemonstration(app);
-    QVERIFY(settings);
-    QTemporaryDir folder;
-    QImage picture(64, 48, QImage::Format_RGB32);
-    picture.fill(Qt::darkCyan);
-    QVERIFY(picture.save(folder.filePath(u"photo.png"_s)));
+    PhotoChoice choice;
+    QVERIFY(choice.open());
+    QuilloApp &app = choice.app;
+    QQuickWindow *settings = choice.settings;
     // The file chooser's choice.
     auto *photo = settings->findChild<ProfilePhotoController *>();
     QVERIFY(photo);
-    photo->importFinished(QUrl::fromLocalFile(folder.filePath(u"photo.png"_s)));
+    photo->importFinished(QUrl::fromLocalFile(choice.picture));
     QTRY_VERIFY(app.model()->me().hasAvatar);
 
     const WindowDriver ui(settings);
@@ -314,15 +329,9 @@ void TestMainWindow::choosingAPhotoInQtsOwnDialog()
 {
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     const auto restore = qScopeGuard([] { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, false); });
-    QuilloApp app({{}, false});
-    QVERIFY(app.start());
-    QQuickWindow *settings = accountSettingsOfAStaffDemonstration(app);
-    QVERIFY(settings);
-    QTemporaryDir folder;
-    QImage picture(64, 48, QImage::Format_RGB32);
-    picture.fill(Qt::darkCyan);
-    QVERIFY(picture.save(folder.filePath(u"photo.png"_s)));
-
+    PhotoChoice choice;
+    QVERIFY(choice.open());
+    QQuickWindow *settings = choice.settings;
     const WindowDriver ui(settings);
     // The dialog, shown from the settings window as the keyboard opens it.
     const auto openChooser = [&]() -> QFileDialog * {
@@ -345,7 +354,7 @@ void TestMainWindow::choosingAPhotoInQtsOwnDialog()
     QVERIFY(chooser);
     QTest::keyClick(chooser, Qt::Key_Escape);
     QTRY_VERIFY(!chooser);
-    QVERIFY(!app.model()->me().hasAvatar);
+    QVERIFY(!choice.app.model()->me().hasAvatar);
 
     chooser = openChooser();
     QVERIFY(chooser);
@@ -354,10 +363,10 @@ void TestMainWindow::choosingAPhotoInQtsOwnDialog()
     // It opens on a folder that exists, with no file named yet.
     QVERIFY(QDir(chooser->directory()).exists());
     QCOMPARE(fileName->text(), QString());
-    QTest::keyClicks(fileName, folder.filePath(u"photo.png"_s));
+    QTest::keyClicks(fileName, choice.picture);
     QTest::keyClick(fileName, Qt::Key_Return);
     QTRY_VERIFY(!chooser);
-    QTRY_VERIFY(app.model()->me().hasAvatar);
+    QTRY_VERIFY(choice.app.model()->me().hasAvatar);
     QVERIFY(ui.waitFor([&] { return ui.named(u"removePhoto"_s); }));
     QCOMPARE(ui.named(u"photoCaption"_s)->property("text").toString(), u"La vedono tutte le persone con cui chatti."_s);
 }
