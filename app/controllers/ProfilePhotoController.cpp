@@ -6,6 +6,7 @@
 #include "support/ChatError.h"
 
 #include <QCoroFuture>
+#include <QDir>
 #include <QFileDialog>
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
@@ -27,6 +28,14 @@ QCoro::Task<QString> send(QPointer<AppModel> model, std::optional<QByteArray> im
     co_return QString();
 }
 
+// The pictures folder, or the home folder where there is none: Qt's own dialog would
+// offer the missing folder's name as the file to open.
+QString startFolder()
+{
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return QDir(pictures).exists() ? pictures : QDir::homePath();
+}
+
 } // namespace
 
 ProfilePhotoController::ProfilePhotoController(QObject *parent)
@@ -38,14 +47,16 @@ void ProfilePhotoController::pick()
 {
     if (m_working)
         return;
-    auto *chooser = new QFileDialog(nullptr, u"Scegli una foto"_s, QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+    auto *chooser = new QFileDialog(nullptr, u"Scegli una foto"_s, startFolder(),
                                     u"Immagini (*.jpg *.jpeg *.png *.gif *.bmp *.webp *.heic *.heif *.tif *.tiff)"_s);
     chooser->setFileMode(QFileDialog::ExistingFile);
     chooser->setAttribute(Qt::WA_DeleteOnClose);
     const QPointer<ProfilePhotoController> self(this);
-    connect(chooser, &QFileDialog::urlSelected, chooser, [self](const QUrl &file) {
+    // Every kind of dialog ends in `accepted`, while Qt's own never emits `urlSelected`
+    // and a native one may emit no `fileSelected`.
+    connect(chooser, &QFileDialog::accepted, chooser, [self, chooser] {
         if (self)
-            self->importFinished(file);
+            self->importFinished(chooser->selectedUrls().value(0));
     });
     chooser->open();
 }

@@ -13,6 +13,10 @@ ReplyPrompt::ReplyPrompt(Notifier *notifier, QObject *owner, QString conversatio
 
 void ReplyPrompt::send(const QString &text)
 {
-    if (m_notifier)
-        m_notifier->deliverReply(m_owner, m_conversationID, text);
+    if (!m_notifier)
+        return;
+    m_notifier->deliverReply(m_owner, m_conversationID, text);
+    // Answered, the conversation counts as read: its notifications go, as they go when
+    // it is opened. A desktop with a reply field of its own closes the one answered.
+    m_notifier->clearDelivered(m_conversationID, m_owner);
 }

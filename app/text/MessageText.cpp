@@ -37,30 +37,59 @@ qsizetype trimmedEnd(const QString &text, qsizetype start, qsizetype end)
     return end;
 }
 
-// The top-level domains a host name written without a scheme may end in, written in
-// lower case as addresses are ("Va bene.Ci vediamo" is a sentence): the generic ones
-// in common use and the country codes, less the few that are far more often a file's
-// extension in an office's messages (".md", ".sh", ".py", ".ps", ".ai"…), and without
-// ".zip" and ".mov". Without such a list "relazione.pdf" would be a link.
-bool isKnownTopLevelDomain(QStringView label)
+QSet<QString> wordsOf(const QString &list)
 {
-    static const QSet<QString> known = [] {
-        const QStringList generic = u"com org net edu gov mil int info biz name pro mobi aero coop museum travel "
-                                    u"jobs tel asia cat app dev page cloud online site website store shop tech "
-                                    u"blog news xyz top club live email media studio design agency services "
-                                    u"company network digital academy center"_s.split(u' ');
-        const QStringList countries =
-            u"ac ad ae af ag al ao aq ar as at au aw ax az ba bb bd be bf bg bh bi bj bm bn bo br bs bt bw by bz "
-            u"ca cd cf cg ch ci ck cl cm cn co cr cu cv cw cx cy cz de dj dk dm do dz ec ee eg er es et eu fi fj "
-            u"fk fm fo fr ga gd ge gf gg gh gi gl gm gn gp gq gr gs gt gu gw gy hk hm hn hr ht hu id ie il im in "
-            u"io iq ir is it je jm jo jp ke kg kh ki km kn kp kr kw ky kz la lb lc li lk lr ls lt lu lv ly ma mc "
-            u"me mg mh mm mn mo mp mq mr ms mt mu mv mw mx my mz na nc ne nf ng ni nl no np nr nu nz om pa pe pf "
-            u"pg ph pk pl pm pn pr pt pw qa re ro ru rw sa sb sc sd se sg si sk sl sm sn sr ss st sv sx sy sz tc "
-            u"td tg th tj tk tl tm tn to tr tt tv tw tz ua ug uk us uy uz va vc ve vg vi vn vu wf ws ye yt za zm "
-            u"zw"_s.split(u' ');
-        return QSet<QString>(generic.cbegin(), generic.cend()) + QSet<QString>(countries.cbegin(), countries.cend());
-    }();
+    const QStringList words = list.split(u' ');
+    return QSet<QString>(words.cbegin(), words.cend());
+}
+
+// The top-level domains after which a host name written without a scheme is a link by
+// itself, written in lower case as addresses are ("Va bene.Ci vediamo" is a sentence):
+// the generic ones in common use, and Italy's and Europe's.
+bool isStandaloneTopLevelDomain(QStringView label)
+{
+    static const QSet<QString> known =
+        wordsOf(u"com org net edu gov mil info biz mobi aero coop museum travel jobs asia app dev page cloud online "
+                u"site website store shop tech blog news xyz top club live email media studio design agency "
+                u"services company network digital academy center it eu"_s);
     return known.contains(label.toString());
+}
+
+// The other top-level domains: the country codes and a few rare generic ones. Written
+// short, they are far more often an abbreviation ("Gent.mo", "n.ro", "f.to", "Sig.na")
+// or a file's extension, so they make a link only after two labels or before a port or
+// a path ("comune.milano.it", "example.co.uk", "esempio.de/prezzi"). Left out: those
+// that are mostly a file's extension in an office's messages (".md", ".sh", ".py",
+// ".ps", ".ai"…), ".zip" and ".mov": "relazione.finale.md" is no link.
+bool isContextualTopLevelDomain(QStringView label)
+{
+    static const QSet<QString> known = wordsOf(
+        u"int name pro tel cat "
+        u"ac ad ae af ag al ao aq ar as at au aw ax az ba bb bd be bf bg bh bi bj bm bn bo br bs bt bw by bz "
+        u"ca cd cf cg ch ci ck cl cm cn co cr cu cv cw cx cy cz de dj dk dm do dz ec ee eg er es et fi fj "
+        u"fk fm fo fr ga gd ge gf gg gh gi gl gm gn gp gq gr gs gt gu gw gy hk hm hn hr ht hu id ie il im in "
+        u"io iq ir is je jm jo jp ke kg kh ki km kn kp kr kw ky kz la lb lc li lk lr ls lt lu lv ly ma mc "
+        u"me mg mh mm mn mo mp mq mr ms mt mu mv mw mx my mz na nc ne nf ng ni nl no np nr nu nz om pa pe pf "
+        u"pg ph pk pl pm pn pr pt pw qa re ro ru rw sa sb sc sd se sg si sk sl sm sn sr ss st sv sx sy sz tc "
+        u"td tg th tj tk tl tm tn to tr tt tv tw tz ua ug uk us uy uz va vc ve vg vi vn vu wf ws ye yt za zm "
+        u"zw"_s);
+    return known.contains(label.toString());
+}
+
+// Whether a host name written without a scheme, ending at `end` once trimmed, is an
+// address: a standalone top-level domain, or a contextual one after two labels, before
+// a port or before a path longer than the endings of "Gent.mo/a" and "Gent.mo/ma".
+bool readsAsHost(const QRegularExpressionMatch &match, qsizetype end)
+{
+    const QStringView topLevelDomain = match.capturedView(u"tld"_s);
+    if (isStandaloneTopLevelDomain(topLevelDomain))
+        return true;
+    if (!isContextualTopLevelDomain(topLevelDomain))
+        return false;
+    constexpr qsizetype shortestPath = 4; // "/" and three characters
+    const qsizetype pathStart = match.capturedStart(u"path"_s);
+    return match.capturedView(u"labels"_s).count(u'.') >= 2 || match.capturedLength(u"port"_s) > 0
+           || (pathStart >= 0 && end - pathStart >= shortestPath);
 }
 
 std::optional<QUrl> linkTarget(const QString &address, const QString &prefix)
@@ -132,9 +161,9 @@ int emojiPixelSize(int textPixelSize)
 QList<TextLink> findLinks(const QString &text)
 {
     // One pass over four kinds: addresses with a scheme, "www." hosts, e-mail addresses
-    // and other host names, which must end in a known top-level domain.
+    // and other host names, which must read as one.
     static const QRegularExpression pattern(
-        uR"((?<scheme>\b(?:https?://|mailto:)[^\s<>"]+)|(?<www>\bwww\.[\w-]+(?:\.[\w-]+)+(?:[/?#][^\s<>"]*)?)|(?<mail>\b[\w.+%-]+@[\w-]+(?:\.[\w-]+)*\.\w{2,}\b)|(?<![@\w./-])(?<host>(?:[\w-]+\.)+(?<tld>\p{L}{2,})(?![\w@-]|\.\w)(?::\d{1,5})?(?:[/?#][^\s<>"]*)?))"_s,
+        uR"((?<scheme>\b(?:https?://|mailto:)[^\s<>"]+)|(?<www>\bwww\.[\w-]+(?:\.[\w-]+)+(?:[/?#][^\s<>"]*)?)|(?<mail>\b[\w.+%-]+@[\w-]+(?:\.[\w-]+)*\.\w{2,}\b)|(?<![@\w./-])(?<host>(?<labels>(?:[\w-]+\.)+)(?<tld>\p{L}{2,})(?![\w@-]|\.\w)(?<port>:\d{1,5})?(?<path>[/?#][^\s<>"]*)?))"_s,
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     QList<TextLink> links;
     for (auto it = pattern.globalMatch(text); it.hasNext();) {
@@ -151,7 +180,7 @@ QList<TextLink> findLinks(const QString &text)
             target = linkTarget(address, u"http://"_s);
         else if (match.capturedLength(u"mail"_s) > 0)
             target = linkTarget(address, u"mailto:"_s);
-        else if (isKnownTopLevelDomain(match.capturedView(u"tld"_s)))
+        else if (readsAsHost(match, end))
             target = linkTarget(address, u"https://"_s);
         if (target)
             links.append(TextLink{start, end, *target});

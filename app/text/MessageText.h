@@ -5,9 +5,9 @@
 #include <QString>
 #include <QUrl>
 
-// A web address, a "www." host, another host name ending in a known top-level domain
-// or an e-mail address found in a message, with the address it opens: always http,
-// https or mailto.
+// A web address, a "www." host, another host name that reads as one (not an
+// abbreviation such as "Gent.mo") or an e-mail address found in a message, with the
+// address it opens: always http, https or mailto.
 struct TextLink {
     qsizetype start = 0;
     qsizetype end = 0; // one past the last character

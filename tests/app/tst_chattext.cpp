@@ -53,6 +53,8 @@ class TestChatText : public QObject
 private Q_SLOTS:
     void links_data();
     void links();
+    void abbreviationsAndHosts_data();
+    void abbreviationsAndHosts();
     void folding_data();
     void folding();
     void marks_data();
@@ -123,6 +125,59 @@ void TestChatText::links()
     }
     QCOMPARE(linked, found);
     QCOMPARE(opened, targets);
+}
+
+// The abbreviations of Italian business letters stay text; host names a reader takes
+// for addresses stay links.
+void TestChatText::abbreviationsAndHosts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("linked"); // empty: nothing
+
+    const QStringList abbreviations{
+        u"Gent.mo Sig. Bianchi,"_s, u"Gent.ma Sig.ra Rossi,"_s, u"Gent.mi clienti,"_s, u"Gent.mo/a cliente,"_s,
+        u"Gent.mo/ma dottore,"_s, u"Egr. Sig./Sig.ra Conti"_s, u"Spett.le Ditta Galli"_s, u"Spett.li Ditte"_s,
+        u"alla Sig.na Moretti"_s, u"Dott.ssa Ferri"_s, u"Prof.ssa Neri"_s, u"Ill.mo Presidente"_s,
+        u"Preg.mo Avv. Sala"_s, u"p.es. il preventivo"_s, u"p.es il preventivo"_s, u"fattura n.ro 12"_s,
+        u"f.to Paolo Rinaldi"_s, u"c.a. Ufficio acquisti"_s, u"Edilizia Rinaldi s.r.l."_s, u"Orvel S.p.A."_s,
+        u"Galli s.a.s."_s, u"Conti & C. s.n.c."_s, u"carta, toner ecc."_s, u"vedi pag. 4"_s, u"all.to 2"_s,
+        u"C.so Buenos Aires 3"_s, u"V.le Monza 12"_s, u"P.za Duomo 1"_s, u"P.zza Castello"_s, u"tel. 02 1234"_s,
+        u"cfr. il contratto"_s, u"rif. ordine 7"_s, u"N.B. urgente"_s, u"P.S. grazie"_s, u"e.p.c. Dott. Gallo"_s,
+        u"ai sensi del D.Lgs. 196/2003"_s, u"Ing. Marchi e Geom. Sala"_s, u"Rag. Colombo"_s, u"u.s. e c.m."_s,
+    };
+    for (const QString &text : abbreviations)
+        QTest::addRow("%s", qPrintable(text)) << text << QString();
+    // A country code after one label alone could as well be an abbreviation.
+    QTest::newRow("country code after one label") << u"vedi esempio.de"_s << QString();
+
+    const QList<std::pair<QString, QString>> hosts{
+        {u"scrivete a orvel.com"_s, u"orvel.com"_s},
+        {u"su wikipedia.org."_s, u"wikipedia.org"_s},
+        {u"rete.net/stato"_s, u"rete.net/stato"_s},
+        {u"vedi orvel.it"_s, u"orvel.it"_s},
+        {u"il bando su europa.eu, pag. 3"_s, u"europa.eu"_s},
+        {u"comune.milano.it/tributi"_s, u"comune.milano.it/tributi"_s},
+        {u"vedi comune.milano.it"_s, u"comune.milano.it"_s},
+        {u"example.co.uk"_s, u"example.co.uk"_s},
+        {u"example.co.uk/x"_s, u"example.co.uk/x"_s},
+        {u"listino su esempio.de/prezzi"_s, u"esempio.de/prezzi"_s},
+        {u"esempio.ch:8443"_s, u"esempio.ch:8443"_s},
+        {u"shop.esempio.fr"_s, u"shop.esempio.fr"_s},
+        {u"www.esempio.de"_s, u"www.esempio.de"_s},
+        {u"Gent.mo Sig. Bianchi, il modulo è su orvel.it/moduli"_s, u"orvel.it/moduli"_s},
+    };
+    for (const auto &[text, linked] : hosts)
+        QTest::addRow("%s", qPrintable(text)) << text << linked;
+}
+
+void TestChatText::abbreviationsAndHosts()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, linked);
+    QStringList found;
+    for (const TextLink &link : findLinks(text))
+        found.append(text.mid(link.start, link.end - link.start));
+    QCOMPARE(found, linked.isEmpty() ? QStringList{} : QStringList{linked});
 }
 
 void TestChatText::folding_data()

@@ -17,9 +17,13 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,6 +47,7 @@ private Q_SLOTS:
     void settingsWithTheKeyboard();
     void signingOutInTheSettingsKeepsTheKeyboard();
     void removingThePhotoKeepsTheKeyboard();
+    void choosingAPhotoInQtsOwnDialog();
     void replyWindowSendsOnlyWhatIsWritten();
     // Each row ends the application's event loop.
     void quitting_data();
@@ -104,6 +109,25 @@ QQuickWindow *accountSettingsOfAStaffDemonstration(QuilloApp &app)
     ui.press(Qt::Key_Space);
     return ui.waitFor([&] { return ui.named(u"signOut"_s); }) ? settings : nullptr;
 }
+
+// The settings of a staff demonstration on the "Account" tab, and a picture to choose
+// as the photo.
+struct PhotoChoice {
+    QuilloApp app{QuilloApp::Options{{}, false}};
+    QTemporaryDir folder;
+    QQuickWindow *settings = nullptr;
+    QString picture;
+
+    bool open()
+    {
+        if (!app.start() || !(settings = accountSettingsOfAStaffDemonstration(app)))
+            return false;
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        picture = folder.filePath(u"photo.png"_s);
+        return image.save(picture);
+    }
+};
 
 } // namespace
 
@@ -278,18 +302,14 @@ void TestMainWindow::signingOutInTheSettingsKeepsTheKeyboard()
 // "Rimuovi" goes away with the photo it removed: the keyboard goes on to "Cambia foto…".
 void TestMainWindow::removingThePhotoKeepsTheKeyboard()
 {
-    QuilloApp app({{}, false});
-    QVERIFY(app.start());
-    QQuickWindow *settings = accountSettingsOfAStaffDemonstration(app);
-    QVERIFY(settings);
-    QTemporaryDir folder;
-    QImage picture(64, 48, QImage::Format_RGB32);
-    picture.fill(Qt::darkCyan);
-    QVERIFY(picture.save(folder.filePath(u"photo.png"_s)));
+    PhotoChoice choice;
+    QVERIFY(choice.open());
+    QuilloApp &app = choice.app;
+    QQuickWindow *settings = choice.settings;
     // The file chooser's choice.
     auto *photo = settings->findChild<ProfilePhotoController *>();
     QVERIFY(photo);
-    photo->importFinished(QUrl::fromLocalFile(folder.filePath(u"photo.png"_s)));
+    photo->importFinished(QUrl::fromLocalFile(choice.picture));
     QTRY_VERIFY(app.model()->me().hasAvatar);
 
     const WindowDriver ui(settings);
@@ -302,9 +322,58 @@ void TestMainWindow::removingThePhotoKeepsTheKeyboard()
     QVERIFY2(keyboardOn(ui, u"Cambia foto…"_s), qPrintable(ui.focusedName()));
 }
 
+// "Cambia foto…" in Qt's own file dialog, the one a desktop without a native dialog or
+// portal gets: cancelled, it changes nothing; a file typed in it and chosen with Return
+// becomes the photo.
+void TestMainWindow::choosingAPhotoInQtsOwnDialog()
+{
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    const auto restore = qScopeGuard([] { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, false); });
+    PhotoChoice choice;
+    QVERIFY(choice.open());
+    QQuickWindow *settings = choice.settings;
+    const WindowDriver ui(settings);
+    // The dialog, shown from the settings window as the keyboard opens it.
+    const auto openChooser = [&]() -> QFileDialog * {
+        settings->requestActivate();
+        if (!QTest::qWaitForWindowActive(settings) || !ui.tabTo(u"Cambia foto…"_s))
+            return nullptr;
+        ui.press(Qt::Key_Space);
+        QFileDialog *shown = nullptr;
+        const bool opened = QTest::qWaitFor([&] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (auto *dialog = qobject_cast<QFileDialog *>(widget); dialog && dialog->isVisible())
+                    shown = dialog;
+            }
+            return shown != nullptr;
+        });
+        return opened ? shown : nullptr;
+    };
+
+    QPointer<QFileDialog> chooser = openChooser();
+    QVERIFY(chooser);
+    QTest::keyClick(chooser, Qt::Key_Escape);
+    QTRY_VERIFY(!chooser);
+    QVERIFY(!choice.app.model()->me().hasAvatar);
+
+    chooser = openChooser();
+    QVERIFY(chooser);
+    auto *fileName = chooser->findChild<QLineEdit *>(u"fileNameEdit"_s);
+    QVERIFY(fileName && fileName->isVisible());
+    // It opens on a folder that exists, with no file named yet.
+    QVERIFY(QDir(chooser->directory()).exists());
+    QCOMPARE(fileName->text(), QString());
+    QTest::keyClicks(fileName, choice.picture);
+    QTest::keyClick(fileName, Qt::Key_Return);
+    QTRY_VERIFY(!chooser);
+    QTRY_VERIFY(choice.app.model()->me().hasAvatar);
+    QVERIFY(ui.waitFor([&] { return ui.named(u"removePhoto"_s); }));
+    QCOMPARE(ui.named(u"photoCaption"_s)->property("text").toString(), u"La vedono tutte le persone con cui chatti."_s);
+}
+
 // The small window that answers a notification: Return in the blank field sends
 // nothing and keeps the window, as its disabled "Invia" does; with a text, Return sends
-// it and closes the window.
+// it and closes the window and the notification answered.
 void TestMainWindow::replyWindowSendsOnlyWhatIsWritten()
 {
     QuilloApp app({{}, false});
@@ -316,6 +385,9 @@ void TestMainWindow::replyWindowSendsOnlyWhatIsWritten()
     QObject session;
     QStringList replies;
     notifier.setOnReply([&](QObject *, const QString &, const QString &text) { replies << text; });
+    notifier.configure();
+    notifier.post(u"Orvel"_s, u"Anna"_s, u"Ci sei?"_s, u"c1"_s, &session);
+    QCOMPARE(service.open().size(), 1);
 
     app.windows()->showReplyWindow(new ReplyPrompt(&notifier, &session, u"c1"_s, u"Orvel"_s));
     QPointer<QQuickWindow> window;
@@ -337,12 +409,15 @@ void TestMainWindow::replyWindowSendsOnlyWhatIsWritten()
     ui.press(Qt::Key_Return);
     QVERIFY(window && window->isVisible());
     QVERIFY(replies.isEmpty());
+    QCOMPARE(service.open().size(), 1);
 
     ui.type(u"Arrivo"_s);
     QVERIFY(send->isEnabled());
     ui.press(Qt::Key_Return);
     QCOMPARE(replies, QStringList{u"  Arrivo"_s});
     QTRY_VERIFY(!window || !window->isVisible());
+    // The notification answered goes with the window.
+    QVERIFY(service.open().isEmpty());
 }
 
 void TestMainWindow::quitting_data()

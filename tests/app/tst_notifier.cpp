@@ -155,13 +155,19 @@ void TestNotifier::replyWindowWhereTheDesktopHasNoReplyField()
     setup.notifier.configure();
     setup.service.inlineReply = false;
     setup.post(u"c1"_s);
+    setup.post(u"c1"_s);
+    setup.post(u"c2"_s);
+    QObject otherSession;
+    setup.notifier.post(u"Altro"_s, std::nullopt, u"Ciao"_s, u"c1"_s, &otherSession);
     QSignalSpy asked(&setup.notifier, &Notifier::replyRequested);
-    Q_EMIT setup.service.actionInvoked(1, NotificationService::replyWindowAction);
+    Q_EMIT setup.service.actionInvoked(2, NotificationService::replyWindowAction);
     QCOMPARE(asked.size(), 1);
     auto *prompt = asked.first().first().value<ReplyPrompt *>();
     QCOMPARE(prompt->title(), u"Orvel"_s);
     prompt->send(u"Dalla finestra"_s);
     QCOMPARE(setup.replies.first(), std::make_tuple(&setup.session, u"c1"_s, u"Dalla finestra"_s));
+    // Answered, the conversation is read: its notifications go, the others stay.
+    QCOMPARE(setup.service.closedIDs, (QSet<uint>{1, 2}));
 }
 
 void TestNotifier::configuringTwiceChangesNothing()

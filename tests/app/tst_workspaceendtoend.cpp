@@ -58,6 +58,16 @@ QAccessibleInterface *named(QAccessibleInterface *root, const QString &name, QAc
     return nullptr;
 }
 
+// The focus is on the item of that name or inside it.
+bool focusIn(QQuickWindow *window, const QString &objectName)
+{
+    for (QQuickItem *item = window->activeFocusItem(); item; item = item->parentItem()) {
+        if (item->objectName() == objectName)
+            return true;
+    }
+    return false;
+}
+
 void press(QAccessibleInterface *node)
 {
     QVERIFY(node);
@@ -77,6 +87,8 @@ private Q_SLOTS:
     void initTestCase();
     void staffThenClient();
     void sidebarWithTheKeyboard();
+    void arrowsReadOnlyWhereTheyRest();
+    void titleAfterSigningOut();
     void openFromTheUnreadFilter();
     void throughAssistiveTechnology();
     void primaryMenu_data();
@@ -208,6 +220,13 @@ void TestWorkspaceEndToEnd::staffThenClient()
     QTRY_COMPARE(model.screen(), AppModel::Screen::ClientHome);
     QTRY_COMPARE(client.window()->title(), u"Orvel"_s);
     QVERIFY(client.waitFor([&] { return client.labelled(u"Account"_s); }));
+
+    // Signed out from the account menu: the sign-in screen is titled "Quillo".
+    QVERIFY(client.click(client.labelled(u"Account"_s)));
+    QVERIFY(client.waitFor([&] { return client.sheets().withText(u"Esci dall'account"_s); }));
+    QVERIFY(client.click(client.sheets().withText(u"Esci dall'account"_s)));
+    QTRY_COMPARE(model.screen(), AppModel::Screen::SignIn);
+    QTRY_COMPARE(client.window()->title(), u"Quillo"_s);
 }
 
 void TestWorkspaceEndToEnd::sidebarWithTheKeyboard()
@@ -216,14 +235,7 @@ void TestWorkspaceEndToEnd::sidebarWithTheKeyboard()
     AppModel &model = *m_app->model();
     QQuickWindow *window = m_app->windows()->mainWindow();
     WindowDriver ui(window);
-    // The focus is on the item or inside it.
-    const auto focused = [&](const QString &objectName) {
-        for (QQuickItem *item = window->activeFocusItem(); item; item = item->parentItem()) {
-            if (item->objectName() == objectName)
-                return true;
-        }
-        return false;
-    };
+    const auto focused = [&](const QString &objectName) { return focusIn(window, objectName); };
 
     // The workspace opens with the keyboard in the search: typing finds a conversation.
     const int everything = listed();
@@ -244,10 +256,10 @@ void TestWorkspaceEndToEnd::sidebarWithTheKeyboard()
     QTRY_COMPARE(listed(), 2);
     ui.press(Qt::Key_Down);
     QTRY_VERIFY(focused(u"conversationList"_s));
-    QCOMPARE(model.selectedConversationID(), m_list->keyAt(0));
+    QTRY_COMPARE(model.selectedConversationID(), m_list->keyAt(0));
 
-    // Down and Up move the selection, each opening its conversation, and the focus
-    // stays in the list; past the last row nothing moves.
+    // Down and Up move the selection, each opening its conversation once they rest, and
+    // the focus stays in the list; past the last row nothing moves.
     for (const auto &[key, row] : {std::pair(Qt::Key_Down, 1), std::pair(Qt::Key_Down, 1), std::pair(Qt::Key_Up, 0)}) {
         ui.press(key);
         QTRY_COMPARE(model.selectedConversationID(), m_list->keyAt(row));
@@ -268,6 +280,98 @@ void TestWorkspaceEndToEnd::sidebarWithTheKeyboard()
     ui.press(Qt::Key_Up);
     QTRY_VERIFY(focused(u"sidebarSearch"_s));
     QCOMPARE(model.selectedConversationID(), m_list->keyAt(0));
+}
+
+// A look down the sidebar with the arrows reads nothing: the conversations passed over
+// keep their unread messages, here and on the server; the one the arrows rest on opens,
+// with its unread divider, and only it counts as read. Return opens at once.
+void TestWorkspaceEndToEnd::arrowsReadOnlyWhereTheyRest()
+{
+    QVERIFY(demo(Role::Staff));
+    AppModel &model = *m_app->model();
+    QQuickWindow *window = m_app->windows()->mainWindow();
+    WindowDriver ui(window);
+    const auto unread = [&](const QString &conversationID) { return state().unreadCount(conversationID); };
+    // No search or filter left from before.
+    QVERIFY(ui.click(ui.withText(u"Tutte"_s)));
+    ui.press(Qt::Key_K, Qt::ControlModifier);
+    ui.press(Qt::Key_A, Qt::ControlModifier);
+    ui.press(Qt::Key_Backspace);
+    QTRY_COMPARE(listed(), int(state().conversations.size()));
+    QVERIFY(listed() >= 6);
+    QVERIFY(model.selectedConversationID().isEmpty());
+    QStringList rows;
+    QList<qint64> unreadBefore;
+    for (int row = 0; row < 6; ++row) {
+        rows.append(m_list->keyAt(row));
+        unreadBefore.append(unread(rows.last()));
+    }
+    const QString rinaldi = conversationTitled(state(), u"Edilizia Rinaldi S.r.l."_s);
+    const int rinaldiRow = int(rows.indexOf(rinaldi));
+    QVERIFY(rinaldiRow >= 0 && rinaldiRow < 5);
+    QVERIFY(unreadBefore.at(rinaldiRow) >= 2);
+    QVERIFY(std::count_if(unreadBefore.cbegin(), unreadBefore.cend() - 1, [](qint64 count) { return count > 0; }) >= 2);
+
+    // Ctrl+K, Down, and Down five times, as a quick look down the list does.
+    ui.press(Qt::Key_K, Qt::ControlModifier);
+    ui.press(Qt::Key_Down);
+    for (int step = 0; step < 5; ++step)
+        ui.press(Qt::Key_Down);
+    for (int row = 0; row < 5; ++row)
+        QCOMPARE(unread(rows.at(row)), unreadBefore.at(row));
+    QVERIFY(model.selectedConversationID().isEmpty());
+
+    // At rest, the sixth opens, and the keyboard stays in the list.
+    QTRY_COMPARE(model.selectedConversationID(), rows.at(5));
+    QVERIFY(ui.waitFor([&] { return ui.named(u"composerField"_s); }));
+    QTRY_VERIFY(focusIn(window, u"conversationList"_s));
+    for (int row = 0; row < 5; ++row)
+        QCOMPARE(unread(rows.at(row)), unreadBefore.at(row));
+    QTRY_COMPARE(unread(rows.at(5)), 0);
+
+    // Back up to the client passed over: it opens with its unread divider, then is read.
+    for (int row = 5; row > rinaldiRow; --row)
+        ui.press(Qt::Key_Up);
+    QTRY_COMPARE(model.selectedConversationID(), rinaldi);
+    const QString divider = u"%1 messaggi non letti"_s.arg(unreadBefore.at(rinaldiRow));
+    QVERIFY2(ui.waitFor([&] { return ui.withText(divider); }), qPrintable(divider));
+    QTRY_COMPARE(unread(rinaldi), 0);
+    for (int row = 0; row < rinaldiRow; ++row)
+        QCOMPARE(unread(rows.at(row)), unreadBefore.at(row));
+
+    // Return opens the row the arrows are on at once and goes on to its message field.
+    ui.press(Qt::Key_Down);
+    ui.press(Qt::Key_Return);
+    QCOMPARE(model.selectedConversationID(), rows.at(rinaldiRow + 1));
+    QTRY_VERIFY(focusIn(window, u"composerField"_s));
+}
+
+// The window is titled after the conversation shown, and "Quillo" again on the sign-in
+// screen, whichever way the user signed out.
+void TestWorkspaceEndToEnd::titleAfterSigningOut()
+{
+    QVERIFY(demo(Role::Staff));
+    AppModel &model = *m_app->model();
+    QQuickWindow *window = m_app->windows()->mainWindow();
+    WindowDriver ui(window);
+    QVERIFY(ui.click(ui.withText(u"Edilizia Rinaldi S.r.l."_s)));
+    QTRY_COMPARE(window->title(), u"Edilizia Rinaldi S.r.l."_s);
+
+    // Ctrl+, → Account → "Esci dall'account".
+    ui.press(Qt::Key_Comma, Qt::ControlModifier);
+    QPointer<QQuickWindow> settings;
+    QVERIFY(QTest::qWaitFor([&] { return (settings = m_app->windows()->settingsWindow()) && settings->isVisible(); }));
+    settings->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(settings));
+    const WindowDriver preferences(settings);
+    QVERIFY(preferences.tabTo(u"Account"_s));
+    preferences.press(Qt::Key_Space);
+    QVERIFY(preferences.waitFor([&] { return preferences.named(u"signOut"_s); }));
+    QVERIFY(preferences.click(preferences.named(u"signOut"_s)));
+    QTRY_COMPARE(model.screen(), AppModel::Screen::SignIn);
+    QTRY_COMPARE(window->title(), u"Quillo"_s);
+    QTest::keyPress(settings, Qt::Key_Escape);
+    QTRY_VERIFY(!settings || !settings->isVisible());
 }
 
 // Under "Da leggere", the conversation clicked opens and, read, leaves the list, its

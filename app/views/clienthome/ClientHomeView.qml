@@ -15,13 +15,8 @@ Item {
         model: root.model
     }
 
-    Binding {
-        target: root.Window.window
-        when: root.Window.window !== null
-        property: "title"
-        value: organization.title
-        restoreMode: Binding.RestoreBindingOrValue
-    }
+    // The main window's title while this screen is shown.
+    readonly property string windowTitle: organization.title
 
     ColumnLayout {
         anchors.fill: parent

@@ -11,7 +11,7 @@ ThemedWindow {
     readonly property alias commands: commands
 
     objectName: "main"
-    title: "Quillo"
+    title: rootView.title
     width: 1100
     height: 720
     minimumWidth: 720
@@ -23,6 +23,7 @@ ThemedWindow {
     }
 
     RootView {
+        id: rootView
         anchors.fill: parent
         model: window.model
     }

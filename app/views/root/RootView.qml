@@ -11,6 +11,9 @@ Item {
     required property AppModel model
 
     readonly property url screenFile: ViewFiles.screen(root.model.screen)
+    // The window's title follows the screen shown: a screen that names what it shows
+    // says so in its `windowTitle`; every other is "Quillo", however it was left.
+    readonly property string title: screen.item && screen.item.windowTitle ? screen.item.windowTitle : "Quillo"
 
     // Once per screen: the file changes as the model arrives, before the view is
     // complete, and a second load would build the first screen twice.

@@ -31,13 +31,8 @@ FocusScope {
             root.showsNewGroup = true
     }
 
-    Binding {
-        target: root.Window.window
-        when: root.Window.window !== null
-        property: "title"
-        value: workspace.windowTitle
-        restoreMode: Binding.RestoreBindingOrValue
-    }
+    // The main window's title while this screen is shown.
+    readonly property string windowTitle: workspace.windowTitle
 
     Connections {
         target: root.model

@@ -10,6 +10,11 @@ Rectangle {
 
     required property AppModel model
 
+    // The conversation the arrows rest on before it opens; empty: none.
+    property string pendingID: ""
+    // Where the keyboard is in the list: the row the arrows rest on, else the chosen one.
+    readonly property string cursorID: pendingID !== "" ? pendingID : root.model.selectedConversationID
+
     signal newGroup()
     signal invite()
     // Return on the list: the user wants to write in the conversation chosen.
@@ -28,35 +33,74 @@ Rectangle {
         searchField.selectAll()
     }
 
-    // Up and Down move the selection, which opens its conversation, and keep the focus
-    // in the list although the new chat screen takes it as it is made.
+    // Up and Down move over the rows; the conversation opens, and so counts as read,
+    // only once the arrows rest on its row (or on Return), so that a look down the list
+    // leaves what it passes unread.
     function step(by) {
-        const row = conversations.rowOf(root.model.selectedConversationID)
+        const row = conversations.rowOf(root.cursorID)
         if (row < 0 && conversations.count > 0) {
-            choose(by < 0 ? conversations.count - 1 : 0)
+            arrive(by < 0 ? conversations.count - 1 : 0)
         } else if (row + by < 0) {
+            // Passed over on the way out of the list.
+            forgetPending()
             root.focusSearch()
         } else if (row + by < conversations.count) {
-            choose(row + by)
+            arrive(row + by)
         }
     }
-    function choose(row) {
-        root.model.selectedConversationID = conversations.keyAt(row)
+    function arrive(row) {
+        const key = conversations.keyAt(row)
+        root.pendingID = key === root.model.selectedConversationID ? "" : key
+        if (root.pendingID !== "")
+            opening.restart()
+        else
+            opening.stop()
         list.currentIndex = row
         list.positionViewAtIndex(row, ListView.Contain)
         list.forceActiveFocus(Qt.OtherFocusReason)
         list.byMouse = false
     }
+    // Opens the row the arrows rest on, and keeps the focus in the list although the
+    // new chat screen takes it as it is made.
+    function openPending() {
+        opening.stop()
+        if (root.pendingID === "")
+            return
+        const keepsFocus = list.activeFocus
+        const key = root.pendingID
+        root.pendingID = ""
+        root.model.selectedConversationID = key
+        if (keepsFocus)
+            list.forceActiveFocus(Qt.OtherFocusReason)
+    }
+    function forgetPending() {
+        opening.stop()
+        root.pendingID = ""
+    }
     // From the search: into the list, on the chosen conversation when it is listed.
     function enterList() {
-        const row = conversations.rowOf(root.model.selectedConversationID)
+        const row = conversations.rowOf(root.cursorID)
         if (row < 0 && conversations.count > 0) {
-            choose(0)
+            arrive(0)
         } else {
             list.currentIndex = row
             list.forceActiveFocus(Qt.TabFocusReason)
         }
         list.byMouse = false
+    }
+
+    // As mail programs do: long enough to pass over a row, short enough not to be felt.
+    Timer {
+        id: opening
+        interval: 400
+        onTriggered: root.openPending()
+    }
+    // Chosen otherwise (a click, a notification, a new group): the rest is forgotten.
+    Connections {
+        target: root.model
+        function onSelectedConversationIDChanged() {
+            root.forgetPending()
+        }
     }
 
     Shortcut {
@@ -144,21 +188,28 @@ Rectangle {
             keyNavigationEnabled: false
             Keys.onDownPressed: root.step(1)
             Keys.onUpPressed: root.step(-1)
-            Keys.onReturnPressed: root.openChosen()
-            Keys.onEnterPressed: root.openChosen()
+            Keys.onReturnPressed: {
+                root.openPending()
+                root.openChosen()
+            }
+            Keys.onEnterPressed: {
+                root.openPending()
+                root.openChosen()
+            }
             Accessible.role: Accessible.List
             Accessible.name: "Conversazioni"
             ScrollBar.vertical: ScrollBar {}
 
             delegate: ConversationRow {
                 width: ListView.view.width - 12
-                selected: conversationID === root.model.selectedConversationID
+                selected: conversationID === root.cursorID
                 showsFocus: selected && list.activeFocus && !list.byMouse
                 origin: root.model.server
                 onClicked: {
                     // Chosen last: opening reads the conversation, and under "Da leggere"
                     // the row goes with its unread messages.
                     const chosen = conversationID
+                    root.forgetPending()
                     list.currentIndex = conversations.rowOf(chosen)
                     list.forceActiveFocus(Qt.MouseFocusReason)
                     list.byMouse = true
