@@ -227,6 +227,8 @@ private Q_SLOTS:
     void tooltipShowsAMarkedUpNameAsWritten();
     void textContrast_data();
     void textContrast();
+    void edgeContrast_data();
+    void edgeContrast();
 };
 
 void TestTheme::rawValues_data()
@@ -847,6 +849,37 @@ void TestTheme::textContrast()
         const QColor foreground = text < 0 ? QColor(Qt::white) : Palette::color(Palette::Role(text), dark);
         const double ratio = contrast(foreground, Palette::color(Palette::Role(background), dark));
         QVERIFY2(ratio >= 4.5, qPrintable(u"%1: %2:1"_s.arg(dark ? u"dark"_s : u"light"_s).arg(ratio, 0, 'f', 2)));
+    }
+}
+
+void TestTheme::edgeContrast_data()
+{
+    QTest::addColumn<int>("shape"); // a palette role
+    QTest::addColumn<int>("background");
+
+    const QMetaEnum roles = QMetaEnum::fromType<Palette::Role>();
+    const auto add = [&roles](Palette::Role shape, const QList<Palette::Role> &backgrounds) {
+        for (const Palette::Role background : backgrounds)
+            QTest::addRow("%s on %s", roles.valueToKey(shape), roles.valueToKey(background)) << int(shape) << int(background);
+    };
+    using P = Palette;
+    // The outline of the active search match, against the backdrop outside the bubble
+    // and the bubble's fill inside it; a destructive button's red on the sheet.
+    add(P::HighlightEdge, {P::Backdrop, P::Surface, P::MyBubble});
+    add(P::RedFill, {P::Window});
+}
+
+// What marks a shape or a state stands out at 3:1 at least (WCAG's non-text contrast)
+// from what it is drawn on, in both appearances.
+void TestTheme::edgeContrast()
+{
+    QFETCH(int, shape);
+    QFETCH(int, background);
+
+    for (const bool dark : {false, true}) {
+        const double ratio = contrast(Palette::color(Palette::Role(shape), dark),
+                                      Palette::color(Palette::Role(background), dark));
+        QVERIFY2(ratio >= 3, qPrintable(u"%1: %2:1"_s.arg(dark ? u"dark"_s : u"light"_s).arg(ratio, 0, 'f', 2)));
     }
 }
 
