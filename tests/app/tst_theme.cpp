@@ -209,6 +209,8 @@ private Q_SLOTS:
     void bubbleFollowsItsSize();
     void symbolPicture_data();
     void symbolPicture();
+    void exclamationDotStandsApart_data();
+    void exclamationDotStandsApart();
     void picturesAreShared_data();
     void picturesAreShared();
     void fadeKeepsFewPictures();
@@ -551,6 +553,57 @@ void TestTheme::symbolPicture()
         Symbols::paint(&painter, symbol, size, color);
     });
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void TestTheme::exclamationDotStandsApart_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<double>("markX"); // on the symbols' grid
+
+    QTest::newRow("connection banner") << u"wifi.exclamationmark"_s << 16 << 20.25;
+    QTest::newRow("connection banner, smaller") << u"wifi.exclamationmark"_s << 14 << 20.25;
+}
+
+// At the size it is drawn, an exclamation mark ends in a dot of its own: down the
+// mark's middle, the stem's ink, a line of pixels the symbol leaves (almost) bare, then
+// the dot's ink.
+void TestTheme::exclamationDotStandsApart()
+{
+    QFETCH(QString, name);
+    QFETCH(int, size);
+    QFETCH(double, markX);
+
+    const Symbols::Symbol symbol = Symbols::symbol(name);
+    QVERIFY(!symbol.path.isEmpty());
+    QImage picture(size, size, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        Symbols::paint(&painter, symbol, QSizeF(size, size), Qt::black);
+    }
+    const int column = int(markX * size / Symbols::gridSize);
+    QList<int> ink;
+    for (int y = 0; y < size; ++y)
+        ink.append(qAlpha(picture.pixel(column, y)));
+    const int strongest = *std::max_element(ink.cbegin(), ink.cend());
+    // The runs of rows inked at half the strongest or more, top to bottom.
+    QList<std::pair<int, int>> runs;
+    for (int y = 0; y < size; ++y) {
+        if (ink.at(y) * 2 < strongest)
+            continue;
+        if (!runs.isEmpty() && runs.last().second == y - 1)
+            runs.last().second = y;
+        else
+            runs.append({y, y});
+    }
+    QVERIFY2(runs.size() >= 2, qPrintable(u"%1 inked runs"_s.arg(runs.size())));
+    const auto [stemTop, stemBottom] = runs.at(runs.size() - 2);
+    const auto [dotTop, dotBottom] = runs.last();
+    QVERIFY2(stemBottom - stemTop > dotBottom - dotTop,
+             qPrintable(u"stem %1 to %2, dot %3 to %4"_s.arg(stemTop).arg(stemBottom).arg(dotTop).arg(dotBottom)));
+    const int bare = *std::min_element(ink.cbegin() + stemBottom + 1, ink.cbegin() + dotTop);
+    QVERIFY2(bare * 8 <= strongest, qPrintable(u"the gap is %1 of %2 inked"_s.arg(bare).arg(strongest)));
 }
 
 void TestTheme::picturesAreShared_data()
