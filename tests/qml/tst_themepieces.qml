@@ -55,6 +55,9 @@ Item {
         id: messageMenuComponent
         MessageMenu {}
     }
+    Component { id: deleteConfirmation; DeleteConfirmation {} }
+    Component { id: leaveConfirmation; LeaveGroupDialog { message: "Non vedrai più i messaggi del gruppo." } }
+    Component { id: signOutConfirmation; SignOutConfirmation { controller: SignOutController {} } }
     Component {
         id: comboComponent
         ComboBox { model: ["Automatico", "Chiaro", "Scuro"] }
@@ -265,6 +268,36 @@ Item {
             const title = root.findVisible(item.contentItem, child => child.text === data.text)
             verify(title)
             verify(Qt.colorEqual(title.color, data.red ? Colors.redText : Colors.text), String(title.color))
+        }
+
+        function cleanup() { Theme.appTheme = AppTheme.System }
+
+        // Every confirmation of what cannot be undone asks it with the same filled red
+        // button, in both appearances.
+        function test_confirmationsShareOneStyle_data() {
+            const rows = []
+            for (const theme of [AppTheme.Light, AppTheme.Dark]) {
+                const appearance = theme === AppTheme.Light ? "light" : "dark"
+                rows.push({ tag: "delete for everyone, " + appearance, theme: theme,
+                            component: deleteConfirmation, button: "confirmDelete" })
+                rows.push({ tag: "leave a group, " + appearance, theme: theme,
+                            component: leaveConfirmation, button: "confirmLeave" })
+                rows.push({ tag: "sign out, " + appearance, theme: theme,
+                            component: signOutConfirmation, button: "confirmSignOut" })
+            }
+            return rows
+        }
+
+        function test_confirmationsShareOneStyle(data) {
+            Theme.appTheme = data.theme
+            const dialog = createTemporaryObject(data.component, root)
+            dialog.open()
+            tryVerify(() => dialog.opened)
+            const button = findChild(dialog.contentItem, data.button)
+            verify(button)
+            const title = root.findVisible(button.contentItem, child => child.text === button.text)
+            verify(Qt.colorEqual(title.color, "white"), String(title.color))
+            verify(Qt.colorEqual(button.background.color, Colors.redFill), String(button.background.color))
         }
     }
 

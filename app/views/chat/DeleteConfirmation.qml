@@ -59,6 +59,7 @@ Sheet {
             AppButton {
                 objectName: "confirmDelete"
                 text: "Elimina per tutti"
+                highlighted: true
                 destructive: true
                 onClicked: {
                     // Told before it closes: whoever made it may drop it on closing,

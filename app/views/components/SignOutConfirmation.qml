@@ -62,6 +62,7 @@ Sheet {
             AppButton {
                 objectName: "confirmSignOut"
                 text: "Esci comunque"
+                highlighted: true
                 destructive: true
                 onClicked: {
                     dialog.close()

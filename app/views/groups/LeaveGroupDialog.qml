@@ -58,16 +58,10 @@ Sheet {
                 onClicked: dialog.close()
             }
             AppButton {
-                id: leave
+                objectName: "confirmLeave"
                 text: "Esci"
                 highlighted: true
-                background: Rectangle {
-                    implicitWidth: 64
-                    implicitHeight: 28
-                    radius: 7
-                    color: Colors.redFill
-                    opacity: leave.down ? 0.8 : 1.0
-                }
+                destructive: true
                 onClicked: {
                     dialog.confirmed()
                     dialog.close()
