@@ -151,6 +151,8 @@ private Q_SLOTS:
     void upPastTheOldestLoadsOlderMessages();
     void deletesForEveryoneOnceConfirmed_data();
     void deletesForEveryoneOnceConfirmed();
+    void confirmationShowsWhereTheKeyboardIs_data();
+    void confirmationShowsWhereTheKeyboardIs();
     void reactingWithTheMouseLeavesTheKeyboard();
 
 private:
@@ -774,6 +776,64 @@ void TestChatEndToEnd::deletesForEveryoneOnceConfirmed()
     QTRY_VERIFY(!ui.sheets().named(u"confirmDelete"_s));
     QTRY_VERIFY(sent().isDeleted());
     QTRY_COMPARE(focusedName(ui.window()), mine);
+}
+
+void TestChatEndToEnd::confirmationShowsWhereTheKeyboardIs_data()
+{
+    QTest::addColumn<bool>("byKeys");
+    QTest::newRow("asked with the keys") << true;
+    QTest::newRow("asked with the mouse") << false;
+}
+
+// The question before deleting for everyone opens on "Annulla". Asked from the
+// keyboard, it shows the focus ring there at once, as a Tab to it would, so the red
+// button does not pass for the one Return presses; asked with the mouse, it shows none.
+void TestChatEndToEnd::confirmationShowsWhereTheKeyboardIs()
+{
+    QFETCH(bool, byKeys);
+    const std::unique_ptr<QuilloApp> app = staffWorkspace();
+    QVERIFY(app);
+    AppModel *model = app->model();
+    WindowDriver ui(app->windows()->mainWindow());
+    const QString conversationID = conversationTitled(model->session()->state(), u"Studio Conti"_s);
+    QQuickItem *field = openComposer(ui, u"Studio Conti"_s);
+    QVERIFY(field);
+    ui.type(u"Da togliere"_s);
+    ui.press(Qt::Key_Return);
+    QTRY_VERIFY(messagesIn(model, conversationID).last().text == u"Da togliere"_s);
+    QTRY_VERIFY(messagesIn(model, conversationID).last().seq > 0);
+    const QString mine = bubbleName(messagesIn(model, conversationID).last(), model->session()->me()->id);
+
+    if (byKeys) {
+        ui.press(Qt::Key_Backtab, Qt::ShiftModifier);
+        for (int step = 0; step < 5 && focusedName(ui.window()) != mine; ++step)
+            ui.press(Qt::Key_Up);
+        QTRY_COMPARE(focusedName(ui.window()), mine);
+        ui.press(Qt::Key_Menu);
+    } else {
+        QQuickItem *bubble = ui.waitFor([&] {
+            QQuickItem *row = ui.named(mine);
+            return row ? QuickFinder::byObjectName(row, u"bubble"_s) : nullptr;
+        });
+        QVERIFY(bubble);
+        QTest::mouseClick(ui.window(), Qt::RightButton, Qt::NoModifier, QuickFinder::centre(bubble));
+    }
+    QQuickItem *entry = ui.waitFor([&] { return ui.sheets().withText(u"Elimina per tutti…"_s); });
+    QVERIFY(entry);
+    if (byKeys) {
+        for (int step = 0; step < 12 && !entry->property("highlighted").toBool(); ++step)
+            ui.press(Qt::Key_Down);
+        ui.press(Qt::Key_Return);
+    } else {
+        QVERIFY(ui.click(entry));
+    }
+    QQuickItem *cancel = ui.waitFor([&] { return ui.sheets().named(u"cancelDelete"_s); });
+    QVERIFY(cancel);
+    QTRY_VERIFY(cancel->hasActiveFocus());
+    QCOMPARE(cancel->property("visualFocus").toBool(), byKeys);
+    const QQuickItem *ring = QuickFinder::byObjectName(cancel, u"focusRing"_s);
+    QCOMPARE(ring != nullptr, byKeys);
+    QVERIFY(!QuickFinder::byObjectName(ui.sheets().named(u"confirmDelete"_s), u"focusRing"_s));
 }
 
 // A reaction chosen with the mouse from the button beside a bubble: the keyboard stays
