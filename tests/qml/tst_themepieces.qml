@@ -55,6 +55,8 @@ Item {
         id: messageMenuComponent
         MessageMenu {}
     }
+    Component { id: shortText; ShortText {} }
+    TextMetrics { id: lastWords }
     Component { id: deleteConfirmation; DeleteConfirmation {} }
     Component { id: leaveConfirmation; LeaveGroupDialog { message: "Non vedrai più i messaggi del gruppo." } }
     Component { id: signOutConfirmation; SignOutConfirmation { controller: SignOutController {} } }
@@ -305,11 +307,13 @@ Item {
         name: "ServerTexts"
         when: windowShown
 
-        // The items that draw `text` as letters: texts and labels, and text inputs.
+        // The items that draw `text` as letters: texts and labels, and text inputs. A
+        // no-break space, which holds two words on one line, looks like a space.
         function showing(item, text, found) {
             if (!item.visible)
                 return found
-            if (item.text === text && (item.textFormat !== undefined || item.echoMode !== undefined))
+            const shown = typeof item.text === "string" ? item.text.replace(/\u00a0/g, " ") : item.text
+            if (shown === text && (item.textFormat !== undefined || item.echoMode !== undefined))
                 found.push(item)
             for (let i = 0; i < item.children.length; ++i)
                 showing(item.children[i], text, found)
@@ -458,6 +462,47 @@ Item {
             verify(button.width >= 24 && button.height >= 24, button.width + "x" + button.height)
             const symbol = root.findVisible(button, item => item.name === button.symbol && item.size !== undefined)
             verify(symbol.size >= 16, "symbol " + symbol.size)
+        }
+    }
+
+    GuardedTestCase {
+        name: "ShortText"
+        when: windowShown
+
+        // The short texts of the screens, at every width they may be given, end on a
+        // line that holds their last two words at least, never one word alone.
+        function test_noWordAloneOnTheLastLine_data() {
+            return [
+                { tag: "client home, no conversation", size: 13,
+                  text: "Il tuo account non è ancora collegato a una conversazione. Contatta lo staff." },
+                { tag: "delete confirmation", size: 13, text: "Al suo posto tutti vedranno «Messaggio eliminato»." },
+                { tag: "request", size: 13,
+                  text: "Raccontaci di cosa hai bisogno: ti rispondiamo in questa chat. Con la password ritrovi la conversazione quando vuoi." },
+                { tag: "invitation", size: 13, text: "Lo staff ti ha mandato un codice: usalo per creare il tuo account." },
+                { tag: "sidebar, no result", size: 16, text: "Nessun risultato per «fattura»" },
+                { tag: "sidebar, no result, advice", size: 12, text: "Controlla l'ortografia o prova con un'altra ricerca." },
+            ]
+        }
+
+        function test_noWordAloneOnTheLastLine(data) {
+            const label = createTemporaryObject(shortText, root, { content: data.text })
+            label.font.pixelSize = data.size
+            let last = null
+            label.lineLaidOut.connect(line => { if (line.isLast) last = line.implicitWidth })
+            const words = data.text.split(" ")
+            lastWords.font = label.font
+            lastWords.text = words.slice(-2).join(" ")
+            for (let width = 200; width <= 440; width += 4) {
+                last = null
+                label.width = width
+                label.forceLayout()
+                verify(last !== null)
+                if (label.lineCount > 1)
+                    verify(last >= lastWords.advanceWidth - 0.5,
+                           "at " + width + ": the last line is " + last + " wide, the last two words "
+                           + lastWords.advanceWidth)
+            }
+            compare(label.Accessible.name, data.text)
         }
     }
 }

@@ -36,14 +36,12 @@ Sheet {
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
-        Label {
+        ShortText {
             Layout.fillWidth: true
             Layout.leftMargin: 20
             Layout.rightMargin: 20
-            text: dialog.message
-            textFormat: Text.PlainText
+            content: dialog.message
             color: Colors.secondaryText
-            wrapMode: Text.Wrap
         }
         RowLayout {
             Layout.fillWidth: true
