@@ -317,7 +317,7 @@ Item {
         x: root.isMine ? root.width - 18 - 6 - width : root.columnX + 6
         y: (reactions.item ? reactions.y + reactions.height : root.bubbleBottom) + 3
         sourceComponent: FailedSendRow {
-            reason: root.message.failure
+            line: root.message.failedLine
             onRetry: root.ensureHost().actions.retry()
             onDiscard: root.ensureHost().actions.discard()
         }
