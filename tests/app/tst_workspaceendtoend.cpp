@@ -14,7 +14,6 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QKeySequence>
 #include <QTest>
 
 #include <QCoro/QCoroTask>
@@ -398,9 +397,22 @@ void TestWorkspaceEndToEnd::primaryMenu()
         });
         QVERIFY2(item, qPrintable(command.text));
         QCOMPARE(item->isEnabled(), role == Role::Staff || !command.staffOnly);
-        const QString shown = QKeySequence(command.shortcut).toString(QKeySequence::NativeText);
-        QVERIFY2(QuickFinder::find(item, [&](QQuickItem *text) { return text->property("text").toString() == shown; }),
+        // Spelt as the README and the tooltips spell it.
+        QVERIFY2(QuickFinder::find(item, [&](QQuickItem *text) {
+                     return text->property("text").toString() == command.shortcut;
+                 }),
                  qPrintable(command.text));
+    }
+    // The toolbar's two, in the menu's order, name their keys as the menu does.
+    if (role == Role::Staff) {
+        QQuickItem *invite = ui.labelled(u"Invita cliente"_s);
+        QQuickItem *newGroup = ui.labelled(u"Nuovo gruppo"_s);
+        QVERIFY(invite && newGroup);
+        QVERIFY(invite->mapToScene({}).x() < newGroup->mapToScene({}).x());
+        QVERIFY2(invite->property("help").toString().endsWith(u"(Ctrl+N)"_s),
+                 qPrintable(invite->property("help").toString()));
+        QVERIFY2(newGroup->property("help").toString().endsWith(u"(Ctrl+Shift+N)"_s),
+                 qPrintable(newGroup->property("help").toString()));
     }
     // Escape closes it and gives the focus back to its button.
     ui.press(Qt::Key_Escape);

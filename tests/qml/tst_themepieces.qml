@@ -55,6 +55,22 @@ Item {
         id: messageMenuComponent
         MessageMenu {}
     }
+    Component {
+        id: menuButton
+        IconButton {
+            id: opener
+            readonly property alias menu: openerMenu
+            symbol: "line.3.horizontal"
+            label: "Menu principale"
+            popupOpen: openerMenu.visible
+            onClicked: openerMenu.open()
+            ButtonMenu {
+                id: openerMenu
+                button: opener
+                MenuItem { text: "Impostazioni…" }
+            }
+        }
+    }
     Component { id: shortText; ShortText {} }
     TextMetrics { id: lastWords }
     Component { id: deleteConfirmation; DeleteConfirmation {} }
@@ -462,6 +478,29 @@ Item {
             verify(button.width >= 24 && button.height >= 24, button.width + "x" + button.height)
             const symbol = root.findVisible(button, item => item.name === button.symbol && item.size !== undefined)
             verify(symbol.size >= 16, "symbol " + symbol.size)
+        }
+    }
+
+    GuardedTestCase {
+        name: "MenuButton"
+        when: windowShown
+
+        // The button that opened a menu looks pressed while the menu is open, and its
+        // tooltip does not stay over the menu's first row.
+        function test_tooltipMakesWayForTheMenu() {
+            const button = createTemporaryObject(menuButton, root, { x: 300, y: 20 })
+            waitForRendering(button)
+            mouseMove(button, button.width / 2, button.height / 2)
+            tryVerify(() => button.ToolTip.toolTip.visible && button.ToolTip.toolTip.text === "Menu principale", 3000)
+            verify(!button.down)
+            mouseClick(button)
+            tryVerify(() => button.menu.opened)
+            verify(button.hovered)
+            tryVerify(() => !button.ToolTip.toolTip.visible)
+            verify(button.down)
+            button.menu.close()
+            tryVerify(() => !button.menu.visible)
+            verify(!button.down)
         }
     }
 
