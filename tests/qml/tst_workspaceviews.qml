@@ -149,7 +149,7 @@ Item {
                 { tag: "message", style: ConversationListModel.MessagePreview, italic: false, color: "secondaryText" },
                 { tag: "deleted", style: ConversationListModel.DeletedPreview, italic: true, color: "secondaryText" },
                 { tag: "typing", style: ConversationListModel.TypingPreview, italic: true, color: "accentText" },
-                { tag: "no message", style: ConversationListModel.NoMessagePreview, italic: false, color: "tertiaryText" },
+                { tag: "no message", style: ConversationListModel.NoMessagePreview, italic: true, color: "tertiaryText" },
             ]
         }
 
