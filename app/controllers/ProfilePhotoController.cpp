@@ -39,7 +39,7 @@ void ProfilePhotoController::pick()
     if (m_working)
         return;
     auto *chooser = new QFileDialog(nullptr, u"Scegli una foto"_s, QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-                                    u"Immagini (*.jpg *.jpeg *.png *.gif *.bmp *.webp *.heic *.heif *.tif *.tiff)"_s);
+                                    ProfilePhoto::fileFilter());
     chooser->setFileMode(QFileDialog::ExistingFile);
     chooser->setAttribute(Qt::WA_DeleteOnClose);
     const QPointer<ProfilePhotoController> self(this);
