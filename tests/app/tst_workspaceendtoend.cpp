@@ -122,6 +122,10 @@ void TestWorkspaceEndToEnd::staffThenClient()
     WindowDriver ui(m_app->windows()->mainWindow());
     const int everything = listed();
     QCOMPARE(everything, int(state().conversations.size()));
+    // Nothing chosen yet: the placeholder has the detail column to itself, under no
+    // empty bar.
+    QVERIFY(ui.waitFor([&] { return ui.withText(u"Scegli una conversazione"_s); }));
+    QVERIFY(!ui.named(u"detailHeader"_s));
 
     // Filter: only what is unread, then everything again.
     QVERIFY(ui.click(ui.withText(u"Da leggere"_s)));
@@ -143,6 +147,7 @@ void TestWorkspaceEndToEnd::staffThenClient()
     QTRY_COMPARE(model.selectedConversationID(), rinaldi);
     QTRY_COMPARE(ui.window()->title(), u"Edilizia Rinaldi S.r.l."_s);
     QVERIFY(ui.waitFor([&] { return ui.withText(u"Note interne"_s); }));
+    QVERIFY(ui.named(u"detailHeader"_s));
 
     // Write a note: it reaches the session once typing stops.
     QQuickItem *notes = ui.named(u"notesEditor"_s);

@@ -121,6 +121,7 @@ FocusScope {
             HeaderBar {
                 id: header
 
+                objectName: "detailHeader"
                 anchors.left: parent.left
                 anchors.right: parent.right
                 visible: workspace.hasConversation
