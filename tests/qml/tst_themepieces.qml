@@ -520,6 +520,7 @@ Item {
                 { tag: "invitation", size: 13, text: "Lo staff ti ha mandato un codice: usalo per creare il tuo account." },
                 { tag: "sidebar, no result", size: 16, text: "Nessun risultato per «fattura»" },
                 { tag: "sidebar, no result, advice", size: 12, text: "Controlla l'ortografia o prova con un'altra ricerca." },
+                { tag: "unreadable photo", size: 11, text: "Questa immagine non si apre: prova con una foto JPEG o PNG." },
             ]
         }
 
