@@ -16,6 +16,7 @@
 #include "platform/XdgAutostart.h"
 #include "support/PendingEvents.h"
 #include "theme/ControlsStyle.h"
+#include "theme/KeyboardUse.h"
 #include "theme/PhotoCache.h"
 #include "theme/Theme.h"
 
@@ -88,6 +89,7 @@ bool QuilloApp::start()
     }
 
     ControlsStyle::select();
+    KeyboardUse::instance();
     m_engine = std::make_unique<QQmlEngine>();
     m_engine->addImportPath(u"qrc:/"_s);
     // Qt.quit() from the window ends the program as the tray and SIGTERM do: the loop

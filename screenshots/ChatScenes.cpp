@@ -1,9 +1,10 @@
 // The chat screen: a group conversation showing every kind of row, the context menu,
 // the receipts popover (also loading and failed), search marks, no result and the
 // search further back, the composer's modes, the waiting, connecting and offline
-// banners, the hover buttons with the quick reactions, the delete confirmation, the
-// alert of a failed action, a message focused from the keyboard, the typing row, the
-// to-bottom button with its count and the row of older messages.
+// banners, the hover buttons with the quick reactions, the delete confirmation (also
+// asked from the keyboard), the alert of a failed action, a message focused from the
+// keyboard, the typing row, the to-bottom button with its count and the row of older
+// messages.
 
 #include "ChatStateFixture.h"
 #include "FakePeer.h"
@@ -20,6 +21,8 @@
 #include "session/ChatSession.h"
 #include "wire/ServerPayloads.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -352,6 +355,26 @@ void deleteConfirmation(Screenshots &camera)
     });
 }
 
+// The same question asked from the keyboard, from a message reached with it: the ring
+// is on "Annulla", which has the keyboard.
+void deleteConfirmationByKeys(Screenshots &camera)
+{
+    shoot(camera, u"chat-delete-keyboard"_s, Server(), [](QQuickItem *chat) {
+        QQuickItem *list = QuickFinder::byObjectName(chat, u"chatList"_s);
+        QVariant focused;
+        if (!list || !QMetaObject::invokeMethod(list, "focusMessages", Q_RETURN_ARG(QVariant, focused))
+            || !focused.toBool())
+            return false;
+        // A key, as the ones that open the message's menu and choose its item.
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
+        QCoreApplication::sendEvent(chat->window(), &press);
+        QCoreApplication::sendEvent(chat->window(), &release);
+        QObject *host = actionsHostOf(chat, u"mine:c6"_s);
+        return host && host->setProperty("confirmsDelete", true);
+    });
+}
+
 // A reaction asked for while the session waits to reconnect: the alert in its words.
 void errorAlert(Screenshots &camera)
 {
@@ -531,6 +554,7 @@ const int registered = Screenshots::add(u"chat-group"_s, conversation) + Screens
                        + Screenshots::add(u"chat-waiting"_s, waiting)
                        + Screenshots::add(u"chat-hover"_s, hoverButtons)
                        + Screenshots::add(u"chat-delete"_s, deleteConfirmation)
+                       + Screenshots::add(u"chat-delete-keyboard"_s, deleteConfirmationByKeys)
                        + Screenshots::add(u"chat-error"_s, errorAlert)
                        + Screenshots::add(u"chat-search-none"_s, noResults)
                        + Screenshots::add(u"chat-keyboard"_s, keyboardFocus)

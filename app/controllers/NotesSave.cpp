@@ -3,6 +3,7 @@
 #include "model/AppModel.h"
 #include "session/ChatSession.h"
 #include "support/ChatError.h"
+#include "text/FailureText.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -45,7 +46,7 @@ QCoro::Task<> NotesSave::send(QPointer<NotesSave> self, QPointer<AppModel> model
             throw ChatError::notConnected();
         co_await model->session()->updateClient(clientID, text);
     } catch (const ChatError &failure) {
-        error = u"Note non salvate: "_s + failure.errorDescription();
+        error = joinedFailure(u"Note non salvate"_s, failure.errorDescription());
     }
     if (!self)
         co_return;

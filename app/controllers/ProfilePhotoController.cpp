@@ -47,8 +47,7 @@ void ProfilePhotoController::pick()
 {
     if (m_working)
         return;
-    auto *chooser = new QFileDialog(nullptr, u"Scegli una foto"_s, startFolder(),
-                                    u"Immagini (*.jpg *.jpeg *.png *.gif *.bmp *.webp *.heic *.heif *.tif *.tiff)"_s);
+    auto *chooser = new QFileDialog(nullptr, u"Scegli una foto"_s, startFolder(), ProfilePhoto::fileFilter());
     chooser->setFileMode(QFileDialog::ExistingFile);
     chooser->setAttribute(Qt::WA_DeleteOnClose);
     const QPointer<ProfilePhotoController> self(this);

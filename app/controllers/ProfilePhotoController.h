@@ -24,7 +24,7 @@ class ProfilePhotoController : public ModelController
 
 public:
     static inline const QString unreadableImage =
-        QStringLiteral("Questa immagine non si apre: prova con una foto JPEG, PNG o HEIC.");
+        QStringLiteral("Questa immagine non si apre: prova con una foto JPEG o PNG.");
 
     explicit ProfilePhotoController(QObject *parent = nullptr);
 

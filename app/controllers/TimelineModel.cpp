@@ -3,6 +3,7 @@
 #include "model/AppModel.h"
 #include "session/ChatSession.h"
 #include "text/DateLabels.h"
+#include "text/FailureText.h"
 #include "text/MessageText.h"
 #include "text/PersonName.h"
 #include "text/SpokenMessage.h"
@@ -716,8 +717,9 @@ QVariant TimelineModel::data(const QModelIndex &index, int role) const
         return message->continues;
     case DeliveryRole:
         return int(DeliveryState::of(message->delivery));
-    case FailureRole:
-        return message->delivery.failure();
+    case FailedLineRole:
+        return message->delivery.state() == Delivery::State::Failed ? failedSendLine(message->delivery.failure())
+                                                                     : QString();
     case HasQuoteRole:
         return message->quote.has_value();
     case QuoteSeqRole:
@@ -773,7 +775,7 @@ QHash<int, QByteArray> TimelineModel::roleNames() const
         {ShowsAuthorRole, "showsAuthor"},
         {ContinuesRole, "continues"},
         {DeliveryRole, "delivery"},
-        {FailureRole, "failure"},
+        {FailedLineRole, "failedLine"},
         {HasQuoteRole, "hasQuote"},
         {QuoteSeqRole, "quoteSeq"},
         {QuoteTextRole, "quoteText"},

@@ -78,7 +78,7 @@ public:
         ShowsAuthorRole,
         ContinuesRole,
         DeliveryRole,
-        FailureRole,
+        FailedLineRole,
         HasQuoteRole,
         QuoteSeqRole,
         QuoteTextRole,

@@ -9,6 +9,8 @@
 #include <QImageWriter>
 #include <QPainter>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace ProfilePhoto {
 
 namespace {
@@ -135,6 +137,18 @@ std::optional<QByteArray> loadAvatarImage(const QString &path)
         return std::nullopt;
     const int turned = orientation(reader.transformation());
     return encodeAvatar(image, format == "png" && turned == 1 ? pngOrientation : turned);
+}
+
+QString fileFilter()
+{
+    static const QList<QByteArray> photoFormats{"jpg", "jpeg", "png", "gif", "bmp", "webp", "heic", "heif", "tif", "tiff"};
+    const QList<QByteArray> readable = QImageReader::supportedImageFormats();
+    QStringList patterns;
+    for (const QByteArray &format : photoFormats) {
+        if (readable.contains(format))
+            patterns.append(u"*."_s + QString::fromLatin1(format));
+    }
+    return u"Immagini ("_s + patterns.join(u' ') + u')';
 }
 
 } // namespace ProfilePhoto

@@ -25,5 +25,8 @@ std::optional<QByteArray> encodeAvatar(const QImage &image, int orientation);
 // side still holds the photo's, a PNG turned by its eXIf chunk as a JPEG by its EXIF
 // block. None when it cannot be read or encoded.
 std::optional<QByteArray> loadAvatarImage(const QString &path);
+// The file chooser's filter: the photo formats this Qt reads (JPEG, PNG, GIF and BMP
+// always; WebP, TIFF or HEIF only where an image plugin adds them).
+QString fileFilter();
 
 } // namespace ProfilePhoto

@@ -14,7 +14,7 @@ struct Pair {
 };
 
 // In the order of Palette::Role. `link` is the very colour of `accentText`.
-constexpr std::array<Pair, Palette::RedFill + 1> colors{{
+constexpr std::array<Pair, Palette::HighlightEdge + 1> colors{{
     {0xC93A73, 0xC4457A}, // accent
     {0xB8306A, 0xF07AA4}, // accentText
     {0xB8306A, 0xF07AA4}, // link
@@ -45,6 +45,7 @@ constexpr std::array<Pair, Palette::RedFill + 1> colors{{
     {0x237A3C, 0x3CC060}, // onlineText
     {0xB8306A, 0xF598BA}, // bannerLink: the link on the dark banner needs a lighter pink
     {0xD70015, 0xD70015}, // redFill
+    {0xA87000, 0xE0B020}, // highlightEdge
 }};
 
 } // namespace

@@ -46,6 +46,7 @@ class Palette : public QObject
     Q_PROPERTY(QColor onlineText READ onlineText NOTIFY changed)
     Q_PROPERTY(QColor bannerLink READ bannerLink NOTIFY changed)
     Q_PROPERTY(QColor redFill READ redFill NOTIFY changed)
+    Q_PROPERTY(QColor highlightEdge READ highlightEdge NOTIFY changed)
     Q_PROPERTY(QList<QColor> avatarColors READ avatarColors CONSTANT)
 
 public:
@@ -81,6 +82,9 @@ public:
         BannerLink,
         // Behind white text: the bright red of the dark appearance is too light for it.
         RedFill,
+        // The outline of the active search match: an edge that stands out (3:1) from the
+        // backdrop and the bubbles, where the mark's own yellow does not.
+        HighlightEdge,
     };
     Q_ENUM(Role)
 
@@ -118,6 +122,7 @@ public:
     QColor onlineText() const { return current(OnlineText); }
     QColor bannerLink() const { return current(BannerLink); }
     QColor redFill() const { return current(RedFill); }
+    QColor highlightEdge() const { return current(HighlightEdge); }
     QList<QColor> avatarColors() const { return avatarPalette(); }
 
 Q_SIGNALS:

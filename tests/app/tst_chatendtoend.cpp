@@ -93,6 +93,41 @@ QString focusedName(QQuickWindow *window)
     return window->activeFocusItem() ? window->activeFocusItem()->objectName() : QString();
 }
 
+// The message with this client identifier, as the chat state holds it; an empty one
+// when there is none.
+ChatMessage messageSentAs(AppModel *model, const QString &conversationID, const QString &clientID)
+{
+    const QList<ChatMessage> held = messagesIn(model, conversationID);
+    const auto found = std::find_if(held.cbegin(), held.cend(),
+                                    [&](const ChatMessage &message) { return message.clientID == clientID; });
+    return found == held.cend() ? ChatMessage() : *found;
+}
+
+// Sends `text` from the composer that has the keyboard and waits until the server has
+// stored it: its client identifier, or none when it never was.
+QString sendAndAwaitStored(const WindowDriver &ui, AppModel *model, const QString &conversationID,
+                           const QString &text)
+{
+    ui.type(text);
+    ui.press(Qt::Key_Return);
+    if (!QTest::qWaitFor([&] { return messagesIn(model, conversationID).last().text == text; }))
+        return {};
+    const QString clientID = messagesIn(model, conversationID).last().clientID;
+    if (!QTest::qWaitFor([&] { return messageSentAs(model, conversationID, clientID).seq > 0; }))
+        return {};
+    return clientID;
+}
+
+// From the composer up into the messages, then up to the bubble of this name, whatever
+// has arrived since; whether the keyboard got there.
+bool focusBubbleByKeys(const WindowDriver &ui, const QString &name)
+{
+    ui.press(Qt::Key_Backtab, Qt::ShiftModifier);
+    for (int step = 0; step < 5 && focusedName(ui.window()) != name; ++step)
+        ui.press(Qt::Key_Up);
+    return QTest::qWaitFor([&] { return focusedName(ui.window()) == name; });
+}
+
 // Opens the conversation with this title from the sidebar and clicks into its composer:
 // the composer's field, holding the keyboard; none when any of it fails.
 QQuickItem *openComposer(const WindowDriver &ui, const QString &title)
@@ -719,61 +754,71 @@ void TestChatEndToEnd::upPastTheOldestLoadsOlderMessages()
 
 void TestChatEndToEnd::deletesForEveryoneOnceConfirmed_data()
 {
+    QTest::addColumn<bool>("askedByKeys");
     QTest::addColumn<bool>("byMouse");
-    QTest::newRow("click") << true;
-    QTest::newRow("keyboard") << false;
+    QTest::newRow("click") << true << true;
+    QTest::newRow("keyboard") << true << false;
+    QTest::newRow("all with the mouse") << false << true;
 }
 
 // "Elimina per tutti…" from an own message's menu, then the confirmation's "Elimina per
-// tutti": the message is deleted for everyone, and the keyboard is back on it.
+// tutti": the message is deleted for everyone, and the keyboard is back where it was.
+// The question opens on "Annulla"; asked from the keyboard it shows the focus ring
+// there at once, as a Tab to it would, so the red button does not pass for the one
+// Return presses; asked with the mouse it shows none.
 void TestChatEndToEnd::deletesForEveryoneOnceConfirmed()
 {
+    QFETCH(bool, askedByKeys);
     QFETCH(bool, byMouse);
     const std::unique_ptr<QuilloApp> app = staffWorkspace();
     QVERIFY(app);
     AppModel *model = app->model();
     WindowDriver ui(app->windows()->mainWindow());
     const QString conversationID = conversationTitled(model->session()->state(), u"Studio Conti"_s);
-    QQuickItem *field = openComposer(ui, u"Studio Conti"_s);
-    QVERIFY(field);
-    ui.type(u"Da togliere"_s);
-    ui.press(Qt::Key_Return);
-    QTRY_VERIFY(messagesIn(model, conversationID).last().text == u"Da togliere"_s);
-    const QString clientID = messagesIn(model, conversationID).last().clientID;
-    const auto sent = [&] {
-        const QList<ChatMessage> held = messagesIn(model, conversationID);
-        const auto found = std::find_if(held.cbegin(), held.cend(),
-                                        [&](const ChatMessage &message) { return message.clientID == clientID; });
-        return found == held.cend() ? ChatMessage() : *found;
-    };
-    QTRY_VERIFY(sent().seq > 0);
+    QVERIFY(openComposer(ui, u"Studio Conti"_s));
+    const QString clientID = sendAndAwaitStored(ui, model, conversationID, u"Da togliere"_s);
+    QVERIFY(!clientID.isEmpty());
+    const auto sent = [&] { return messageSentAs(model, conversationID, clientID); };
     const QString mine = bubbleName(sent(), model->session()->me()->id);
 
-    // Up from the newest until the message, whatever has arrived since.
-    ui.press(Qt::Key_Backtab, Qt::ShiftModifier);
-    for (int step = 0; step < 5 && focusedName(ui.window()) != mine; ++step)
-        ui.press(Qt::Key_Up);
-    QTRY_COMPARE(focusedName(ui.window()), mine);
-    ui.press(Qt::Key_Menu);
+    if (askedByKeys) {
+        QVERIFY(focusBubbleByKeys(ui, mine));
+        ui.press(Qt::Key_Menu);
+    } else {
+        QQuickItem *bubble = ui.waitFor([&] {
+            QQuickItem *row = ui.named(mine);
+            return row ? QuickFinder::byObjectName(row, u"bubble"_s) : nullptr;
+        });
+        QVERIFY(bubble);
+        QTest::mouseClick(ui.window(), Qt::RightButton, Qt::NoModifier, QuickFinder::centre(bubble));
+    }
     QQuickItem *entry = ui.waitFor([&] { return ui.sheets().withText(u"Elimina per tutti…"_s); });
     QVERIFY(entry);
-    for (int step = 0; step < 12 && !entry->property("highlighted").toBool(); ++step)
-        ui.press(Qt::Key_Down);
-    ui.press(Qt::Key_Return);
+    if (askedByKeys) {
+        for (int step = 0; step < 12 && !entry->property("highlighted").toBool(); ++step)
+            ui.press(Qt::Key_Down);
+        ui.press(Qt::Key_Return);
+    } else {
+        QVERIFY(ui.click(entry));
+    }
     QQuickItem *confirm = ui.waitFor([&] { return ui.sheets().named(u"confirmDelete"_s); });
     QVERIFY(confirm);
+    QQuickItem *cancel = ui.sheets().named(u"cancelDelete"_s);
+    QTRY_VERIFY(cancel->hasActiveFocus());
+    QCOMPARE(cancel->property("visualFocus").toBool(), askedByKeys);
+    QCOMPARE(QuickFinder::byObjectName(cancel, u"focusRing"_s) != nullptr, askedByKeys);
+    QVERIFY(!QuickFinder::byObjectName(confirm, u"focusRing"_s));
     if (byMouse) {
         QTRY_VERIFY(confirm->opacity() == 1.0);
         QVERIFY(ui.click(confirm));
     } else {
-        QTRY_VERIFY(ui.named(u"cancelDelete"_s)->hasActiveFocus());
         ui.press(Qt::Key_Tab);
         QTRY_VERIFY(confirm->hasActiveFocus());
         ui.press(Qt::Key_Space);
     }
     QTRY_VERIFY(!ui.sheets().named(u"confirmDelete"_s));
     QTRY_VERIFY(sent().isDeleted());
-    QTRY_COMPARE(focusedName(ui.window()), mine);
+    QTRY_COMPARE(focusedName(ui.window()), askedByKeys ? mine : u"composerField"_s);
 }
 
 // A reaction chosen with the mouse from the button beside a bubble: the keyboard stays

@@ -2,6 +2,7 @@
 // on the original characters, emoji drawn larger, which texts need rich text at all,
 // and the sentence a screen reader says for a message.
 
+#include "text/FailureText.h"
 #include "text/MessageText.h"
 #include "text/SpokenMessage.h"
 #include "text/TextFolding.h"
@@ -67,6 +68,8 @@ private Q_SLOTS:
     void annotations();
     void spoken_data();
     void spoken();
+    void failedSendLine_data();
+    void failedSendLine();
 };
 
 void TestChatText::links_data()
@@ -382,6 +385,36 @@ void TestChatText::spoken()
     QFETCH(QList<SpokenMessage::Reaction>, reactions);
     QFETCH(QString, expected);
     QCOMPARE(spokenMessage({author, text, u"15:03"_s, isEdited, delivery, reactions}), expected);
+}
+
+void TestChatText::failedSendLine_data()
+{
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("line");
+
+    // The cause goes on in lower case after the colon, as Italian writes it.
+    QTest::newRow("not connected") << u"Non sei collegato al server."_s
+                                   << u"Non inviato: non sei collegato al server."_s;
+    QTest::newRow("too long") << u"Il messaggio è troppo lungo (al massimo 4000 caratteri)."_s
+                              << u"Non inviato: il messaggio è troppo lungo (al massimo 4000 caratteri)."_s;
+    QTest::newRow("accented capital") << u"È scaduta la sessione."_s << u"Non inviato: è scaduta la sessione."_s;
+    QTest::newRow("apostrophe") << u"L'indirizzo del server non è valido."_s
+                                << u"Non inviato: l'indirizzo del server non è valido."_s;
+    QTest::newRow("acronym kept") << u"HTTP 503 dal proxy."_s << u"Non inviato: HTTP 503 dal proxy."_s;
+    // The row's own "Riprova" stands beside the line: the cause does not say it again.
+    QTest::newRow("time-out") << u"Il server non ha risposto in tempo. Riprova."_s
+                              << u"Non inviato: il server non ha risposto in tempo."_s;
+    // Advice with more to it stays.
+    QTest::newRow("rate limited") << u"Troppi tentativi. Riprova tra qualche minuto."_s
+                                  << u"Non inviato: troppi tentativi. Riprova tra qualche minuto."_s;
+    QTest::newRow("no reason") << QString() << u"Non inviato."_s;
+}
+
+void TestChatText::failedSendLine()
+{
+    QFETCH(QString, reason);
+    QFETCH(QString, line);
+    QCOMPARE(::failedSendLine(reason), line);
 }
 
 QTEST_MAIN(TestChatText)

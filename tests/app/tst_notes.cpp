@@ -8,7 +8,6 @@
 #include "controllers/NotesController.h"
 #include "controllers/NotesSave.h"
 #include "session/ChatSession.h"
-#include "support/ChatError.h"
 
 #include <QTest>
 
@@ -60,10 +59,9 @@ struct NotesScene {
     }
 };
 
-QString failureText(const QString &code)
-{
-    return u"Note non salvate: "_s + ChatError::server(code).errorDescription();
-}
+// A "forbidden" answer as the footer tells it: the error's text goes on in lower case
+// after the colon.
+const QString forbiddenFailure = u"Note non salvate: non hai i permessi per questa operazione."_s;
 
 } // namespace
 
@@ -191,10 +189,10 @@ void TestNotes::olderSaveNeverSpeaksForNewer()
     QTRY_COMPARE(scene.peer.held.size(), 1);
     const WorkspacePeer::Request third = scene.peer.held.takeFirst();
     scene.peer.refuse(third, u"forbidden"_s);
-    QTRY_COMPARE(scene.notes->saveError(), failureText(u"forbidden"_s));
+    QTRY_COMPARE(scene.notes->saveError(), forbiddenFailure);
     scene.peer.answer(second);
     QTRY_COMPARE(scene.storedNotes(), u"AB"_s);
-    QCOMPARE(scene.notes->saveError(), failureText(u"forbidden"_s));
+    QCOMPARE(scene.notes->saveError(), forbiddenFailure);
     QCOMPARE(scene.notes->notes(), u"ABC"_s);
 }
 
@@ -219,8 +217,8 @@ void TestNotes::failedSaveKeepsItsText()
     QVERIFY(scene.online());
     scene.notes->setNotes(u"Da non perdere"_s);
     scene.pause();
-    QTRY_COMPARE(scene.notes->saveError(), failureText(u"forbidden"_s));
-    QCOMPARE(scene.notes->footer(), failureText(u"forbidden"_s));
+    QTRY_COMPARE(scene.notes->saveError(), forbiddenFailure);
+    QCOMPARE(scene.notes->footer(), forbiddenFailure);
     QCOMPARE(scene.notes->notes(), u"Da non perdere"_s);
 
     // The server's word does not replace unsaved text.
@@ -244,7 +242,7 @@ void TestNotes::failedSaveGoesAgainOnReconnection()
     QTRY_VERIFY(scene.session()->status() != ConnectionStatus::online());
     scene.notes->setNotes(u"Scritto offline"_s);
     scene.pause();
-    QTRY_COMPARE(scene.notes->saveError(), u"Note non salvate: "_s + ChatError::notConnected().errorDescription());
+    QTRY_COMPARE(scene.notes->saveError(), u"Note non salvate: non sei collegato al server."_s);
 
     scene.session()->reconnectNow();
     QTRY_COMPARE(scene.peer.sentNotes(), QStringList{u"Scritto offline"_s});

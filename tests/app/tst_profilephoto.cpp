@@ -203,6 +203,7 @@ private Q_SLOTS:
     void output();
     void unreadable_data();
     void unreadable();
+    void namesOnlyFormatsItReads();
     void editorSendsThePhoto();
     void editorReportsAnUnreadableFile();
     void editorReportsTheSessionError();
@@ -378,6 +379,32 @@ void TestProfilePhoto::unreadable()
     if (tooLarge)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"exceeds the current allocation limit"_s));
     QVERIFY(!ProfilePhoto::loadAvatarImage(write(m_folder, name, bytes)));
+}
+
+// The chooser offers, and the error advises, only formats this Qt can read: no HEIC
+// where no image plugin reads it.
+void TestProfilePhoto::namesOnlyFormatsItReads()
+{
+    const QList<QByteArray> readable = QImageReader::supportedImageFormats();
+    const QRegularExpressionMatch filter =
+        QRegularExpression(u"^Immagini \\((.+)\\)$"_s).match(ProfilePhoto::fileFilter());
+    QVERIFY2(filter.hasMatch(), qPrintable(ProfilePhoto::fileFilter()));
+    const QStringList patterns = filter.captured(1).split(u' ');
+    for (const QString &pattern : patterns) {
+        QVERIFY2(pattern.startsWith(u"*."_s), qPrintable(pattern));
+        QVERIFY2(readable.contains(pattern.sliced(2).toLatin1()), qPrintable(pattern));
+    }
+    for (const QString &photo : {u"*.jpg"_s, u"*.jpeg"_s, u"*.png"_s})
+        QVERIFY2(patterns.contains(photo), qPrintable(photo));
+
+    // The formats the error names, in capitals.
+    QRegularExpressionMatchIterator named =
+        QRegularExpression(u"\\b[A-Z]{3,}\\b"_s).globalMatch(ProfilePhotoController::unreadableImage);
+    QVERIFY(named.hasNext());
+    while (named.hasNext()) {
+        const QString format = named.next().captured();
+        QVERIFY2(readable.contains(format.toLower().toLatin1()), qPrintable(format));
+    }
 }
 
 void TestProfilePhoto::editorSendsThePhoto()

@@ -209,6 +209,8 @@ private Q_SLOTS:
     void bubbleFollowsItsSize();
     void symbolPicture_data();
     void symbolPicture();
+    void exclamationDotStandsApart_data();
+    void exclamationDotStandsApart();
     void picturesAreShared_data();
     void picturesAreShared();
     void fadeKeepsFewPictures();
@@ -227,6 +229,8 @@ private Q_SLOTS:
     void tooltipShowsAMarkedUpNameAsWritten();
     void textContrast_data();
     void textContrast();
+    void edgeContrast_data();
+    void edgeContrast();
 };
 
 void TestTheme::rawValues_data()
@@ -551,6 +555,57 @@ void TestTheme::symbolPicture()
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
+void TestTheme::exclamationDotStandsApart_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<double>("markX"); // on the symbols' grid
+
+    QTest::newRow("connection banner") << u"wifi.exclamationmark"_s << 16 << 20.25;
+    QTest::newRow("connection banner, smaller") << u"wifi.exclamationmark"_s << 14 << 20.25;
+}
+
+// At the size it is drawn, an exclamation mark ends in a dot of its own: down the
+// mark's middle, the stem's ink, a line of pixels the symbol leaves (almost) bare, then
+// the dot's ink.
+void TestTheme::exclamationDotStandsApart()
+{
+    QFETCH(QString, name);
+    QFETCH(int, size);
+    QFETCH(double, markX);
+
+    const Symbols::Symbol symbol = Symbols::symbol(name);
+    QVERIFY(!symbol.path.isEmpty());
+    QImage picture(size, size, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        Symbols::paint(&painter, symbol, QSizeF(size, size), Qt::black);
+    }
+    const int column = int(markX * size / Symbols::gridSize);
+    QList<int> ink;
+    for (int y = 0; y < size; ++y)
+        ink.append(qAlpha(picture.pixel(column, y)));
+    const int strongest = *std::max_element(ink.cbegin(), ink.cend());
+    // The runs of rows inked at half the strongest or more, top to bottom.
+    QList<std::pair<int, int>> runs;
+    for (int y = 0; y < size; ++y) {
+        if (ink.at(y) * 2 < strongest)
+            continue;
+        if (!runs.isEmpty() && runs.last().second == y - 1)
+            runs.last().second = y;
+        else
+            runs.append({y, y});
+    }
+    QVERIFY2(runs.size() >= 2, qPrintable(u"%1 inked runs"_s.arg(runs.size())));
+    const auto [stemTop, stemBottom] = runs.at(runs.size() - 2);
+    const auto [dotTop, dotBottom] = runs.last();
+    QVERIFY2(stemBottom - stemTop > dotBottom - dotTop,
+             qPrintable(u"stem %1 to %2, dot %3 to %4"_s.arg(stemTop).arg(stemBottom).arg(dotTop).arg(dotBottom)));
+    const int bare = *std::min_element(ink.cbegin() + stemBottom + 1, ink.cbegin() + dotTop);
+    QVERIFY2(bare * 8 <= strongest, qPrintable(u"the gap is %1 of %2 inked"_s.arg(bare).arg(strongest)));
+}
+
 void TestTheme::picturesAreShared_data()
 {
     QTest::addColumn<QString>("items");
@@ -847,6 +902,37 @@ void TestTheme::textContrast()
         const QColor foreground = text < 0 ? QColor(Qt::white) : Palette::color(Palette::Role(text), dark);
         const double ratio = contrast(foreground, Palette::color(Palette::Role(background), dark));
         QVERIFY2(ratio >= 4.5, qPrintable(u"%1: %2:1"_s.arg(dark ? u"dark"_s : u"light"_s).arg(ratio, 0, 'f', 2)));
+    }
+}
+
+void TestTheme::edgeContrast_data()
+{
+    QTest::addColumn<int>("shape"); // a palette role
+    QTest::addColumn<int>("background");
+
+    const QMetaEnum roles = QMetaEnum::fromType<Palette::Role>();
+    const auto add = [&roles](Palette::Role shape, const QList<Palette::Role> &backgrounds) {
+        for (const Palette::Role background : backgrounds)
+            QTest::addRow("%s on %s", roles.valueToKey(shape), roles.valueToKey(background)) << int(shape) << int(background);
+    };
+    using P = Palette;
+    // The outline of the active search match, against the backdrop outside the bubble
+    // and the bubble's fill inside it; a destructive button's red on the sheet.
+    add(P::HighlightEdge, {P::Backdrop, P::Surface, P::MyBubble});
+    add(P::RedFill, {P::Window});
+}
+
+// What marks a shape or a state stands out at 3:1 at least (WCAG's non-text contrast)
+// from what it is drawn on, in both appearances.
+void TestTheme::edgeContrast()
+{
+    QFETCH(int, shape);
+    QFETCH(int, background);
+
+    for (const bool dark : {false, true}) {
+        const double ratio = contrast(Palette::color(Palette::Role(shape), dark),
+                                      Palette::color(Palette::Role(background), dark));
+        QVERIFY2(ratio >= 3, qPrintable(u"%1: %2:1"_s.arg(dark ? u"dark"_s : u"light"_s).arg(ratio, 0, 'f', 2)));
     }
 }
 

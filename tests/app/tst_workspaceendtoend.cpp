@@ -14,7 +14,6 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QKeySequence>
 #include <QTest>
 
 #include <QCoro/QCoroTask>
@@ -135,6 +134,10 @@ void TestWorkspaceEndToEnd::staffThenClient()
     WindowDriver ui(m_app->windows()->mainWindow());
     const int everything = listed();
     QCOMPARE(everything, int(state().conversations.size()));
+    // Nothing chosen yet: the placeholder has the detail column to itself, under no
+    // empty bar.
+    QVERIFY(ui.waitFor([&] { return ui.withText(u"Scegli una conversazione"_s); }));
+    QVERIFY(!ui.named(u"detailHeader"_s));
 
     // Filter: only what is unread, then everything again.
     QVERIFY(ui.click(ui.withText(u"Da leggere"_s)));
@@ -156,6 +159,7 @@ void TestWorkspaceEndToEnd::staffThenClient()
     QTRY_COMPARE(model.selectedConversationID(), rinaldi);
     QTRY_COMPARE(ui.window()->title(), u"Edilizia Rinaldi S.r.l."_s);
     QVERIFY(ui.waitFor([&] { return ui.withText(u"Note interne"_s); }));
+    QVERIFY(ui.named(u"detailHeader"_s));
 
     // Write a note: it reaches the session once typing stops.
     QQuickItem *notes = ui.named(u"notesEditor"_s);
@@ -502,9 +506,22 @@ void TestWorkspaceEndToEnd::primaryMenu()
         });
         QVERIFY2(item, qPrintable(command.text));
         QCOMPARE(item->isEnabled(), role == Role::Staff || !command.staffOnly);
-        const QString shown = QKeySequence(command.shortcut).toString(QKeySequence::NativeText);
-        QVERIFY2(QuickFinder::find(item, [&](QQuickItem *text) { return text->property("text").toString() == shown; }),
+        // Spelt as the README and the tooltips spell it.
+        QVERIFY2(QuickFinder::find(item, [&](QQuickItem *text) {
+                     return text->property("text").toString() == command.shortcut;
+                 }),
                  qPrintable(command.text));
+    }
+    // The toolbar's two, in the menu's order, name their keys as the menu does.
+    if (role == Role::Staff) {
+        QQuickItem *invite = ui.labelled(u"Invita cliente"_s);
+        QQuickItem *newGroup = ui.labelled(u"Nuovo gruppo"_s);
+        QVERIFY(invite && newGroup);
+        QVERIFY(invite->mapToScene({}).x() < newGroup->mapToScene({}).x());
+        QVERIFY2(invite->property("help").toString().endsWith(u"(Ctrl+N)"_s),
+                 qPrintable(invite->property("help").toString()));
+        QVERIFY2(newGroup->property("help").toString().endsWith(u"(Ctrl+Shift+N)"_s),
+                 qPrintable(newGroup->property("help").toString()));
     }
     // Escape closes it and gives the focus back to its button.
     ui.press(Qt::Key_Escape);

@@ -25,7 +25,9 @@ QtObject {
         return find(item, candidate => candidate.Accessible.name === name)
     }
 
+    // As seen: a no-break space, which holds two words on one line, looks like a space.
     function text(item, shown) {
-        return find(item, candidate => candidate.text === shown)
+        return find(item, candidate => typeof candidate.text === "string"
+                                       && candidate.text.replace(/\u00a0/g, " ") === shown)
     }
 }

@@ -531,5 +531,22 @@ Item {
             verify(banner.height > 0)
             compare(findChild(banner, "bannerAction").text, "Riprova ora")
         }
+
+        // The line's text stays put as the spinner of an attempt takes the symbol's place.
+        function test_bannerTextKeepsItsPlace() {
+            const fixture = createTemporaryObject(fixtureComponent, root)
+            verify(fixture.start(2, 2))
+            const banner = createTemporaryObject(bannerComponent, root, { session: fixture.model.session })
+            fixture.fallSilent()
+            const text = () => findChild(banner, "bannerText")
+            const textX = () => text().mapToItem(banner, 0, 0).x
+            tryVerify(() => text() !== null && text().text.startsWith("Connessione persa."), 5000)
+            waitForRendering(banner)
+            const besideSymbol = textX()
+            mouseClick(findChild(banner, "bannerAction"))
+            tryVerify(() => text().text === "Collegamento al server…", 5000)
+            waitForRendering(banner)
+            compare(textX(), besideSymbol)
+        }
     }
 }

@@ -56,6 +56,27 @@ Item {
         MessageMenu {}
     }
     Component {
+        id: menuButton
+        IconButton {
+            id: opener
+            readonly property alias menu: openerMenu
+            symbol: "line.3.horizontal"
+            label: "Menu principale"
+            popupOpen: openerMenu.visible
+            onClicked: openerMenu.open()
+            ButtonMenu {
+                id: openerMenu
+                button: opener
+                MenuItem { text: "Impostazioni…" }
+            }
+        }
+    }
+    Component { id: shortText; ShortText {} }
+    TextMetrics { id: lastWords }
+    Component { id: deleteConfirmation; DeleteConfirmation {} }
+    Component { id: leaveConfirmation; LeaveGroupDialog { message: "Non vedrai più i messaggi del gruppo." } }
+    Component { id: signOutConfirmation; SignOutConfirmation { controller: SignOutController {} } }
+    Component {
         id: comboComponent
         ComboBox { model: ["Automatico", "Chiaro", "Scuro"] }
     }
@@ -266,17 +287,49 @@ Item {
             verify(title)
             verify(Qt.colorEqual(title.color, data.red ? Colors.redText : Colors.text), String(title.color))
         }
+
+        function cleanup() { Theme.appTheme = AppTheme.System }
+
+        // Every confirmation of what cannot be undone asks it with the same filled red
+        // button, in both appearances.
+        function test_confirmationsShareOneStyle_data() {
+            const rows = []
+            for (const theme of [AppTheme.Light, AppTheme.Dark]) {
+                const appearance = theme === AppTheme.Light ? "light" : "dark"
+                rows.push({ tag: "delete for everyone, " + appearance, theme: theme,
+                            component: deleteConfirmation, button: "confirmDelete" })
+                rows.push({ tag: "leave a group, " + appearance, theme: theme,
+                            component: leaveConfirmation, button: "confirmLeave" })
+                rows.push({ tag: "sign out, " + appearance, theme: theme,
+                            component: signOutConfirmation, button: "confirmSignOut" })
+            }
+            return rows
+        }
+
+        function test_confirmationsShareOneStyle(data) {
+            Theme.appTheme = data.theme
+            const dialog = createTemporaryObject(data.component, root)
+            dialog.open()
+            tryVerify(() => dialog.opened)
+            const button = findChild(dialog.contentItem, data.button)
+            verify(button)
+            const title = root.findVisible(button.contentItem, child => child.text === button.text)
+            verify(Qt.colorEqual(title.color, "white"), String(title.color))
+            verify(Qt.colorEqual(button.background.color, Colors.redFill), String(button.background.color))
+        }
     }
 
     GuardedTestCase {
         name: "ServerTexts"
         when: windowShown
 
-        // The items that draw `text` as letters: texts and labels, and text inputs.
+        // The items that draw `text` as letters: texts and labels, and text inputs. A
+        // no-break space, which holds two words on one line, looks like a space.
         function showing(item, text, found) {
             if (!item.visible)
                 return found
-            if (item.text === text && (item.textFormat !== undefined || item.echoMode !== undefined))
+            const shown = typeof item.text === "string" ? item.text.replace(/\u00a0/g, " ") : item.text
+            if (shown === text && (item.textFormat !== undefined || item.echoMode !== undefined))
                 found.push(item)
             for (let i = 0; i < item.children.length; ++i)
                 showing(item.children[i], text, found)
@@ -425,6 +478,71 @@ Item {
             verify(button.width >= 24 && button.height >= 24, button.width + "x" + button.height)
             const symbol = root.findVisible(button, item => item.name === button.symbol && item.size !== undefined)
             verify(symbol.size >= 16, "symbol " + symbol.size)
+        }
+    }
+
+    GuardedTestCase {
+        name: "MenuButton"
+        when: windowShown
+
+        // The button that opened a menu looks pressed while the menu is open, and its
+        // tooltip does not stay over the menu's first row.
+        function test_tooltipMakesWayForTheMenu() {
+            const button = createTemporaryObject(menuButton, root, { x: 300, y: 20 })
+            waitForRendering(button)
+            mouseMove(button, button.width / 2, button.height / 2)
+            tryVerify(() => button.ToolTip.toolTip.visible && button.ToolTip.toolTip.text === "Menu principale", 3000)
+            verify(!button.down)
+            mouseClick(button)
+            tryVerify(() => button.menu.opened)
+            verify(button.hovered)
+            tryVerify(() => !button.ToolTip.toolTip.visible)
+            verify(button.down)
+            button.menu.close()
+            tryVerify(() => !button.menu.visible)
+            verify(!button.down)
+        }
+    }
+
+    GuardedTestCase {
+        name: "ShortText"
+        when: windowShown
+
+        // The short texts of the screens, at every width they may be given, end on a
+        // line that holds their last two words at least, never one word alone.
+        function test_noWordAloneOnTheLastLine_data() {
+            return [
+                { tag: "client home, no conversation", size: 13,
+                  text: "Il tuo account non è ancora collegato a una conversazione. Contatta lo staff." },
+                { tag: "delete confirmation", size: 13, text: "Al suo posto tutti vedranno «Messaggio eliminato»." },
+                { tag: "request", size: 13,
+                  text: "Raccontaci di cosa hai bisogno: ti rispondiamo in questa chat. Con la password ritrovi la conversazione quando vuoi." },
+                { tag: "invitation", size: 13, text: "Lo staff ti ha mandato un codice: usalo per creare il tuo account." },
+                { tag: "sidebar, no result", size: 16, text: "Nessun risultato per «fattura»" },
+                { tag: "sidebar, no result, advice", size: 12, text: "Controlla l'ortografia o prova con un'altra ricerca." },
+                { tag: "unreadable photo", size: 11, text: "Questa immagine non si apre: prova con una foto JPEG o PNG." },
+            ]
+        }
+
+        function test_noWordAloneOnTheLastLine(data) {
+            const label = createTemporaryObject(shortText, root, { content: data.text })
+            label.font.pixelSize = data.size
+            let last = null
+            label.lineLaidOut.connect(line => { if (line.isLast) last = line.implicitWidth })
+            const words = data.text.split(" ")
+            lastWords.font = label.font
+            lastWords.text = words.slice(-2).join(" ")
+            for (let width = 200; width <= 440; width += 4) {
+                last = null
+                label.width = width
+                label.forceLayout()
+                verify(last !== null)
+                if (label.lineCount > 1)
+                    verify(last >= lastWords.advanceWidth - 0.5,
+                           "at " + width + ": the last line is " + last + " wide, the last two words "
+                           + lastWords.advanceWidth)
+            }
+            compare(label.Accessible.name, data.text)
         }
     }
 }

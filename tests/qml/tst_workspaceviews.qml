@@ -110,8 +110,10 @@ Item {
         }
         return true
     }
+    // As seen: a no-break space, which holds two words on one line, looks like a space.
     function withText(item, text) {
-        return visibleAll(item, candidate => candidate.text === text)[0] || null
+        return visibleAll(item, candidate => typeof candidate.text === "string"
+                                             && candidate.text.replace(/\u00a0/g, " ") === text)[0] || null
     }
     function named(item, name) {
         return visibleAll(item, candidate => candidate.Accessible && candidate.Accessible.name === name)[0] || null
@@ -147,7 +149,7 @@ Item {
                 { tag: "message", style: ConversationListModel.MessagePreview, italic: false, color: "secondaryText" },
                 { tag: "deleted", style: ConversationListModel.DeletedPreview, italic: true, color: "secondaryText" },
                 { tag: "typing", style: ConversationListModel.TypingPreview, italic: true, color: "accentText" },
-                { tag: "no message", style: ConversationListModel.NoMessagePreview, italic: false, color: "tertiaryText" },
+                { tag: "no message", style: ConversationListModel.NoMessagePreview, italic: true, color: "tertiaryText" },
             ]
         }
 

@@ -12,7 +12,7 @@ Sheet {
     signal confirmed()
 
     opensAtOnce: false
-    contentWidth: 340
+    contentWidth: 360
     contentHeight: body.implicitHeight
     defaultEnabled: true
     onDefaultAction: dialog.close()
@@ -35,14 +35,12 @@ Sheet {
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
-        Label {
+        ShortText {
             Layout.fillWidth: true
             Layout.leftMargin: 20
             Layout.rightMargin: 20
-            text: "Al suo posto tutti vedranno «Messaggio eliminato»."
-            textFormat: Text.PlainText
+            content: "Al suo posto tutti vedranno «Messaggio eliminato»."
             color: Colors.secondaryText
-            wrapMode: Text.Wrap
         }
         RowLayout {
             Layout.fillWidth: true
@@ -59,6 +57,7 @@ Sheet {
             AppButton {
                 objectName: "confirmDelete"
                 text: "Elimina per tutti"
+                highlighted: true
                 destructive: true
                 onClicked: {
                     // Told before it closes: whoever made it may drop it on closing,

@@ -34,14 +34,12 @@ Sheet {
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
-        Label {
+        ShortText {
             Layout.fillWidth: true
             Layout.leftMargin: 20
             Layout.rightMargin: 20
-            text: alert.text
-            textFormat: Text.PlainText
+            content: alert.text
             color: Colors.secondaryText
-            wrapMode: Text.Wrap
         }
         RowLayout {
             Layout.fillWidth: true

@@ -6,7 +6,8 @@ import Quillo
 Row {
     id: root
 
-    property string reason
+    // "Non inviato: " and why.
+    property string line
 
     signal retry()
     signal discard()
@@ -14,14 +15,16 @@ Row {
     spacing: 6
 
     Label {
-        text: "Non inviato: " + root.reason
+        text: root.line
         textFormat: Text.PlainText
         font.pixelSize: Typography.caption
         color: Colors.redText
     }
+    // Semibold: as strong as the reason beside them, where plain link text looked fainter.
     LinkButton {
         text: "Riprova"
         pixelSize: Typography.caption
+        font.weight: Font.DemiBold
         // From the keyboard, the message's menu retries and discards.
         focusPolicy: Qt.NoFocus
         onClicked: root.retry()
@@ -29,6 +32,7 @@ Row {
     LinkButton {
         text: "Elimina"
         pixelSize: Typography.caption
+        font.weight: Font.DemiBold
         focusPolicy: Qt.NoFocus
         onClicked: root.discard()
     }

@@ -8,6 +8,8 @@ AbstractButton {
 
     property string symbol
     property string label
+    // What it opens is open: its tooltip keeps out of the way.
+    property bool popupOpen: false
 
     implicitWidth: 26
     implicitHeight: 26
@@ -41,7 +43,7 @@ AbstractButton {
     }
 
     FocusRing { controlRadius: control.width / 2 }
-    ToolTip.visible: hovered
+    ToolTip.visible: hovered && !popupOpen
     ToolTip.text: label
     ToolTip.delay: 600
     Accessible.role: Accessible.Button

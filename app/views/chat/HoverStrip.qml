@@ -20,6 +20,7 @@ Row {
         objectName: "reactButton"
         symbol: "face.smiling"
         label: "Reagisci"
+        popupOpen: root.bubble.showsEmoji
         onClicked: root.bubble.showsEmoji = true
 
         Loader {

@@ -184,8 +184,9 @@ Item {
         color: root.fill
         fades: root.fadesFill
         // The active search match keeps its fill, so its marked words stand out, and
-        // is outlined in the mark's colour.
-        borderColor: root.isActive ? Colors.highlight : root.withAlpha(Colors.text, 0.07)
+        // is outlined in a darker tone of the mark's colour, which the backdrop does not
+        // swallow.
+        borderColor: root.isActive ? Colors.highlightEdge : root.withAlpha(Colors.text, 0.07)
         borderWidth: root.isActive ? 2 : 0.5
 
         Item {
@@ -316,7 +317,7 @@ Item {
         x: root.isMine ? root.width - 18 - 6 - width : root.columnX + 6
         y: (reactions.item ? reactions.y + reactions.height : root.bubbleBottom) + 3
         sourceComponent: FailedSendRow {
-            reason: root.message.failure
+            line: root.message.failedLine
             onRetry: root.ensureHost().actions.retry()
             onDiscard: root.ensureHost().actions.discard()
         }

@@ -531,6 +531,9 @@ Item {
                     text: "Inizio della conversazione"
                     textFormat: Text.PlainText
                     font.pixelSize: Typography.caption
+                    // A note about the list, not a message: set apart by its slant too,
+                    // where the light tertiary grey cannot be lighter than the secondary.
+                    font.italic: true
                     color: Colors.tertiaryText
                 }
             }

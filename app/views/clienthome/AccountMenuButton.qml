@@ -14,6 +14,7 @@ IconButton {
     symbolSize: 20
     label: "Account"
     help: "Il tuo account"
+    popupOpen: menu.visible
     onClicked: menu.open()
 
     SignOutController {

@@ -5,7 +5,8 @@ import Quillo
 
 // A push button that assistive technology can press like a click, with an optional
 // symbol before its title and an optional help text shown as a tooltip.
-// `highlighted` makes it the accent-filled primary one, `destructive` writes it in red.
+// `highlighted` makes it the accent-filled primary one, `destructive` writes it in red;
+// both together fill it red, the button that confirms what cannot be undone.
 Button {
     id: control
 
@@ -13,7 +14,7 @@ Button {
     property string symbol
     // A request runs: a small progress indicator in place of the title.
     property bool busy: false
-    // Red text: the button ends or removes something.
+    // Red: the button ends or removes something.
     property bool destructive: false
 
     leftPadding: 14
@@ -49,7 +50,8 @@ Button {
         implicitWidth: 64
         implicitHeight: 28
         radius: 7
-        color: control.highlighted ? Colors.accent : Colors.controlBackground
+        color: !control.highlighted ? Colors.controlBackground
+             : control.destructive ? Colors.redFill : Colors.accent
         border.width: control.highlighted ? 0 : 1
         border.color: Colors.separator
         opacity: control.enabled || control.busy ? 1.0 : 0.6

@@ -59,6 +59,8 @@ Item {
                 anchors.rightMargin: root.isBar ? 14 : 0
                 spacing: 8
 
+                // The spinner and the symbol are one size, so the text stays where it
+                // is as one replaces the other.
                 BusyIndicator {
                     Layout.preferredWidth: 16
                     Layout.preferredHeight: 16
@@ -66,9 +68,10 @@ Item {
                     running: visible
                 }
                 Symbol {
+                    objectName: "bannerSymbol"
                     visible: connection.kind !== ConnectionStatusModel.Connecting
                     name: "wifi.exclamationmark"
-                    size: 14
+                    size: 16
                     color: root.isBar ? Colors.text : Colors.secondaryText
                 }
                 Label {

@@ -20,6 +20,7 @@ AbstractButton {
         text: control.text
         textFormat: Text.PlainText
         font.pixelSize: control.pixelSize
+        font.weight: control.font.weight
         font.underline: control.hovered
         color: control.enabled ? control.color : Colors.secondaryText
         opacity: control.pressed ? 0.7 : 1.0

@@ -32,19 +32,17 @@ Sheet {
             color: Colors.text
             textFormat: Text.PlainText
             font.pixelSize: Typography.title3
-            font.weight: Font.DemiBold
+            font.weight: Font.Bold
             wrapMode: Text.Wrap
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
-        Label {
+        ShortText {
             Layout.fillWidth: true
             Layout.leftMargin: 20
             Layout.rightMargin: 20
-            text: dialog.controller.warning + " Su questo computer si cancella anche la copia locale delle chat."
-            textFormat: Text.PlainText
+            content: dialog.controller.warning + " Su questo computer si cancella anche la copia locale delle chat."
             color: Colors.secondaryText
-            wrapMode: Text.Wrap
         }
         RowLayout {
             Layout.fillWidth: true
@@ -62,6 +60,7 @@ Sheet {
             AppButton {
                 objectName: "confirmSignOut"
                 text: "Esci comunque"
+                highlighted: true
                 destructive: true
                 onClicked: {
                     dialog.close()

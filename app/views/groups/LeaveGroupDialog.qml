@@ -36,14 +36,12 @@ Sheet {
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
-        Label {
+        ShortText {
             Layout.fillWidth: true
             Layout.leftMargin: 20
             Layout.rightMargin: 20
-            text: dialog.message
-            textFormat: Text.PlainText
+            content: dialog.message
             color: Colors.secondaryText
-            wrapMode: Text.Wrap
         }
         RowLayout {
             Layout.fillWidth: true
@@ -58,16 +56,10 @@ Sheet {
                 onClicked: dialog.close()
             }
             AppButton {
-                id: leave
+                objectName: "confirmLeave"
                 text: "Esci"
                 highlighted: true
-                background: Rectangle {
-                    implicitWidth: 64
-                    implicitHeight: 28
-                    radius: 7
-                    color: Colors.redFill
-                    opacity: leave.down ? 0.8 : 1.0
-                }
+                destructive: true
                 onClicked: {
                     dialog.confirmed()
                     dialog.close()

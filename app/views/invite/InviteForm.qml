@@ -160,15 +160,18 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.leftMargin: 20
         Layout.rightMargin: 20
+        Layout.bottomMargin: 12
         visible: form.controller.errorMessage.length > 0
         text: form.controller.errorMessage
         textFormat: Text.PlainText
         color: Colors.redText
         wrapMode: Text.Wrap
     }
+    // The form's section keeps 20 above the buttons.
     RowLayout {
         Layout.fillWidth: true
         Layout.margins: 20
+        Layout.topMargin: 0
         spacing: 8
 
         Item { Layout.fillWidth: true }

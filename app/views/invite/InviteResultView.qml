@@ -75,8 +75,9 @@ ColumnLayout {
         Layout.leftMargin: 20
         Layout.rightMargin: 20
         title: "Messaggio pronto da mandare"
-        padding: 6
-        topPadding: label.implicitHeight + 12
+        // The box's own padding, as every card's; its title stands 6 above it.
+        padding: 10
+        topPadding: label.implicitHeight + 6 + padding
         label: Label {
             x: 2
             text: "Messaggio pronto da mandare"
@@ -85,7 +86,7 @@ ColumnLayout {
             color: Colors.secondaryText
         }
         background: Rectangle {
-            y: parent.topPadding - 6
+            y: parent.topPadding - parent.padding
             height: parent.height - y
             radius: 8
             color: Colors.surface

@@ -125,14 +125,12 @@ Item {
                         Accessible.role: Accessible.Heading
                         Accessible.name: text
                     }
-                    Label {
+                    ShortText {
                         Layout.fillWidth: true
-                        visible: text.length > 0
-                        text: form.explanation
-                        textFormat: Text.PlainText
+                        visible: content.length > 0
+                        content: form.explanation
                         color: Colors.secondaryText
                         horizontalAlignment: Text.AlignHCenter
-                        wrapMode: Text.Wrap
                     }
                 }
 

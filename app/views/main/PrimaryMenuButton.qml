@@ -17,6 +17,7 @@ IconButton {
     symbol: "line.3.horizontal"
     symbolSize: 18
     label: "Menu principale"
+    popupOpen: menu.visible
     onClicked: menu.open()
 
     ButtonMenu {

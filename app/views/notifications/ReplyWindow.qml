@@ -38,7 +38,7 @@ ThemedWindow {
             font.weight: Font.DemiBold
             elide: Text.ElideRight
         }
-        TextField {
+        InputField {
             id: field
             Layout.fillWidth: true
             placeholderText: "Scrivi una risposta"

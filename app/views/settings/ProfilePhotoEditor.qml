@@ -57,14 +57,12 @@ RowLayout {
                 running: visible
             }
         }
-        Label {
+        ShortText {
             objectName: "photoCaption"
             Layout.fillWidth: true
-            text: photo.error.length > 0 ? photo.error : "La vedono tutte le persone con cui chatti."
-            textFormat: Text.PlainText
+            content: photo.error.length > 0 ? photo.error : "La vedono tutte le persone con cui chatti."
             font.pixelSize: Typography.caption
             color: photo.error.length > 0 ? Colors.redText : Colors.secondaryText
-            wrapMode: Text.Wrap
         }
     }
 }

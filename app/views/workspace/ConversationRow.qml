@@ -109,8 +109,10 @@ ItemDelegate {
                         text: row.preview
                         textFormat: Text.PlainText
                         font.pixelSize: Typography.callout
+                        // What stands for a message, not its words, is slanted.
                         font.italic: row.previewStyle === ConversationListModel.TypingPreview
                                      || row.previewStyle === ConversationListModel.DeletedPreview
+                                     || row.previewStyle === ConversationListModel.NoMessagePreview
                         color: row.previewStyle === ConversationListModel.TypingPreview ? Colors.accentText
                              : row.previewStyle === ConversationListModel.NoMessagePreview ? Colors.tertiaryText
                              : Colors.secondaryText

@@ -110,13 +110,16 @@ FocusScope {
             SplitView.minimumWidth: chatMinimumWidth
             onDockedChanged: floats = false
 
-            // One bar over the chat and the inspector, its toggle at the trailing end;
-            // empty while nothing is chosen, so the window keeps one top edge.
+            // One bar over the chat and the inspector, its toggle at the trailing end.
+            // While nothing is chosen it would be an empty bar: the placeholder has the
+            // column to itself.
             HeaderBar {
                 id: header
 
+                objectName: "detailHeader"
                 anchors.left: parent.left
                 anchors.right: parent.right
+                visible: workspace.hasConversation
                 title: workspace.title
                 subtitle: workspace.subtitle
 
@@ -142,7 +145,7 @@ FocusScope {
 
                 anchors.left: parent.left
                 anchors.right: parent.right
-                anchors.top: header.bottom
+                anchors.top: header.visible ? header.bottom : parent.top
                 anchors.bottom: parent.bottom
 
                 Item {

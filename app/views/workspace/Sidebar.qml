@@ -136,14 +136,7 @@ Rectangle {
                     session: root.model.session
                 }
                 Item { Layout.fillWidth: true }
-                IconButton {
-                    visible: root.model.isStaff
-                    symbol: "person.3"
-                    symbolSize: 18
-                    label: "Nuovo gruppo"
-                    help: "Crea un gruppo con colleghi e clienti (Ctrl+Maiusc+N)"
-                    onClicked: root.newGroup()
-                }
+                // In the order of the primary menu.
                 IconButton {
                     visible: root.model.isStaff
                     symbol: "person.badge.plus"
@@ -151,6 +144,14 @@ Rectangle {
                     label: "Invita cliente"
                     help: "Crea un codice di invito per un cliente (Ctrl+N)"
                     onClicked: root.invite()
+                }
+                IconButton {
+                    visible: root.model.isStaff
+                    symbol: "person.3"
+                    symbolSize: 18
+                    label: "Nuovo gruppo"
+                    help: "Crea un gruppo con colleghi e clienti (Ctrl+Shift+N)"
+                    onClicked: root.newGroup()
                 }
                 PrimaryMenuButton {
                     model: root.model

@@ -14,6 +14,7 @@ ContentUnavailable {
     signal invite()
 
     visible: state !== ConversationListModel.NotEmpty
+    compact: true
     symbol: state === ConversationListModel.NoSearchResults ? "magnifyingglass"
           : state === ConversationListModel.AllRead ? "checkmark.circle"
           : state === ConversationListModel.NoGroups ? "person.3" : "person.2"

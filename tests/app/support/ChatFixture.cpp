@@ -68,6 +68,13 @@ bool ChatFixture::start(int messages, int cached, int readUpTo, bool group)
         [this] { return session()->status().kind() == ConnectionStatus::Kind::Online; }, 10000);
 }
 
+void ChatFixture::fallSilent()
+{
+    m_peer.silentFirstReply = true;
+    if (const auto connection = m_fixture.transport->last())
+        connection->drop();
+}
+
 void ChatFixture::receive(const QString &text, const QString &authorID)
 {
     receiveReply(text, 0, authorID);

@@ -34,6 +34,9 @@ public:
     // The same conversation with a server that refuses to connect: waiting a minute
     // between attempts.
     Q_INVOKABLE void startUnreachable();
+    // The server drops the connection and answers no later one: the session waits a
+    // minute, and an attempt made meanwhile stays connecting.
+    Q_INVOKABLE void fallSilent();
     // A new message, sent now, as the server passes it on ("me": from another device).
     Q_INVOKABLE void receive(const QString &text, const QString &authorID = QStringLiteral("u2"));
     // The same, answering the message with this seq (quoted as the peer holds it); sent

@@ -37,9 +37,12 @@ public:
         QQuickTest::qWaitForPolish(m_window);
         return m_root ? QuickFinder::find(m_root, match) : nullptr;
     }
+    // As seen: a no-break space, which holds two words on one line, looks like a space.
     QQuickItem *withText(const QString &text) const
     {
-        return find([&](QQuickItem *item) { return item->property("text").toString() == text; });
+        return find([&](QQuickItem *item) {
+            return item->property("text").toString().replace(QChar(0x00A0), u' ') == text;
+        });
     }
     QQuickItem *named(const QString &objectName) const
     {

@@ -1,0 +1,50 @@
+#include "theme/KeyboardUse.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QQmlEngine>
+
+KeyboardUse::KeyboardUse(QObject *parent)
+    : QObject(parent)
+{
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+KeyboardUse *KeyboardUse::instance()
+{
+    static KeyboardUse *const watcher = new KeyboardUse(QCoreApplication::instance());
+    return watcher;
+}
+
+KeyboardUse *KeyboardUse::create(QQmlEngine *, QJSEngine *)
+{
+    KeyboardUse *watcher = instance();
+    QQmlEngine::setObjectOwnership(watcher, QQmlEngine::CppOwnership);
+    return watcher;
+}
+
+bool KeyboardUse::eventFilter(QObject *, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        setActive(true);
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::TouchBegin:
+    case QEvent::TabletPress:
+        setActive(false);
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void KeyboardUse::setActive(bool active)
+{
+    if (m_active == active)
+        return;
+    m_active = active;
+    Q_EMIT activeChanged();
+}
