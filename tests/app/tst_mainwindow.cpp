@@ -368,7 +368,7 @@ void TestMainWindow::choosingAPhotoInQtsOwnDialog()
     QTRY_VERIFY(!chooser);
     QTRY_VERIFY(choice.app.model()->me().hasAvatar);
     QVERIFY(ui.waitFor([&] { return ui.named(u"removePhoto"_s); }));
-    QCOMPARE(ui.named(u"photoCaption"_s)->property("text").toString(), u"La vedono tutte le persone con cui chatti."_s);
+    QCOMPARE(ui.named(u"photoCaption"_s)->property("content").toString(), u"La vedono tutte le persone con cui chatti."_s);
 }
 
 // The small window that answers a notification: Return in the blank field sends
