@@ -1,7 +1,8 @@
 // The whole program with the keyboard alone, as a user who never reaches for the mouse
 // meets it: from the sign-in form into the staff demonstration, through the sidebar to a
 // conversation, into its messages and a message's menu, a reply sent, the settings
-// opened and closed, and the program ended with Ctrl+Q.
+// opened and closed, and the program ended with Ctrl+Q. Return and Enter press the
+// focused control as Space does.
 
 #include "AwaitTask.h"
 #include "ProgramFixture.h"
@@ -41,6 +42,40 @@ bool showActive(QQuickWindow *window)
     return QTest::qWaitForWindowActive(window);
 }
 
+// The staff demonstration's workspace in the program's main window, shown and taking the
+// keyboard; none when any of it fails.
+QQuickWindow *staffWorkspace(QuilloApp &app)
+{
+    if (!app.start() || AwaitTask::failureOf(app.model()->startDemo(Role::Staff)))
+        return nullptr;
+    QQuickWindow *window = app.windows()->mainWindow();
+    if (!QTest::qWaitFor([&] { return app.model()->screen() == AppModel::Screen::Workspace; }) || !showActive(window))
+        return nullptr;
+    return window;
+}
+
+// The conversation the sidebar's search finds first for `search`, chosen with Down, and
+// its message field reached with Return.
+bool openWithTheKeyboard(const WindowDriver &ui, const QString &search)
+{
+    ui.press(Qt::Key_K, Qt::ControlModifier);
+    if (!QTest::qWaitFor([&] { return focusIn(ui.window(), u"sidebarSearch"_s); }))
+        return false;
+    ui.type(search);
+    ui.press(Qt::Key_Down);
+    if (!QTest::qWaitFor([&] { return focusIn(ui.window(), u"conversationList"_s); }))
+        return false;
+    ui.press(Qt::Key_Return);
+    return QTest::qWaitFor([&] { return focusIn(ui.window(), u"composerField"_s); });
+}
+
+// The staff workspace with that conversation open, the keyboard in its message field.
+QQuickWindow *staffConversation(QuilloApp &app, const QString &search)
+{
+    QQuickWindow *window = staffWorkspace(app);
+    return window && openWithTheKeyboard(WindowDriver(window), search) ? window : nullptr;
+}
+
 } // namespace
 
 class TestKeyboardOnly : public QObject
@@ -49,8 +84,14 @@ class TestKeyboardOnly : public QObject
 
 private Q_SLOTS:
     void initTestCase();
+    void groupPeopleChosenWithTheKeyboard_data();
     void groupPeopleChosenWithTheKeyboard();
     void staffDayWithoutAMouse();
+    void returnPressesTheFocusedControl_data();
+    void returnPressesTheFocusedControl();
+    void returnTogglesTheFocusedChoice_data();
+    void returnTogglesTheFocusedChoice();
+    void returnInAConfirmationPressesOnlyTheFocusedButton();
 };
 
 void TestKeyboardOnly::initTestCase()
@@ -59,9 +100,17 @@ void TestKeyboardOnly::initTestCase()
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
 }
 
-// The people of a new group are ticked with Tab and Space, as the rest of its form.
+void TestKeyboardOnly::groupPeopleChosenWithTheKeyboard_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Space") << int(Qt::Key_Space);
+    QTest::newRow("Return") << int(Qt::Key_Return);
+}
+
+// The people of a new group are ticked with Tab and Space or Return, as the rest of its form.
 void TestKeyboardOnly::groupPeopleChosenWithTheKeyboard()
 {
+    QFETCH(int, key);
     QuilloApp app({{}, false});
     QVERIFY(app.start());
     AppModel &model = *app.model();
@@ -87,7 +136,7 @@ void TestKeyboardOnly::groupPeopleChosenWithTheKeyboard()
                  qPrintable(ui.focusedName()));
         reached.append(ui.focusedName());
         if (chosen.contains(reached.last()))
-            ui.press(Qt::Key_Space);
+            ui.press(Qt::Key(key));
         QVERIFY(reached.size() < 100);
     }
     for (const QString &person : chosen)
@@ -182,6 +231,148 @@ void TestKeyboardOnly::staffDayWithoutAMouse()
     QTimer::singleShot(0, window, [window] { QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier); });
     QCOMPARE(ProgramFixture::execUntilTheProgramEnds(), 0);
     QCOMPARE(terminating.count(), 1);
+}
+
+void TestKeyboardOnly::returnPressesTheFocusedControl_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    // The control waits among the advanced options, opened first with Space.
+    QTest::addColumn<bool>("folded");
+    // What pressing it brings, by its text or its accessible name.
+    QTest::addColumn<QString>("brings");
+
+    const int enter = Qt::Key_Enter;
+    const int keypad = Qt::KeypadModifier;
+    QTest::newRow("disclosure, Return") << u"Opzioni avanzate"_s << int(Qt::Key_Return) << 0 << false
+                                        << u"Demo come staff"_s;
+    QTest::newRow("disclosure, Enter") << u"Opzioni avanzate"_s << enter << keypad << false << u"Demo come staff"_s;
+    QTest::newRow("push button, Return") << u"Demo come staff"_s << int(Qt::Key_Return) << 0 << true
+                                         << u"Cerca persone, gruppi e messaggi"_s;
+    QTest::newRow("push button, Enter") << u"Demo come cliente"_s << enter << keypad << true
+                                        << u"Cerca persone, gruppi e messaggi"_s;
+}
+
+// Return and Enter press the focused control of the sign-in screen as Space does: the
+// disclosure and a push button.
+void TestKeyboardOnly::returnPressesTheFocusedControl()
+{
+    QFETCH(QString, control);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, folded);
+    QFETCH(QString, brings);
+    QuilloApp app({ProgramFixture::unreachableSession, false});
+    QVERIFY(app.start());
+    QQuickWindow *window = app.windows()->mainWindow();
+    QVERIFY(showActive(window));
+    const WindowDriver ui(window);
+    const auto brought = [&] { return ui.withText(brings) ? ui.withText(brings) : ui.labelled(brings); };
+    QVERIFY(ui.waitFor([&] { return ui.labelled(u"Opzioni avanzate"_s); }));
+    if (folded) {
+        QVERIFY(ui.tabTo(u"Opzioni avanzate"_s));
+        ui.press(Qt::Key_Space);
+        QVERIFY(ui.waitFor([&] { return ui.withText(control); }));
+    }
+    QVERIFY(!brought());
+
+    QVERIFY(ui.tabTo(control));
+    ui.press(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY2(ui.waitFor(brought), qPrintable(brings));
+}
+
+void TestKeyboardOnly::returnTogglesTheFocusedChoice_data()
+{
+    // The sidebar's filter, or the settings window.
+    QTest::addColumn<bool>("inSettings");
+    QTest::addColumn<QString>("control");
+    QTest::newRow("segment") << false << u"Gruppi"_s;
+    QTest::newRow("switch") << true << u"Apri Quillo quando accedi a questo computer"_s;
+}
+
+// Return chooses the focused segment and flips the focused switch.
+void TestKeyboardOnly::returnTogglesTheFocusedChoice()
+{
+    QFETCH(bool, inSettings);
+    QFETCH(QString, control);
+    QuilloApp app({ProgramFixture::unreachableSession, false});
+    QQuickWindow *window = staffWorkspace(app);
+    QVERIFY(window);
+    if (inSettings) {
+        QTest::keyClick(window, Qt::Key_Comma, Qt::ControlModifier);
+        QVERIFY(QTest::qWaitFor([&] { return (window = app.windows()->settingsWindow()) != nullptr; }));
+        window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+    }
+    const WindowDriver ui(window);
+    QVERIFY(ui.tabTo(control));
+    QQuickItem *focused = window->activeFocusItem();
+    QVERIFY(!focused->property("checked").toBool());
+
+    ui.press(Qt::Key_Return);
+    QTRY_VERIFY(focused->property("checked").toBool());
+    QCOMPARE(window->activeFocusItem(), focused);
+    if (!inSettings)
+        QTRY_VERIFY(!ui.withText(u"Edilizia Rinaldi S.r.l."_s));
+}
+
+// In the confirmation before deleting a message for everyone, Return presses the button
+// that has the keyboard: "Annulla", where it opens, keeps the message; only on "Elimina
+// per tutti" does Return delete it. Return in the message field still sends.
+void TestKeyboardOnly::returnInAConfirmationPressesOnlyTheFocusedButton()
+{
+    QuilloApp app({ProgramFixture::unreachableSession, false});
+    QQuickWindow *window = staffConversation(app, u"studio conti"_s);
+    QVERIFY(window);
+    const WindowDriver ui(window);
+    ui.type(u"Da togliere"_s);
+    ui.press(Qt::Key_Return);
+    const ChatState &state = app.model()->session()->state();
+    const QString conversation = app.model()->selectedConversationID();
+    QTRY_COMPARE(state.messagesIn(conversation).last().text, u"Da togliere"_s);
+    const QString clientID = state.messagesIn(conversation).last().clientID;
+    const auto mine = [&] {
+        const QList<ChatMessage> held = state.messagesIn(conversation);
+        const auto found = std::find_if(held.cbegin(), held.cend(), [&](const ChatMessage &message) {
+            return message.clientID == clientID;
+        });
+        return found == held.cend() ? ChatMessage() : *found;
+    };
+    QTRY_VERIFY(mine().seq > 0);
+
+    // The message's menu, on "Elimina per tutti…", then Return there.
+    const auto askToDelete = [&] {
+        if (!focusIn(window, u"messageList"_s))
+            ui.press(Qt::Key_Backtab, Qt::ShiftModifier);
+        for (int step = 0; step < 5 && !ui.focusedName().contains(u"Da togliere"_s); ++step)
+            ui.press(Qt::Key_Up);
+        if (!ui.focusedName().contains(u"Da togliere"_s))
+            return false;
+        ui.press(Qt::Key_Menu);
+        QQuickItem *entry = ui.waitFor([&] { return ui.sheets().withText(u"Elimina per tutti…"_s); });
+        for (int step = 0; entry && step < 12 && !entry->property("highlighted").toBool(); ++step)
+            ui.press(Qt::Key_Down);
+        if (!entry || !entry->property("highlighted").toBool())
+            return false;
+        ui.press(Qt::Key_Return);
+        return ui.waitFor([&] { return ui.sheets().named(u"confirmDelete"_s); }) != nullptr;
+    };
+
+    QVERIFY(askToDelete());
+    QTRY_VERIFY(ui.sheets().named(u"cancelDelete"_s)->hasActiveFocus());
+    ui.press(Qt::Key_Return);
+    QTRY_VERIFY(!ui.sheets().named(u"confirmDelete"_s));
+    QVERIFY(ui.focusedName().contains(u"Da togliere"_s));
+    QVERIFY(!mine().isDeleted());
+
+    QVERIFY(askToDelete());
+    QTRY_VERIFY(ui.sheets().named(u"cancelDelete"_s)->hasActiveFocus());
+    ui.press(Qt::Key_Tab);
+    QTRY_VERIFY(ui.sheets().named(u"confirmDelete"_s)->hasActiveFocus());
+    ui.press(Qt::Key_Return);
+    QTRY_VERIFY(mine().isDeleted());
+    QTRY_VERIFY(!ui.sheets().named(u"confirmDelete"_s));
 }
 
 QUILLO_PROGRAM_TEST_MAIN(TestKeyboardOnly)
