@@ -2,10 +2,11 @@
 // meets it: from the sign-in form into the staff demonstration, through the sidebar to a
 // conversation, into its messages and a message's menu, a reply sent, the settings
 // opened and closed, and the program ended with Ctrl+Q. Return and Enter press the
-// focused control as Space does.
+// focused control as Space does, and the buttons beside a bubble are the pointer's alone.
 
 #include "AwaitTask.h"
 #include "ProgramFixture.h"
+#include "QuickFinder.h"
 #include "QuilloApp.h"
 #include "WindowDriver.h"
 #include "model/AppModel.h"
@@ -92,6 +93,7 @@ private Q_SLOTS:
     void returnTogglesTheFocusedChoice_data();
     void returnTogglesTheFocusedChoice();
     void returnInAConfirmationPressesOnlyTheFocusedButton();
+    void hoverButtonsAreNoTabStops();
 };
 
 void TestKeyboardOnly::initTestCase()
@@ -373,6 +375,36 @@ void TestKeyboardOnly::returnInAConfirmationPressesOnlyTheFocusedButton()
     ui.press(Qt::Key_Return);
     QTRY_VERIFY(mine().isDeleted());
     QTRY_VERIFY(!ui.sheets().named(u"confirmDelete"_s));
+}
+
+// The react and reply buttons beside a bubble belong to the pointer: Tab passes them by
+// also while the pointer rests on the message and they show.
+void TestKeyboardOnly::hoverButtonsAreNoTabStops()
+{
+    QuilloApp app({ProgramFixture::unreachableSession, false});
+    QQuickWindow *window = staffConversation(app, u"pasticceria"_s);
+    QVERIFY(window);
+    const WindowDriver ui(window);
+    const ChatState &state = app.model()->session()->state();
+    const ChatMessage newest = state.messagesIn(app.model()->selectedConversationID()).last();
+    QQuickItem *bubble = ui.find([&](QQuickItem *item) {
+        return item->objectName().startsWith(u"message-"_s)
+               && QAccessible::queryAccessibleInterface(item)->text(QAccessible::Name).contains(newest.text);
+    });
+    QVERIFY(bubble);
+    QTest::mouseMove(window, QuickFinder::centre(bubble->property("frame").value<QQuickItem *>()));
+    QQuickItem *react = ui.waitFor([&] { return ui.named(u"reactButton"_s); });
+    QVERIFY(react);
+    QTRY_COMPARE(react->opacity(), 1.0);
+
+    QStringList reached;
+    for (int step = 0; step < 40 && !reached.contains(ui.focusedName()); ++step) {
+        reached.append(ui.focusedName());
+        ui.press(Qt::Key_Tab);
+        QVERIFY(react->isVisible());
+    }
+    QVERIFY2(reached.contains(u"Scheda"_s), qPrintable(reached.join(u", "_s)));
+    QVERIFY2(!reached.contains(u"Reagisci"_s) && !reached.contains(u"Rispondi"_s), qPrintable(reached.join(u", "_s)));
 }
 
 QUILLO_PROGRAM_TEST_MAIN(TestKeyboardOnly)
