@@ -2,7 +2,8 @@
 // meets it: from the sign-in form into the staff demonstration, through the sidebar to a
 // conversation, into its messages and a message's menu, a reply sent, the settings
 // opened and closed, and the program ended with Ctrl+Q. Return and Enter press the
-// focused control as Space does, and the buttons beside a bubble are the pointer's alone.
+// focused control as Space does; a menu opened from the keyboard starts on its first
+// item; and the buttons beside a bubble are the pointer's alone.
 
 #include "AwaitTask.h"
 #include "ProgramFixture.h"
@@ -93,6 +94,8 @@ private Q_SLOTS:
     void returnTogglesTheFocusedChoice_data();
     void returnTogglesTheFocusedChoice();
     void returnInAConfirmationPressesOnlyTheFocusedButton();
+    void menuFromTheKeyboardStartsOnItsFirstItem_data();
+    void menuFromTheKeyboardStartsOnItsFirstItem();
     void hoverButtonsAreNoTabStops();
 };
 
@@ -375,6 +378,72 @@ void TestKeyboardOnly::returnInAConfirmationPressesOnlyTheFocusedButton()
     ui.press(Qt::Key_Return);
     QTRY_VERIFY(mine().isDeleted());
     QTRY_VERIFY(!ui.sheets().named(u"confirmDelete"_s));
+}
+
+void TestKeyboardOnly::menuFromTheKeyboardStartsOnItsFirstItem_data()
+{
+    // How the menu opens: a key on the newest message, or Return on the menu button.
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    // What Return on the fresh menu brings, running the first item.
+    QTest::addColumn<QString>("brings");
+
+    QTest::newRow("Menu key") << int(Qt::Key_Menu) << 0 << u"Reagisci"_s << u"Rispondi"_s << u"👍"_s;
+    QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier) << u"Reagisci"_s << u"Rispondi"_s
+                               << u"👍"_s;
+    QTest::newRow("menu button") << int(Qt::Key_Return) << 0 << u"Invita cliente…"_s << u"Nuovo gruppo…"_s
+                                 << u"Invita un cliente"_s;
+}
+
+// A menu opened from the keyboard has its first item highlighted: the first Down goes
+// to the second, and Return on the fresh menu runs the first.
+void TestKeyboardOnly::menuFromTheKeyboardStartsOnItsFirstItem()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, brings);
+    QuilloApp app({ProgramFixture::unreachableSession, false});
+    QQuickWindow *window = staffConversation(app, u"pasticceria"_s);
+    QVERIFY(window);
+    const WindowDriver ui(window);
+    const auto open = [&] {
+        if (key == Qt::Key_Return) {
+            if (!ui.tabTo(u"Menu principale"_s))
+                return false;
+        } else {
+            // Up from the message field into the messages, where a closed menu leaves it.
+            if (!focusIn(window, u"messageList"_s))
+                ui.press(Qt::Key_Backtab, Qt::ShiftModifier);
+            if (!QTest::qWaitFor([&] { return focusIn(window, u"messageList"_s); }))
+                return false;
+        }
+        ui.press(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        return ui.waitFor([&] { return ui.sheets().withText(second); }) != nullptr;
+    };
+    const auto highlighted = [&](const QString &text) {
+        QQuickItem *item = ui.sheets().withText(text);
+        return item && item->property("highlighted").toBool();
+    };
+
+    QVERIFY(open());
+    QVERIFY(highlighted(first));
+    QVERIFY(!highlighted(second));
+    ui.press(Qt::Key_Down);
+    QTRY_VERIFY(highlighted(second));
+    QVERIFY(!highlighted(first));
+    ui.press(Qt::Key_Escape);
+    QTRY_VERIFY(!ui.sheets().withText(second));
+
+    QVERIFY(open());
+    QVERIFY(highlighted(first));
+    QVERIFY(!ui.withText(brings) && !ui.labelled(brings));
+    ui.press(Qt::Key_Return);
+    QVERIFY2(ui.waitFor([&] { return ui.withText(brings) ? ui.withText(brings) : ui.labelled(brings); }),
+             qPrintable(brings));
 }
 
 // The react and reply buttons beside a bubble belong to the pointer: Tab passes them by
