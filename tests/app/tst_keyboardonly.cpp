@@ -3,13 +3,20 @@
 // conversation, into its messages and a message's menu, a reply sent, the settings
 // opened and closed, and the program ended with Ctrl+Q. Return and Enter press the
 // focused control as Space does; a menu opened from the keyboard starts on its first
-// item; and the buttons beside a bubble are the pointer's alone.
+// item; the buttons beside a bubble are the pointer's alone; and the screens before the
+// workspace have the window's menu.
 
 #include "AwaitTask.h"
+#include "FakeTransport.h"
+#include "MemorySessionStore.h"
 #include "ProgramFixture.h"
 #include "QuickFinder.h"
 #include "QuilloApp.h"
 #include "WindowDriver.h"
+#include "demo/DemoData.h"
+#include "demo/DemoSessionFactory.h"
+#include "demo/LocalServer.h"
+#include "demo/LocalTransport.h"
 #include "model/AppModel.h"
 #include "platform/QuickWindowHost.h"
 #include "session/ChatSession.h"
@@ -23,6 +30,8 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+using SessionFactory = std::function<std::unique_ptr<ChatSession>(const ClientInfo &)>;
 
 // The focus is on the item of that object name or inside it.
 bool focusIn(QQuickWindow *window, const QString &objectName)
@@ -78,6 +87,23 @@ QQuickWindow *staffConversation(QuilloApp &app, const QString &search)
     return window && openWithTheKeyboard(WindowDriver(window), search) ? window : nullptr;
 }
 
+// The connecting screen, waiting for its next attempt while `transport` refuses.
+SessionFactory connectingThrough(std::shared_ptr<FakeTransport> transport)
+{
+    return [transport](const ClientInfo &clientInfo) { return ProgramFixture::restoredSession(transport, clientInfo); };
+}
+
+// A demonstration server that no longer accepts this build.
+SessionFactory refusingThisBuild()
+{
+    return [](const ClientInfo &clientInfo) {
+        LocalServer::Options options = demoServerOptions();
+        options.minimumBuild = clientInfo.build + 100;
+        auto transport = std::make_shared<LocalTransport>(LocalServer::seeded(options));
+        return std::make_unique<ChatSession>(transport, std::make_shared<MemorySessionStore>(), clientInfo);
+    };
+}
+
 } // namespace
 
 class TestKeyboardOnly : public QObject
@@ -97,6 +123,8 @@ private Q_SLOTS:
     void menuFromTheKeyboardStartsOnItsFirstItem_data();
     void menuFromTheKeyboardStartsOnItsFirstItem();
     void hoverButtonsAreNoTabStops();
+    void screensBeforeTheWorkspaceHaveTheWindowMenu_data();
+    void screensBeforeTheWorkspaceHaveTheWindowMenu();
 };
 
 void TestKeyboardOnly::initTestCase()
@@ -253,6 +281,8 @@ void TestKeyboardOnly::returnPressesTheFocusedControl_data()
     QTest::newRow("disclosure, Return") << u"Opzioni avanzate"_s << int(Qt::Key_Return) << 0 << false
                                         << u"Demo come staff"_s;
     QTest::newRow("disclosure, Enter") << u"Opzioni avanzate"_s << enter << keypad << false << u"Demo come staff"_s;
+    QTest::newRow("menu button, Return") << u"Menu principale"_s << int(Qt::Key_Return) << 0 << false
+                                         << u"Impostazioni…"_s;
     QTest::newRow("push button, Return") << u"Demo come staff"_s << int(Qt::Key_Return) << 0 << true
                                          << u"Cerca persone, gruppi e messaggi"_s;
     QTest::newRow("push button, Enter") << u"Demo come cliente"_s << enter << keypad << true
@@ -260,7 +290,7 @@ void TestKeyboardOnly::returnPressesTheFocusedControl_data()
 }
 
 // Return and Enter press the focused control of the sign-in screen as Space does: the
-// disclosure and a push button.
+// disclosure, the menu button and a push button.
 void TestKeyboardOnly::returnPressesTheFocusedControl()
 {
     QFETCH(QString, control);
@@ -474,6 +504,50 @@ void TestKeyboardOnly::hoverButtonsAreNoTabStops()
     }
     QVERIFY2(reached.contains(u"Scheda"_s), qPrintable(reached.join(u", "_s)));
     QVERIFY2(!reached.contains(u"Reagisci"_s) && !reached.contains(u"Rispondi"_s), qPrintable(reached.join(u", "_s)));
+}
+
+void TestKeyboardOnly::screensBeforeTheWorkspaceHaveTheWindowMenu_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::newRow("sign-in") << u"sign-in"_s;
+    QTest::newRow("connecting") << u"connecting"_s;
+    QTest::newRow("upgrade") << u"upgrade"_s;
+}
+
+// The sign-in, connecting and upgrade screens have the window's menu, with what applies
+// before anyone is known: the settings and quitting.
+void TestKeyboardOnly::screensBeforeTheWorkspaceHaveTheWindowMenu()
+{
+    QFETCH(QString, screen);
+    auto transport = std::make_shared<FakeTransport>();
+    transport->refuses = true;
+    const SessionFactory factory = screen == u"connecting"_s ? connectingThrough(transport)
+                                   : screen == u"upgrade"_s  ? refusingThisBuild()
+                                                             : ProgramFixture::unreachableSession;
+    QuilloApp app({factory, false});
+    QVERIFY(app.start());
+    if (screen == u"upgrade"_s)
+        QVERIFY(AwaitTask::failureOf(app.model()->session()->signIn(DemoData::staffEmail(), DemoData::password(),
+                                                                    demoServerURL())));
+    const AppModel::Screen expected = screen == u"connecting"_s ? AppModel::Screen::Connecting
+                                      : screen == u"upgrade"_s  ? AppModel::Screen::Upgrade
+                                                                : AppModel::Screen::SignIn;
+    QTRY_COMPARE(app.model()->screen(), expected);
+    QQuickWindow *window = app.windows()->mainWindow();
+    QVERIFY(showActive(window));
+    const WindowDriver ui(window);
+
+    QVERIFY(ui.waitFor([&] { return ui.labelled(u"Menu principale"_s); }));
+    QVERIFY(ui.tabTo(u"Menu principale"_s));
+    ui.press(Qt::Key_Return);
+    QQuickItem *settings = ui.waitFor([&] { return ui.sheets().withText(u"Impostazioni…"_s); });
+    QVERIFY(settings);
+    QVERIFY(ui.sheets().withText(u"Esci da Quillo"_s));
+    for (const QString &absent : {u"Invita cliente…"_s, u"Nuovo gruppo…"_s, u"Cerca conversazioni"_s})
+        QVERIFY2(!ui.sheets().withText(absent), qPrintable(absent));
+    QVERIFY(settings->property("highlighted").toBool());
+    ui.press(Qt::Key_Return);
+    QVERIFY(QTest::qWaitFor([&] { return app.windows()->settingsWindow() != nullptr; }));
 }
 
 QUILLO_PROGRAM_TEST_MAIN(TestKeyboardOnly)

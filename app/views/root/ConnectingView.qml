@@ -30,6 +30,10 @@ Item {
         function onConfirmationRequested() { confirmation.active = true }
     }
 
+    CornerMenuButton {
+        model: root.model
+    }
+
     ColumnLayout {
         anchors.centerIn: parent
         width: Math.min(implicitWidth, parent.width - 80)
