@@ -3,8 +3,9 @@
 // conversation, into its messages and a message's menu, a reply sent, the settings
 // opened and closed, and the program ended with Ctrl+Q. Return and Enter press the
 // focused control as Space does; a menu opened from the keyboard starts on its first
-// item; the buttons beside a bubble are the pointer's alone; and the screens before the
-// workspace have the window's menu.
+// item; the keyboard is never left on nothing when what held it goes; the buttons
+// beside a bubble are the pointer's alone; and the screens before the workspace have
+// the window's menu.
 
 #include "AwaitTask.h"
 #include "FakeTransport.h"
@@ -87,6 +88,29 @@ QQuickWindow *staffConversation(QuilloApp &app, const QString &search)
     return window && openWithTheKeyboard(WindowDriver(window), search) ? window : nullptr;
 }
 
+// The keyboard is on a control that is shown and can be used, not on nothing in
+// particular (the window, a screen, a container).
+bool onAControl(QQuickWindow *window)
+{
+    QQuickItem *item = window->activeFocusItem();
+    return item && item->isVisible() && item->isEnabled() && item->activeFocusOnTab();
+}
+
+// The focused control shows the ring that tells where the keyboard is.
+bool showsTheRing(QQuickWindow *window)
+{
+    return window->activeFocusItem() && window->activeFocusItem()->property("visualFocus").toBool();
+}
+
+bool within(QQuickItem *item, QQuickItem *container)
+{
+    for (; item; item = item->parentItem()) {
+        if (item == container)
+            return true;
+    }
+    return false;
+}
+
 // The connecting screen, waiting for its next attempt while `transport` refuses.
 SessionFactory connectingThrough(std::shared_ptr<FakeTransport> transport)
 {
@@ -122,6 +146,7 @@ private Q_SLOTS:
     void returnInAConfirmationPressesOnlyTheFocusedButton();
     void menuFromTheKeyboardStartsOnItsFirstItem_data();
     void menuFromTheKeyboardStartsOnItsFirstItem();
+    void theKeyboardIsNeverLost();
     void hoverButtonsAreNoTabStops();
     void screensBeforeTheWorkspaceHaveTheWindowMenu_data();
     void screensBeforeTheWorkspaceHaveTheWindowMenu();
@@ -474,6 +499,91 @@ void TestKeyboardOnly::menuFromTheKeyboardStartsOnItsFirstItem()
     ui.press(Qt::Key_Return);
     QVERIFY2(ui.waitFor([&] { return ui.withText(brings) ? ui.withText(brings) : ui.labelled(brings); }),
              qPrintable(brings));
+}
+
+// Where what held the keyboard goes away, the keyboard goes on to the natural control,
+// always one that is shown and can be used: in the inspector floating over the chat of
+// a narrow window, which keeps Tab inside it and gives the keyboard back to "Scheda" on
+// Escape; after taking members out of a group; and after "Riprova ora" on the
+// connecting screen, which hides while the program tries and shows again when it fails.
+void TestKeyboardOnly::theKeyboardIsNeverLost()
+{
+    {
+        QuilloApp app({ProgramFixture::unreachableSession, false});
+        QQuickWindow *window = staffWorkspace(app);
+        QVERIFY(window);
+        const WindowDriver ui(window);
+        // Too narrow for the inspector beside the chat: it floats over it.
+        window->resize(800, 700);
+        QVERIFY(openWithTheKeyboard(ui, u"cantiere"_s));
+        QCOMPARE(app.model()->session()->state().conversations.value(app.model()->selectedConversationID()).title,
+                 u"Cantiere via Roma"_s);
+        QVERIFY(ui.tabTo(u"Scheda"_s));
+        ui.press(Qt::Key_Return);
+        QQuickItem *inspector = ui.waitFor([&] { return ui.named(u"inspector"_s); });
+        QVERIFY(inspector);
+        QVERIFY(ui.waitFor([&] { return ui.labelled(u"Aggiungi persone…"_s); }));
+        QVERIFY(onAControl(window));
+
+        // Tab and Shift+Tab go round inside it.
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            for (int step = 0; step < 12; ++step) {
+                ui.press(key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+                QVERIFY2(onAControl(window), qPrintable(ui.focusedName()));
+                QVERIFY2(within(window->activeFocusItem(), inspector), qPrintable(ui.focusedName()));
+            }
+        }
+
+        // Taken out of the group, a member's button goes: on to the next member's, and
+        // after the last one to "Aggiungi persone…".
+        const QList<std::pair<QString, QString>> removals{
+            {u"Togli Marco Bellini dal gruppo"_s, u"Togli Paolo Rinaldi dal gruppo"_s},
+            {u"Togli Sara Conti dal gruppo"_s, u"Aggiungi persone…"_s}};
+        for (const auto &[remove, next] : removals) {
+            QVERIFY(ui.tabTo(remove));
+            ui.press(Qt::Key_Return);
+            QTRY_COMPARE(ui.focusedName(), next);
+            QVERIFY(onAControl(window));
+            QVERIFY(showsTheRing(window));
+            QTRY_VERIFY(!ui.labelled(remove));
+            QCOMPARE(ui.focusedName(), next);
+        }
+
+        // Escape puts it away, the keyboard back on "Scheda", its ring shown.
+        ui.press(Qt::Key_Escape);
+        QTRY_VERIFY(!inspector->isVisible());
+        QCOMPARE(ui.focusedName(), u"Scheda"_s);
+        QVERIFY(onAControl(window));
+        QVERIFY(showsTheRing(window));
+    }
+    {
+        auto transport = std::make_shared<FakeTransport>();
+        transport->refuses = true;
+        QuilloApp app({connectingThrough(transport), false});
+        QVERIFY(app.start());
+        QQuickWindow *window = app.windows()->mainWindow();
+        QVERIFY(showActive(window));
+        QTRY_COMPARE(app.model()->screen(), AppModel::Screen::Connecting);
+        const WindowDriver ui(window);
+        QVERIFY(ui.waitFor([&] { return ui.withText(u"Riprova ora"_s); }));
+        QVERIFY(ui.tabTo(u"Riprova ora"_s));
+
+        // This attempt reaches a server that says nothing: the button hides meanwhile.
+        transport->refuses = false;
+        ui.press(Qt::Key_Return);
+        QTRY_VERIFY(!ui.withText(u"Riprova ora"_s));
+        QCOMPARE(ui.focusedName(), u"Esci dall'account"_s);
+        QVERIFY(onAControl(window));
+        QVERIFY(showsTheRing(window));
+
+        // The connection drops: the countdown and the button are back, and so is the keyboard.
+        QVERIFY(transport->last());
+        transport->last()->drop();
+        QVERIFY(ui.waitFor([&] { return ui.withText(u"Riprova ora"_s); }));
+        QTRY_COMPARE(ui.focusedName(), u"Riprova ora"_s);
+        QVERIFY(onAControl(window));
+        QVERIFY(showsTheRing(window));
+    }
 }
 
 // The react and reply buttons beside a bubble belong to the pointer: Tab passes them by

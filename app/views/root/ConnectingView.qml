@@ -56,8 +56,10 @@ Item {
             opacity: root.model.isRestoring ? 0 : 1
             session: root.model.session
             style: ConnectionBanner.Inline
+            onFocusReleased: signOutLink.forceActiveFocus(Qt.TabFocusReason)
         }
         LinkButton {
+            id: signOutLink
             Layout.alignment: Qt.AlignHCenter
             text: "Esci dall'account"
             onClicked: signOut.request()
