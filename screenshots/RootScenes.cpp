@@ -3,6 +3,7 @@
 
 #include "FakeTransport.h"
 #include "MemorySessionStore.h"
+#include "ProgramFixture.h"
 #include "QuilloApp.h"
 #include "SceneSessions.h"
 #include "Screenshots.h"
@@ -45,12 +46,7 @@ void connecting(Screenshots &camera)
     const auto factory = [](const ClientInfo &clientInfo) {
         auto transport = std::make_shared<FakeTransport>();
         transport->refuses = true;
-        auto store = std::make_shared<MemorySessionStore>();
-        store->credentials = SessionCredentials{QUrl(u"wss://chat.example/ws"_s), u"token"_s, u"u-1"_s};
-        auto session = std::make_unique<ChatSession>(transport, store, clientInfo,
-                                                     Backoff(Backoff::Seconds(30), Backoff::Seconds(30), 0));
-        session->restore();
-        return session;
+        return ProgramFixture::restoredSession(transport, clientInfo);
     };
     shoot(
         camera, u"connecting"_s, factory,

@@ -29,6 +29,18 @@ T.Menu {
 
     delegate: MenuItem {}
 
+    // Highlights the first command that can run, as a menu opened from the keyboard
+    // starts on desktops: Return runs it, Down goes on to the next. Call it once open.
+    function highlightFirst() {
+        for (let index = 0; index < count; ++index) {
+            const item = itemAt(index)
+            if (item && item.visible && item.enabled && item.activeFocusOnTab) {
+                currentIndex = index
+                return
+            }
+        }
+    }
+
     contentItem: ListView {
         implicitHeight: contentHeight
         model: control.contentModel

@@ -24,6 +24,8 @@ T.MenuItem {
     bottomPadding: 5
     spacing: 24
     font.pixelSize: Typography.body
+    // Up and Down pass over a command its menu hides.
+    focusPolicy: visible ? Qt.TabFocus : Qt.NoFocus
     Accessible.name: text
 
     contentItem: Item {

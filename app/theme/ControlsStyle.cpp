@@ -1,5 +1,7 @@
 #include "theme/ControlsStyle.h"
 
+#include "theme/ButtonPressKeys.h"
+
 #include <QQuickStyle>
 
 using namespace Qt::Literals::StringLiterals;
@@ -10,6 +12,7 @@ void ControlsStyle::select()
         QQuickStyle::setStyle(u"QuilloStyle"_s);
         // Whatever the style leaves out is Fusion's.
         QQuickStyle::setFallbackStyle(u"Fusion"_s);
+        ButtonPressKeys::install();
         return true;
     }();
     Q_UNUSED(selected);

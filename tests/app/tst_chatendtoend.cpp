@@ -449,10 +449,9 @@ void TestChatEndToEnd::walksTheMessagesByKeyboard()
     ui.press(Qt::Key_Down);
     QTRY_COMPARE(focusedName(window), bubbleName(newest, myID));
 
-    // The menu's second entry, after the reactions.
+    // The menu's second entry, after the reactions: it opens on the first.
     ui.press(Qt::Key_Menu);
     QVERIFY(ui.waitFor([&] { return ui.sheets().withText(u"Rispondi"_s); }));
-    ui.press(Qt::Key_Down);
     ui.press(Qt::Key_Down);
     ui.press(Qt::Key_Return);
     QTRY_VERIFY(field->hasActiveFocus());

@@ -205,6 +205,8 @@ void TestWorkspaceEndToEnd::staffThenClient()
     QVERIFY(copied.startsWith(u"Ciao Davide, ti abbiamo attivato Quillo, la chat diretta con Orvel."_s));
     QVERIFY(copied.contains(u"3. Scrivi il codice "_s + code->property("text").toString()));
     QVERIFY(copied.contains(u"2. Scegli «Ho un invito»."_s));
+    // Return presses the button that has the keyboard: "Fine", next to the copy.
+    QVERIFY(ui.tabTo(u"Fine"_s));
     ui.press(Qt::Key_Return);
     QTRY_VERIFY(!model.isInviteSheetPresented());
 

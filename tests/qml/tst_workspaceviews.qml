@@ -410,6 +410,8 @@ Item {
             compare(copy.text, "Copia il messaggio")
             mouseClick(copy)
             compare(copy.text, "Copiato")
+            // Return presses the button that has the keyboard: "Fine", next to the copy.
+            keyClick(Qt.Key_Tab)
             keyClick(Qt.Key_Return)
             tryVerify(() => !sheet.visible)
             sheet.destroy()

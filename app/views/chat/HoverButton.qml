@@ -14,9 +14,10 @@ AbstractButton {
     implicitWidth: 26
     implicitHeight: 26
     hoverEnabled: true
-    // A click leaves the keyboard where it was: the button hides as the pointer leaves,
-    // and what it opens gives the focus back to whatever held it.
-    focusPolicy: Qt.TabFocus
+    // Never the keyboard's: it shows only under the pointer, and the message's menu holds
+    // the same actions for the keyboard. A click leaves the keyboard where it was, and
+    // what it opens gives the focus back to whatever held it.
+    focusPolicy: Qt.NoFocus
 
     background: Item {
         Rectangle {
@@ -42,7 +43,6 @@ AbstractButton {
         }
     }
 
-    FocusRing { controlRadius: control.width / 2 }
     ToolTip.visible: hovered && !popupOpen
     ToolTip.text: label
     ToolTip.delay: 600

@@ -83,14 +83,15 @@ Item {
         return host
     }
     // At the point, in the bubble's coordinates. A message that offers nothing (a
-    // deleted one) opens nothing, rather than an empty menu.
+    // deleted one) opens nothing, rather than an empty menu; false then.
     function openMenu(x, y) {
         const entries = list.rules.menuFor(message.seq, message.isDeleted, message.canChange, isMine, isFailed)
         if (entries.length === 0)
-            return
+            return false
         focusBeforeMenu = Window.activeFocusItem
         menu = list.menuComponent.createObject(bubble, { bubble: root, entries: entries })
         menu.popup(bubble, x, y)
+        return true
     }
     // Whether a point of `item` lies on the bubble.
     function isOnBubble(item, x, y) {
@@ -123,9 +124,10 @@ Item {
         fadesFill = true
     }
 
-    // Opens the menu from the keyboard, at the bubble's leading edge.
+    // Opens the menu from the keyboard, at the bubble's leading edge, on its first item.
     function openMenuByKey() {
-        openMenu(isMine ? bubble.width - 12 : 12, Math.min(bubble.height, 20))
+        if (openMenu(isMine ? bubble.width - 12 : 12, Math.min(bubble.height, 20)))
+            menu.highlightFirst()
     }
 
     objectName: "message-" + key

@@ -20,8 +20,10 @@ Item {
 
     readonly property bool hasNews: connection.kind !== ConnectionStatusModel.Online
 
-    // The action hides once the session tries again: pressed while it held the
-    // keyboard, whoever shows the banner takes the keyboard back.
+    // The action hides once the session tries again: when it held the keyboard,
+    // whoever shows the banner takes the keyboard on to the screen's next control. The
+    // keyboard comes back to the action when it shows again, unless the user has moved
+    // on from that control, or typed in it, meanwhile.
     signal focusReleased()
 
     visible: hasNews
@@ -38,6 +40,12 @@ Item {
         anchors.fill: parent
         active: root.hasNews
         sourceComponent: Item {
+            id: lineItem
+
+            // Where the keyboard went as the action hid, and that control's text then.
+            property Item keyboardWentTo: null
+            property var textThen
+
             implicitWidth: row.implicitWidth
             implicitHeight: row.implicitHeight
 
@@ -89,11 +97,21 @@ Item {
                     text: connection.actionTitle
                     pixelSize: Typography.callout
                     color: root.isBar ? Colors.bannerLink : Colors.link
-                    onClicked: {
-                        const hadFocus = activeFocus
-                        connection.retry()
-                        if (hadFocus)
+                    onClicked: connection.retry()
+                    // Hidden, it would keep the keyboard where nobody sees it.
+                    onVisibleChanged: {
+                        if (!visible) {
+                            if (!activeFocus)
+                                return
                             root.focusReleased()
+                            lineItem.keyboardWentTo = Window.activeFocusItem
+                            lineItem.textThen = lineItem.keyboardWentTo ? lineItem.keyboardWentTo.text : undefined
+                            return
+                        }
+                        const back = lineItem.keyboardWentTo
+                        lineItem.keyboardWentTo = null
+                        if (back && Window.activeFocusItem === back && back.text === lineItem.textThen)
+                            forceActiveFocus(Qt.TabFocusReason)
                     }
                 }
             }

@@ -20,6 +20,19 @@ DetailsPane {
         conversationID: root.conversationID
     }
 
+    // The button of a member being taken out goes with them: the keyboard goes on to
+    // the next member's, or to "Aggiungi persone…" after the last.
+    function focusAfter(index, reason) {
+        for (let next = index + 1; next < members.count; ++next) {
+            const button = members.itemAt(next).removeButton
+            if (button.visible && button.enabled) {
+                button.forceActiveFocus(reason)
+                return
+            }
+        }
+        addPeople.forceActiveFocus(reason)
+    }
+
     PaddedSection {
         Layout.fillWidth: true
 
@@ -42,15 +55,23 @@ DetailsPane {
         header: "Membri"
 
         Repeater {
+            id: members
             model: group.members
 
             MemberRow {
+                required property int index
+
                 Layout.fillWidth: true
                 origin: root.model.server
-                onRemove: group.removeMember(userID)
+                onRemove: {
+                    if (removeButton.activeFocus)
+                        root.focusAfter(index, removeButton.focusReason)
+                    group.removeMember(userID)
+                }
             }
         }
         FormButton {
+            id: addPeople
             visible: group.isStaff
             symbol: "person.badge.plus"
             text: "Aggiungi persone…"

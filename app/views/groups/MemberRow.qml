@@ -15,6 +15,7 @@ RowLayout {
     required property bool canRemove
     required property bool isBusy
     property url origin
+    readonly property alias removeButton: removeButton
 
     signal remove()
 
@@ -31,6 +32,7 @@ RowLayout {
         origin: row.origin
     }
     IconButton {
+        id: removeButton
         visible: row.canRemove
         enabled: !row.isBusy
         symbol: "minus.circle"

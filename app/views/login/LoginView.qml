@@ -78,6 +78,10 @@ Item {
         function onMovementStarted() { root.revealsFailure = false }
     }
 
+    CornerMenuButton {
+        model: root.model
+    }
+
     Flickable {
         id: scroller
 

@@ -3,13 +3,17 @@ import QtQuick.Controls
 import Quillo
 
 // A menu that drops from its button, aligned to the button's trailing edge, and gives
-// the focus back where it was when it closes, unless its command moved it on.
+// the focus back where it was when it closes, unless its command moved it on. Opened
+// from the keyboard, it starts on its first command.
 Menu {
     id: menu
 
     required property Item button
     property Item returnFocusTo: null
     property bool focusMovedOn: false
+    // Opened from the keyboard: its button showed the keyboard's focus, which it shows
+    // only when the keyboard brought it there.
+    property bool byKeyboard: false
 
     // The menu, or nothing in particular, holds the focus.
     function holdsFocus(item) {
@@ -25,11 +29,21 @@ Menu {
     parent: button
     y: button.height + 4
     x: button.width - width
-    onAboutToShow: returnFocusTo = button.Window.activeFocusItem
+    onAboutToShow: {
+        returnFocusTo = button.Window.activeFocusItem
+        byKeyboard = button.visualFocus
+    }
+    onOpened: if (byKeyboard) highlightFirst()
     onAboutToHide: focusMovedOn = !holdsFocus(button.Window.activeFocusItem)
     onClosed: {
-        if (!focusMovedOn && returnFocusTo && returnFocusTo.visible)
+        if (!focusMovedOn && returnFocusTo && returnFocusTo.visible) {
             returnFocusTo.forceActiveFocus(Qt.PopupFocusReason)
+            // Back from a menu opened with the keys, the button shows its ring again
+            // (the popup gave the focus back as a popup's) and opens the menu on its
+            // first command again.
+            if (byKeyboard && returnFocusTo === button)
+                button.focusReason = Qt.TabFocusReason
+        }
         returnFocusTo = null
     }
 }

@@ -10,6 +10,8 @@ IconButton {
     required property AppModel model
     // The screen's search shortcut; none where the screen has no search.
     property Shortcut search: null
+    // "Invita cliente…" and "Nuovo gruppo…"; off where nobody is signed in to make them.
+    property bool offersNew: true
     readonly property WindowCommands commands: ApplicationWindow.window ? ApplicationWindow.window.commands : null
 
     objectName: "primaryMenu"
@@ -25,10 +27,14 @@ IconButton {
         button: button
 
         CommandMenuItem {
+            visible: button.offersNew
+            height: visible ? implicitHeight : 0
             text: "Invita cliente…"
             command: button.commands ? button.commands.invite : null
         }
         CommandMenuItem {
+            visible: button.offersNew
+            height: visible ? implicitHeight : 0
             text: "Nuovo gruppo…"
             command: button.commands ? button.commands.newGroup : null
         }
@@ -38,7 +44,10 @@ IconButton {
             text: "Cerca conversazioni"
             command: button.search
         }
-        MenuSeparator {}
+        MenuSeparator {
+            visible: button.offersNew || button.search !== null
+            height: visible ? implicitHeight : 0
+        }
         CommandMenuItem {
             text: "Impostazioni…"
             command: button.commands ? button.commands.settings : null

@@ -30,6 +30,10 @@ Item {
         function onConfirmationRequested() { confirmation.active = true }
     }
 
+    CornerMenuButton {
+        model: root.model
+    }
+
     ColumnLayout {
         anchors.centerIn: parent
         width: Math.min(implicitWidth, parent.width - 80)
@@ -52,8 +56,10 @@ Item {
             opacity: root.model.isRestoring ? 0 : 1
             session: root.model.session
             style: ConnectionBanner.Inline
+            onFocusReleased: signOutLink.forceActiveFocus(Qt.TabFocusReason)
         }
         LinkButton {
+            id: signOutLink
             Layout.alignment: Qt.AlignHCenter
             text: "Esci dall'account"
             onClicked: signOut.request()

@@ -9,6 +9,10 @@ FocusScope {
 
     focus: true
 
+    CornerMenuButton {
+        model: root.model
+    }
+
     ContentUnavailable {
         anchors.centerIn: parent
         width: Math.min(implicitWidth, parent.width - 80)

@@ -127,6 +127,7 @@ FocusScope {
                     id: searchToggle
                 }
                 IconButton {
+                    id: inspectorToggle
                     objectName: "inspectorToggle"
                     visible: workspace.hasConversation
                     symbol: "sidebar.right"
@@ -149,6 +150,8 @@ FocusScope {
                 anchors.bottom: parent.bottom
 
                 Item {
+                    id: chatArea
+
                     anchors.left: parent.left
                     anchors.top: parent.top
                     anchors.bottom: parent.bottom
@@ -270,7 +273,70 @@ FocusScope {
             Shortcut {
                 sequence: "Esc"
                 enabled: detail.floats && detail.inspectorShown
-                onActivated: detail.floats = false
+                onActivated: {
+                    detail.closingByKey = true
+                    detail.floats = false
+                    detail.closingByKey = false
+                }
+            }
+
+            // The keyboard in the inspector. While it floats, it keeps the keyboard as a
+            // dialog does: Tab and Shift+Tab go round inside it, and what lies under the
+            // dim is never reached. When it goes away with the keyboard inside, the
+            // keyboard goes to "Scheda", where it would open it again.
+            property Item lastFocus: null
+            property bool keyboardInside: false
+            property bool closingByKey: false
+
+            function holds(container, item) {
+                for (let at = item; at; at = at.parent) {
+                    if (at === container)
+                        return true
+                }
+                return false
+            }
+            function lastIn(container, first) {
+                let last = first
+                for (let step = 0; step < 200; ++step) {
+                    const next = last.nextItemInFocusChain(true)
+                    if (!next || next === first || !holds(container, next))
+                        break
+                    last = next
+                }
+                return last
+            }
+            function followKeyboard() {
+                const item = root.Window.activeFocusItem
+                const previous = lastFocus
+                const wasInside = keyboardInside
+                lastFocus = item
+                keyboardInside = holds(inspector, item)
+                if (keyboardInside)
+                    return
+                if (wasInside && !inspector.visible) {
+                    if (inspectorToggle.visible)
+                        inspectorToggle.forceActiveFocus(closingByKey ? Qt.ShortcutFocusReason : Qt.OtherFocusReason)
+                    return
+                }
+                if (!floats || !inspector.visible || !holds(root, item))
+                    return
+                const forward = previous !== null && item === previous.nextItemInFocusChain(true)
+                const backward = previous !== null && item === previous.nextItemInFocusChain(false)
+                // Out of it by Tab, or into the chat under the dim by any way.
+                if (!(wasInside && (forward || backward)) && !holds(chatArea, item))
+                    return
+                const first = inspector.nextItemInFocusChain(true)
+                if (!holds(inspector, first))
+                    return
+                if (backward)
+                    lastIn(inspector, first).forceActiveFocus(Qt.BacktabFocusReason)
+                else
+                    first.forceActiveFocus(Qt.TabFocusReason)
+            }
+
+            Connections {
+                target: root.Window.window
+                function onActiveFocusItemChanged() { detail.followKeyboard() }
             }
         }
     }

@@ -27,6 +27,20 @@ inline std::unique_ptr<ChatSession> unreachableSession(const ClientInfo &clientI
                                          Backoff(Backoff::Seconds(30), Backoff::Seconds(30), 0));
 }
 
+// A saved sign-in restored as the program restores it at start-up, on a server that
+// `transport` reaches only when the test lets it: the connecting screen until then.
+inline std::unique_ptr<ChatSession> restoredSession(std::shared_ptr<FakeTransport> transport,
+                                                    const ClientInfo &clientInfo)
+{
+    auto store = std::make_shared<MemorySessionStore>();
+    store->credentials = SessionCredentials{QUrl(QStringLiteral("wss://chat.example/ws")), QStringLiteral("token"),
+                                            QStringLiteral("u-1")};
+    auto session = std::make_unique<ChatSession>(std::move(transport), store, clientInfo,
+                                                 Backoff(Backoff::Seconds(30), Backoff::Seconds(30), 0));
+    session->restore();
+    return session;
+}
+
 inline QString conversationTitled(const ChatState &state, const QString &title)
 {
     for (const Conversation &conversation : state.conversations) {
