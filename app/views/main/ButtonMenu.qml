@@ -11,8 +11,7 @@ Menu {
     required property Item button
     property Item returnFocusTo: null
     property bool focusMovedOn: false
-    // Opened from the keyboard: its button showed the keyboard's focus, which it shows
-    // only when the keyboard brought it there.
+    // Opened from the keyboard rather than by a click.
     property bool byKeyboard: false
 
     // The menu, or nothing in particular, holds the focus.
@@ -31,7 +30,7 @@ Menu {
     x: button.width - width
     onAboutToShow: {
         returnFocusTo = button.Window.activeFocusItem
-        byKeyboard = button.visualFocus
+        byKeyboard = KeyboardUse.active
     }
     onOpened: if (byKeyboard) highlightFirst()
     onAboutToHide: focusMovedOn = !holdsFocus(button.Window.activeFocusItem)
