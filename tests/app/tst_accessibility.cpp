@@ -33,10 +33,17 @@ private Q_SLOTS:
     void settings_data();
     void settings();
     void screenReaderStartedLate();
+    void chatInScreenOrder_data();
+    void chatInScreenOrder();
 
 private:
     QQuickWindow *mainWindow() const { return m_app->windows()->mainWindow(); }
     bool demo(Role role);
+    // Starts the program anew with the screen reader off: a test turns it on once the
+    // windows exist, as when Orca starts after the program.
+    void restartWithoutScreenReader();
+    // Lets the window lay out and take in its latest changes.
+    static void settle(QQuickWindow *window);
     // Lets the window settle, then reads it.
     static QStringList audit(QQuickWindow *window);
 
@@ -72,10 +79,22 @@ bool TestAccessibility::demo(Role role)
     return QTest::qWaitForWindowExposed(mainWindow());
 }
 
-QStringList TestAccessibility::audit(QQuickWindow *window)
+void TestAccessibility::restartWithoutScreenReader()
+{
+    m_app.reset();
+    QAccessible::setActive(false);
+    init();
+}
+
+void TestAccessibility::settle(QQuickWindow *window)
 {
     QQuickTest::qWaitForPolish(window);
     QTest::qWait(50);
+}
+
+QStringList TestAccessibility::audit(QQuickWindow *window)
+{
+    settle(window);
     return AccessibleAudit::problems(window);
 }
 
@@ -201,9 +220,7 @@ void TestAccessibility::settings()
 // turns it on later) reads them as one there from the start does.
 void TestAccessibility::screenReaderStartedLate()
 {
-    m_app.reset();
-    QAccessible::setActive(false);
-    init();
+    restartWithoutScreenReader();
     QVERIFY(demo(Role::Staff));
     m_app->model()->presentInvite();
     const WindowDriver ui(mainWindow());
@@ -220,6 +237,103 @@ void TestAccessibility::screenReaderStartedLate()
         const QStringList problems = audit(window);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     }
+}
+
+namespace {
+
+struct ReadRow {
+    QString name;
+    qreal y = 0;
+};
+
+// The rows of the message list in the order a screen reader reads them, with the height
+// at which each stands in the window.
+void readRows(QAccessibleInterface *node, const QQuickItem *rowsItem, QList<ReadRow> &rows)
+{
+    if (!node || !node->isValid() || node->state().invisible)
+        return;
+    auto *item = qobject_cast<QQuickItem *>(node->object());
+    if (item && rowsItem->isAncestorOf(item)) {
+        rows.append({node->text(QAccessible::Name), item->mapToScene(QPointF(0, 0)).y()});
+        return;
+    }
+    for (int i = 0; i < node->childCount(); ++i)
+        readRows(node->child(i), rowsItem, rows);
+}
+
+// Where the reading order and the screen part ways, or nothing.
+QString outOfOrder(const QList<ReadRow> &rows)
+{
+    for (qsizetype i = 1; i < rows.size(); ++i) {
+        if (rows.at(i).y <= rows.at(i - 1).y)
+            return u"\"%1\" (at %2) is read after \"%3\" (at %4)"_s.arg(rows.at(i).name).arg(rows.at(i).y).arg(
+                rows.at(i - 1).name).arg(rows.at(i - 1).y);
+    }
+    return {};
+}
+
+} // namespace
+
+void TestAccessibility::chatInScreenOrder_data()
+{
+    QTest::addColumn<bool>("late");
+    QTest::newRow("screen reader from the start") << false;
+    QTest::newRow("screen reader started late") << true;
+}
+
+// The chat is read as it is seen, top to bottom: the start of the conversation, each
+// day's label before that day's messages, the unread divider at its place; also after
+// the list has made, kept and reused its rows through a long conversation.
+void TestAccessibility::chatInScreenOrder()
+{
+    QFETCH(bool, late);
+    if (late)
+        restartWithoutScreenReader();
+    QVERIFY(demo(Role::Staff));
+    mainWindow()->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
+    AppModel *model = m_app->model();
+    const QString id = conversationTitled(model->session()->state(), u"Edilizia Rinaldi S.r.l."_s);
+    QVERIFY(!id.isEmpty());
+    model->setSelectedConversationID(id);
+    constexpr int sent = 40;
+    for (int i = 1; i <= sent; ++i)
+        model->session()->sendMessage(u"Aggiornamento numero %1."_s.arg(i), id);
+    const WindowDriver ui(mainWindow());
+    QQuickItem *list = ui.waitFor([&] { return ui.named(u"messageList"_s); });
+    QVERIFY(list);
+    const auto *rowsItem = list->property("contentItem").value<QQuickItem *>();
+    QVERIFY(ui.waitFor([&] { return ui.named(u"composerField"_s); }));
+    if (late)
+        QAccessible::setActive(true);
+    const auto rows = [&] {
+        settle(mainWindow());
+        QList<ReadRow> read;
+        readRows(QAccessible::queryAccessibleInterface(mainWindow()), rowsItem, read);
+        return read;
+    };
+    QString problem = outOfOrder(rows());
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+
+    // From the message field up into the messages, on the newest, and up to the oldest.
+    ui.named(u"composerField"_s)->forceActiveFocus();
+    ui.press(Qt::Key_Tab, Qt::ShiftModifier);
+    for (int i = 0; i < sent + 10; ++i)
+        ui.press(Qt::Key_Up);
+    const QList<ReadRow> atTop = rows();
+    QVERIFY(!atTop.isEmpty());
+    QCOMPARE(atTop.first().name, u"Inizio della conversazione"_s);
+    problem = outOfOrder(atTop);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+
+    // And back down to the newest.
+    for (int i = 0; i < sent + 10; ++i)
+        ui.press(Qt::Key_Down);
+    const QList<ReadRow> atBottom = rows();
+    QVERIFY(!atBottom.isEmpty());
+    QVERIFY(atBottom.last().name.contains(u"Aggiornamento numero %1."_s.arg(sent)));
+    problem = outOfOrder(atBottom);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 QTEST_MAIN(TestAccessibility)

@@ -457,6 +457,11 @@ Item {
             width: view.width
             messageList: list
         }
+        // Made from the bottom up and reused as the list scrolls, the rows would reach
+        // a screen reader out of the order in which they stand.
+        ReadingOrder {
+            container: view.contentItem
+        }
 
         // One pointer watcher and one right-click for all rows, rather than one each.
         // The view puts them on its content: their points are in its coordinates.
