@@ -236,7 +236,8 @@ TimelineModel::Row TimelineModel::makeRow(const TimelineEntry &entry, const Chat
         row.key = messageKey(*message);
         if (message->showsAuthor)
             row.authorName = authorLine(state, message->authorID);
-        row.speaker = nameOf(state, message->authorID, myID);
+        // Heard as the author line shows it.
+        row.speaker = message->isMine ? nameOf(state, message->authorID, myID) : authorLine(state, message->authorID);
         if (message->quote)
             row.quoteAuthor = nameOf(state, message->quote->authorID, myID);
         if (m_rowContext.group && !message->isMine) {

@@ -194,7 +194,8 @@ private:
         TimelineEntry entry = TimelineEntry::unread(0);
         QString dayLabel;
         QString authorName;
-        // Who wrote it, as a screen reader says it: "Tu" for one's own.
+        // Who wrote it, as a screen reader says it: "Tu" for one's own, else as the
+        // author line shows it.
         QString speaker;
         QString quoteAuthor;
         bool reservesAvatar = false;

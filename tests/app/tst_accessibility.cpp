@@ -35,6 +35,8 @@ private Q_SLOTS:
     void screenReaderStartedLate();
     void chatInScreenOrder_data();
     void chatInScreenOrder();
+    void authorHeardAsShown_data();
+    void authorHeardAsShown();
 
 private:
     QQuickWindow *mainWindow() const { return m_app->windows()->mainWindow(); }
@@ -334,6 +336,45 @@ void TestAccessibility::chatInScreenOrder()
     QVERIFY(atBottom.last().name.contains(u"Aggiornamento numero %1."_s.arg(sent)));
     problem = outOfOrder(atBottom);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
+void TestAccessibility::authorHeardAsShown_data()
+{
+    chatInScreenOrder_data();
+}
+
+// A client sees the firm's name after a staff member's ("Giulia Ferraris · Orvel"), and
+// hears the message's author just so.
+void TestAccessibility::authorHeardAsShown()
+{
+    QFETCH(bool, late);
+    if (late)
+        restartWithoutScreenReader();
+    QVERIFY(demo(Role::Client));
+    const QString group = conversationTitled(m_app->model()->session()->state(), u"Cantiere via Roma"_s);
+    QVERIFY(!AwaitTask::failureOf(m_app->model()->session()->leaveGroup(group)));
+    QTRY_COMPARE(m_app->model()->screen(), AppModel::Screen::ClientHome);
+    const WindowDriver ui(mainWindow());
+    QVERIFY(ui.waitFor([&] { return ui.named(u"messageList"_s); }));
+    if (late)
+        QAccessible::setActive(true);
+    settle(mainWindow());
+
+    // Each author line shown, with what is heard of its message.
+    QList<std::pair<QString, QString>> lines;
+    ui.find([&](QQuickItem *item) {
+        const auto *line = item->objectName().startsWith(u"message-"_s)
+                               ? item->findChild<QQuickItem *>(u"authorLine"_s, Qt::FindDirectChildrenOnly)
+                               : nullptr;
+        if (line && line->isVisible())
+            lines.append({line->property("text").toString(),
+                          QAccessible::queryAccessibleInterface(item)->text(QAccessible::Name)});
+        return false;
+    });
+    QVERIFY(std::any_of(lines.cbegin(), lines.cend(),
+                        [](const auto &line) { return line.first == u"Giulia Ferraris · Orvel"_s; }));
+    for (const auto &[shown, heard] : std::as_const(lines))
+        QVERIFY2(heard.startsWith(shown + u": "_s), qPrintable(heard));
 }
 
 QTEST_MAIN(TestAccessibility)
