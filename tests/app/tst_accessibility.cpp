@@ -37,6 +37,8 @@ private Q_SLOTS:
     void chatInScreenOrder();
     void authorHeardAsShown_data();
     void authorHeardAsShown();
+    void passwordsStaySecret_data();
+    void passwordsStaySecret();
 
 private:
     QQuickWindow *mainWindow() const { return m_app->windows()->mainWindow(); }
@@ -375,6 +377,106 @@ void TestAccessibility::authorHeardAsShown()
                         [](const auto &line) { return line.first == u"Giulia Ferraris · Orvel"_s; }));
     for (const auto &[shown, heard] : std::as_const(lines))
         QVERIFY2(heard.startsWith(shown + u": "_s), qPrintable(heard));
+}
+
+namespace {
+
+// Every text a node gives assistive technology: its name, description and value, and
+// through its text interface the whole text and each character, word and line of it.
+QStringList everythingSaid(QAccessibleInterface *node)
+{
+    QStringList said{node->text(QAccessible::Name), node->text(QAccessible::Description),
+                     node->text(QAccessible::Value)};
+    if (QAccessibleTextInterface *text = node->textInterface()) {
+        const int count = text->characterCount();
+        said.append(text->text(0, count));
+        for (int offset = 0; offset <= count; ++offset) {
+            for (const auto boundary : {QAccessible::CharBoundary, QAccessible::WordBoundary,
+                                        QAccessible::SentenceBoundary, QAccessible::LineBoundary,
+                                        QAccessible::NoBoundary}) {
+                int start = 0;
+                int end = 0;
+                said.append(text->textAtOffset(offset, boundary, &start, &end));
+                said.append(text->textBeforeOffset(offset, boundary, &start, &end));
+                said.append(text->textAfterOffset(offset, boundary, &start, &end));
+            }
+        }
+    }
+    return said;
+}
+
+void collectSaid(QAccessibleInterface *node, QStringList &said)
+{
+    if (!node || !node->isValid())
+        return;
+    said.append(everythingSaid(node));
+    for (int i = 0; i < node->childCount(); ++i)
+        collectSaid(node->child(i), said);
+}
+
+} // namespace
+
+void TestAccessibility::passwordsStaySecret_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("late");
+    for (const bool late : {false, true}) {
+        const char *when = late ? "screen reader started late" : "screen reader from the start";
+        for (const QString &mode : {u"Accedi"_s, u"Nuova richiesta"_s, u"Ho un invito"_s})
+            QTest::addRow("%s, %s", qPrintable(mode), when) << mode << late;
+    }
+}
+
+// Nothing on the session's accessibility bus reads a typed password: each field that
+// hides it gives a bullet for each character, and says what it is.
+void TestAccessibility::passwordsStaySecret()
+{
+    QFETCH(QString, mode);
+    QFETCH(bool, late);
+    if (late)
+        restartWithoutScreenReader();
+    mainWindow()->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
+    const WindowDriver ui(mainWindow());
+    QVERIFY(ui.click(ui.waitFor([&] { return ui.labelled(mode); })));
+    settle(mainWindow());
+    QList<QQuickItem *> fields;
+    ui.find([&](QQuickItem *item) {
+        if (item->inherits("QQuickTextInput") && item->property("echoMode").toInt() != 0)
+            fields.append(item);
+        return false;
+    });
+    QCOMPARE(fields.size(), mode == u"Accedi"_s ? 1 : 2);
+    const QString secret = u"Segreto42"_s;
+    for (QQuickItem *field : std::as_const(fields)) {
+        field->forceActiveFocus(Qt::TabFocusReason);
+        ui.type(secret);
+        QCOMPARE(field->property("text").toString(), secret);
+    }
+    if (late)
+        QAccessible::setActive(true);
+
+    for (QQuickItem *field : std::as_const(fields)) {
+        QAccessibleInterface *node = QAccessible::queryAccessibleInterface(field);
+        QVERIFY(node);
+        QVERIFY(node->state().passwordEdit);
+        QVERIFY(!node->text(QAccessible::Name).isEmpty());
+        QAccessibleTextInterface *text = node->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->characterCount(), secret.size());
+        const QString shown = text->text(0, text->characterCount());
+        QCOMPARE(shown, QString(secret.size(), shown.front()));
+        QVERIFY(!secret.contains(shown.front()));
+    }
+    if (mode == u"Accedi"_s)
+        QCOMPARE(QAccessible::queryAccessibleInterface(fields.first())->text(QAccessible::Name), u"Password"_s);
+
+    QStringList said;
+    collectSaid(QAccessible::queryAccessibleInterface(mainWindow()), said);
+    for (const QString &text : std::as_const(said)) {
+        for (qsizetype part = 0; part + 3 <= secret.size(); ++part)
+            QVERIFY2(!text.contains(secret.mid(part, 3)), qPrintable(text));
+    }
 }
 
 QTEST_MAIN(TestAccessibility)
