@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Templates as T
-import QtQuick.Controls.Fusion as Fusion
 import Quillo
 
 // A context or drop-down menu: a rounded card, its items inset from the edge.
@@ -29,6 +28,11 @@ T.Menu {
 
     delegate: MenuItem {}
 
+    // Not among the children, which are the content's.
+    readonly property PopupTitle spokenTitle: PopupTitle {
+        popup: control
+    }
+
     contentItem: ListView {
         implicitHeight: contentHeight
         model: control.contentModel
@@ -37,7 +41,7 @@ T.Menu {
         clip: true
         currentIndex: control.currentIndex
 
-        T.ScrollIndicator.vertical: Fusion.ScrollIndicator {}
+        T.ScrollIndicator.vertical: ScrollIndicator {}
     }
 
     background: PopupBackground {

@@ -11,11 +11,31 @@
 #include "session/ChatSession.h"
 
 #include <QAccessible>
+#include <QQmlContext>
+#include <QQmlProperty>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
 
 using ProgramFixture::conversationTitled;
+
+namespace {
+
+// Every screen is read with the screen reader on from the start, and switched on once
+// the screen shows, as when Orca starts after the program.
+const char *readerStart(bool late)
+{
+    return late ? "screen reader started late" : "screen reader from the start";
+}
+
+void addReaderStarts()
+{
+    QTest::addColumn<bool>("late");
+    for (const bool late : {false, true})
+        QTest::newRow(readerStart(late)) << late;
+}
+
+} // namespace
 
 class TestAccessibility : public QObject
 {
@@ -29,6 +49,7 @@ private Q_SLOTS:
     void signIn();
     void workspace_data();
     void workspace();
+    void clientHome_data();
     void clientHome();
     void settings_data();
     void settings();
@@ -39,6 +60,8 @@ private Q_SLOTS:
     void authorHeardAsShown();
     void passwordsStaySecret_data();
     void passwordsStaySecret();
+    void fieldsNamedByTheirLabel_data();
+    void fieldsNamedByTheirLabel();
 
 private:
     QQuickWindow *mainWindow() const { return m_app->windows()->mainWindow(); }
@@ -106,20 +129,28 @@ void TestAccessibility::signIn_data()
 {
     QTest::addColumn<QString>("mode");
     QTest::addColumn<bool>("advanced");
-    QTest::newRow("sign in") << u"Accedi"_s << false;
-    QTest::newRow("request an account") << u"Nuova richiesta"_s << false;
-    QTest::newRow("redeem an invitation") << u"Ho un invito"_s << false;
-    QTest::newRow("advanced options") << u"Accedi"_s << true;
+    QTest::addColumn<bool>("late");
+    for (const bool late : {false, true}) {
+        QTest::addRow("sign in, %s", readerStart(late)) << u"Accedi"_s << false << late;
+        QTest::addRow("request an account, %s", readerStart(late)) << u"Nuova richiesta"_s << false << late;
+        QTest::addRow("redeem an invitation, %s", readerStart(late)) << u"Ho un invito"_s << false << late;
+        QTest::addRow("advanced options, %s", readerStart(late)) << u"Accedi"_s << true << late;
+    }
 }
 
 void TestAccessibility::signIn()
 {
     QFETCH(QString, mode);
     QFETCH(bool, advanced);
+    QFETCH(bool, late);
+    if (late)
+        restartWithoutScreenReader();
     WindowDriver ui(mainWindow());
     QVERIFY(ui.click(ui.waitFor([&] { return ui.labelled(mode); })));
     if (advanced)
         QVERIFY(ui.click(ui.waitFor([&] { return ui.labelled(u"Opzioni avanzate"_s); })));
+    if (late)
+        QAccessible::setActive(true);
     const QStringList problems = audit(mainWindow());
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
 }
@@ -129,14 +160,19 @@ void TestAccessibility::workspace_data()
     QTest::addColumn<QString>("conversation");
     QTest::addColumn<QString>("sheet");
     QTest::addColumn<bool>("offline");
-    QTest::newRow("nothing chosen") << QString() << QString() << false;
-    QTest::newRow("a client") << u"Edilizia Rinaldi S.r.l."_s << QString() << false;
-    QTest::newRow("a group") << u"Cantiere via Roma"_s << QString() << false;
-    QTest::newRow("a client, offline") << u"Edilizia Rinaldi S.r.l."_s << QString() << true;
-    QTest::newRow("invitation sheet") << QString() << u"invite"_s << false;
-    QTest::newRow("group editor") << QString() << u"group"_s << false;
-    QTest::newRow("primary menu") << QString() << u"primary menu"_s << false;
-    QTest::newRow("a message's menu") << u"Cantiere via Roma"_s << u"message menu"_s << false;
+    QTest::addColumn<bool>("late");
+    for (const bool late : {false, true}) {
+        const char *reader = readerStart(late);
+        QTest::addRow("nothing chosen, %s", reader) << QString() << QString() << false << late;
+        QTest::addRow("a client, %s", reader) << u"Edilizia Rinaldi S.r.l."_s << QString() << false << late;
+        QTest::addRow("a group, %s", reader) << u"Cantiere via Roma"_s << QString() << false << late;
+        QTest::addRow("a client, offline, %s", reader) << u"Edilizia Rinaldi S.r.l."_s << QString() << true << late;
+        QTest::addRow("invitation sheet, %s", reader) << QString() << u"invite"_s << false << late;
+        QTest::addRow("group editor, %s", reader) << QString() << u"group"_s << false << late;
+        QTest::addRow("primary menu, %s", reader) << QString() << u"primary menu"_s << false << late;
+        QTest::addRow("a message's menu, %s", reader) << u"Cantiere via Roma"_s << u"message menu"_s << false
+                                                      << late;
+    }
 }
 
 void TestAccessibility::workspace()
@@ -144,6 +180,9 @@ void TestAccessibility::workspace()
     QFETCH(QString, conversation);
     QFETCH(QString, sheet);
     QFETCH(bool, offline);
+    QFETCH(bool, late);
+    if (late)
+        restartWithoutScreenReader();
     QVERIFY(demo(Role::Staff));
     AppModel *model = m_app->model();
     const WindowDriver ui(mainWindow());
@@ -182,17 +221,29 @@ void TestAccessibility::workspace()
         // Let the opening animation end.
         QTest::qWait(300);
     }
+    if (late)
+        QAccessible::setActive(true);
     const QStringList problems = audit(mainWindow());
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
 }
 
+void TestAccessibility::clientHome_data()
+{
+    addReaderStarts();
+}
+
 void TestAccessibility::clientHome()
 {
+    QFETCH(bool, late);
+    if (late)
+        restartWithoutScreenReader();
     QVERIFY(demo(Role::Client));
     // The seeded group makes two conversations: leaving it leaves the client home.
     const QString group = conversationTitled(m_app->model()->session()->state(), u"Cantiere via Roma"_s);
     QVERIFY(!AwaitTask::failureOf(m_app->model()->session()->leaveGroup(group)));
     QTRY_COMPARE(m_app->model()->screen(), AppModel::Screen::ClientHome);
+    if (late)
+        QAccessible::setActive(true);
     const QStringList problems = audit(mainWindow());
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
 }
@@ -200,14 +251,20 @@ void TestAccessibility::clientHome()
 void TestAccessibility::settings_data()
 {
     QTest::addColumn<QString>("tab");
-    QTest::newRow("general") << QString();
-    QTest::newRow("notifications") << u"Notifiche"_s;
-    QTest::newRow("account") << u"Account"_s;
+    QTest::addColumn<bool>("late");
+    for (const bool late : {false, true}) {
+        QTest::addRow("general, %s", readerStart(late)) << QString() << late;
+        QTest::addRow("notifications, %s", readerStart(late)) << u"Notifiche"_s << late;
+        QTest::addRow("account, %s", readerStart(late)) << u"Account"_s << late;
+    }
 }
 
 void TestAccessibility::settings()
 {
     QFETCH(QString, tab);
+    QFETCH(bool, late);
+    if (late)
+        restartWithoutScreenReader();
     QVERIFY(demo(Role::Staff));
     m_app->model()->showSettings();
     QQuickWindow *window = nullptr;
@@ -216,6 +273,8 @@ void TestAccessibility::settings()
     WindowDriver ui(window);
     if (!tab.isEmpty())
         QVERIFY(ui.click(ui.waitFor([&] { return ui.labelled(tab); })));
+    if (late)
+        QAccessible::setActive(true);
     const QStringList problems = audit(window);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
 }
@@ -280,9 +339,7 @@ QString outOfOrder(const QList<ReadRow> &rows)
 
 void TestAccessibility::chatInScreenOrder_data()
 {
-    QTest::addColumn<bool>("late");
-    QTest::newRow("screen reader from the start") << false;
-    QTest::newRow("screen reader started late") << true;
+    addReaderStarts();
 }
 
 // The chat is read as it is seen, top to bottom: the start of the conversation, each
@@ -342,7 +399,7 @@ void TestAccessibility::chatInScreenOrder()
 
 void TestAccessibility::authorHeardAsShown_data()
 {
-    chatInScreenOrder_data();
+    addReaderStarts();
 }
 
 // A client sees the firm's name after a staff member's ("Giulia Ferraris · Orvel"), and
@@ -421,9 +478,8 @@ void TestAccessibility::passwordsStaySecret_data()
     QTest::addColumn<QString>("mode");
     QTest::addColumn<bool>("late");
     for (const bool late : {false, true}) {
-        const char *when = late ? "screen reader started late" : "screen reader from the start";
         for (const QString &mode : {u"Accedi"_s, u"Nuova richiesta"_s, u"Ho un invito"_s})
-            QTest::addRow("%s, %s", qPrintable(mode), when) << mode << late;
+            QTest::addRow("%s, %s", qPrintable(mode), readerStart(late)) << mode << late;
     }
 }
 
@@ -477,6 +533,63 @@ void TestAccessibility::passwordsStaySecret()
         for (qsizetype part = 0; part + 3 <= secret.size(); ++part)
             QVERIFY2(!text.contains(secret.mid(part, 3)), qPrintable(text));
     }
+}
+
+void TestAccessibility::fieldsNamedByTheirLabel_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("advanced");
+    QTest::addColumn<QString>("name");
+    // What the empty field shows; empty: the field's own example, as configured.
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<bool>("late");
+    for (const bool late : {false, true}) {
+        const char *reader = readerStart(late);
+        QTest::addRow("e-mail, %s", reader) << u"Accedi"_s << false << u"Email"_s << u"Email"_s << late;
+        QTest::addRow("password, %s", reader) << u"Accedi"_s << false << u"Password"_s << u"Password"_s << late;
+        QTest::addRow("server, %s", reader) << u"Accedi"_s << true << u"Server"_s << QString() << late;
+        QTest::addRow("invitation code, %s", reader)
+            << u"Ho un invito"_s << false << u"Codice di invito"_s << u"Codice di invito, per esempio ABCD-EFGH"_s
+            << late;
+        QTest::addRow("request's message, %s", reader)
+            << u"Nuova richiesta"_s << false << u"Messaggio"_s << u"Di cosa hai bisogno?"_s << late;
+    }
+}
+
+// A field is named by what it is, and what its empty field shows (an example, or the
+// request editor's question) is said after the name.
+void TestAccessibility::fieldsNamedByTheirLabel()
+{
+    QFETCH(QString, mode);
+    QFETCH(bool, advanced);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+    QFETCH(bool, late);
+    if (late)
+        restartWithoutScreenReader();
+    const WindowDriver ui(mainWindow());
+    QVERIFY(ui.click(ui.waitFor([&] { return ui.labelled(mode); })));
+    if (advanced)
+        QVERIFY(ui.click(ui.waitFor([&] { return ui.labelled(u"Opzioni avanzate"_s); })));
+    QQuickItem *field = ui.waitFor([&] {
+        return ui.find([&](QQuickItem *item) {
+            return (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"))
+                   && QQmlProperty::read(item, u"Accessible.name"_s, qmlContext(item)).toString() == name;
+        });
+    });
+    QVERIFY(field);
+    if (description.isEmpty())
+        description = field->property("placeholderText").toString();
+    QVERIFY(!description.isEmpty());
+    if (late)
+        QAccessible::setActive(true);
+    settle(mainWindow());
+
+    QAccessibleInterface *node = QAccessible::queryAccessibleInterface(field);
+    QVERIFY(node);
+    QCOMPARE(node->role(), QAccessible::EditableText);
+    QCOMPARE(node->text(QAccessible::Name), name);
+    QCOMPARE(node->text(QAccessible::Description), description);
 }
 
 QTEST_MAIN(TestAccessibility)

@@ -81,6 +81,7 @@ Item {
 
             required property Item bubble
 
+            title: "Info messaggio"
             visible: true
             // Takes the keyboard, so Escape closes it; the focus then goes back to
             // where it was before the menu that opened it.

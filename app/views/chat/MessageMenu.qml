@@ -20,6 +20,8 @@ Menu {
     signal retry()
     signal discard()
 
+    title: "Menu del messaggio"
+
     function has(entry) {
         return entries ? entries.indexOf(entry) >= 0 : false
     }

@@ -177,6 +177,7 @@ Item {
                         sourceComponent: LoginTextField {
                             login: form
                             field: LoginController.Code
+                            label: "Codice di invito"
                             placeholderText: "Codice di invito, per esempio ABCD-EFGH"
                             font.family: "monospace"
                             text: form.code

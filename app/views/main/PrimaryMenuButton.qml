@@ -22,6 +22,7 @@ IconButton {
     ButtonMenu {
         id: menu
         button: button
+        title: button.label
 
         CommandMenuItem {
             text: "Invita cliente…"
