@@ -55,6 +55,24 @@ QString myReactionOf(const TimelineMessage &message, const QString &myID)
     return {};
 }
 
+// The links of a message as its bubble shows them: each with its text, the address it
+// opens, and where it starts and ends in the bubble's rich text.
+QVariantList linksOf(const TimelineMessage &message)
+{
+    QVariantList links;
+    if (message.isDeleted)
+        return links;
+    for (const TextLink &link : findLinks(message.text)) {
+        links.append(QVariantMap{
+            {u"text"_s, message.text.mid(link.start, link.end - link.start)},
+            {u"url"_s, link.target},
+            {u"start"_s, annotatedPosition(message.text, link.start)},
+            {u"end"_s, annotatedPosition(message.text, link.end)},
+        });
+    }
+    return links;
+}
+
 // The author line: the name, with the firm's name after staff members for a client.
 QString authorLine(const ChatState &state, const QString &authorID)
 {
@@ -753,6 +771,8 @@ QVariant TimelineModel::data(const QModelIndex &index, int role) const
         return fullDate(row);
     case SpokenRole:
         return spoken(row);
+    case LinksRole:
+        return linksOf(*message);
     default:
         return {};
     }
@@ -793,5 +813,6 @@ QHash<int, QByteArray> TimelineModel::roleNames() const
         {TimeLabelRole, "timeLabel"},
         {FullDateRole, "fullDate"},
         {SpokenRole, "spoken"},
+        {LinksRole, "links"},
     };
 }

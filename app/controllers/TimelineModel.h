@@ -97,6 +97,7 @@ public:
         TimeLabelRole,
         FullDateRole,
         SpokenRole,
+        LinksRole,
     };
     Q_ENUM(Role)
 

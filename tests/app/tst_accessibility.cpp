@@ -11,6 +11,7 @@
 #include "session/ChatSession.h"
 
 #include <QAccessible>
+#include <QDesktopServices>
 #include <QQmlContext>
 #include <QQmlProperty>
 #include <QTest>
@@ -41,8 +42,13 @@ class TestAccessibility : public QObject
 {
     Q_OBJECT
 
+public Q_SLOTS:
+    // What would reach the desktop's browser or mail program.
+    void openLink(const QUrl &link) { m_opened.append(link); }
+
 private Q_SLOTS:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
     void signIn_data();
@@ -62,6 +68,8 @@ private Q_SLOTS:
     void passwordsStaySecret();
     void fieldsNamedByTheirLabel_data();
     void fieldsNamedByTheirLabel();
+    void linksAreTheMessagesOwn_data();
+    void linksAreTheMessagesOwn();
 
 private:
     QQuickWindow *mainWindow() const { return m_app->windows()->mainWindow(); }
@@ -75,12 +83,23 @@ private:
     static QStringList audit(QQuickWindow *window);
 
     std::unique_ptr<QuilloApp> m_app;
+    QList<QUrl> m_opened;
 };
+
+const QStringList linkSchemes{u"http"_s, u"https"_s, u"mailto"_s};
 
 void TestAccessibility::initTestCase()
 {
     QAccessible::setActive(true);
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    for (const QString &scheme : linkSchemes)
+        QDesktopServices::setUrlHandler(scheme, this, "openLink");
+}
+
+void TestAccessibility::cleanupTestCase()
+{
+    for (const QString &scheme : linkSchemes)
+        QDesktopServices::unsetUrlHandler(scheme);
 }
 
 void TestAccessibility::init()
@@ -590,6 +609,93 @@ void TestAccessibility::fieldsNamedByTheirLabel()
     QCOMPARE(node->role(), QAccessible::EditableText);
     QCOMPARE(node->text(QAccessible::Name), name);
     QCOMPARE(node->text(QAccessible::Description), description);
+}
+
+void TestAccessibility::linksAreTheMessagesOwn_data()
+{
+    QTest::addColumn<QString>("conversation");
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("links");
+    QTest::addColumn<QList<QUrl>>("opened");
+    QTest::addColumn<bool>("late");
+    for (const bool late : {false, true}) {
+        QTest::addRow("an e-mail address, %s", readerStart(late))
+            << u"Ferramenta Galli"_s << QString() << u"magazzino@ferramentagalli.example va benissimo."_s
+            << QStringList{u"magazzino@ferramentagalli.example"_s}
+            << QList<QUrl>{QUrl(u"mailto:magazzino@ferramentagalli.example"_s)} << late;
+        const QString two = u"Il preventivo è su https://orvel.example/preventivi?anno=2026 e le foto\r\nsu "
+                            u"https://orvel.example/foto."_s;
+        QTest::addRow("two links across a line break, %s", readerStart(late))
+            << u"Studio Conti"_s << two << two
+            << QStringList{u"https://orvel.example/preventivi?anno=2026"_s, u"https://orvel.example/foto"_s}
+            << QList<QUrl>{QUrl(u"https://orvel.example/preventivi?anno=2026"_s), QUrl(u"https://orvel.example/foto"_s)}
+            << late;
+    }
+}
+
+// Each link of a message is a link of the message's own, named by its text, standing
+// over it, and opened by its action.
+void TestAccessibility::linksAreTheMessagesOwn()
+{
+    QFETCH(QString, conversation);
+    QFETCH(QString, sent);
+    QFETCH(QString, text);
+    QFETCH(QStringList, links);
+    QFETCH(QList<QUrl>, opened);
+    QFETCH(bool, late);
+    if (late)
+        restartWithoutScreenReader();
+    QVERIFY(demo(Role::Staff));
+    AppModel *model = m_app->model();
+    const QString id = conversationTitled(model->session()->state(), conversation);
+    QVERIFY(!id.isEmpty());
+    model->setSelectedConversationID(id);
+    if (!sent.isEmpty())
+        model->session()->sendMessage(sent, id);
+    const WindowDriver ui(mainWindow());
+    const QString spoken = text.simplified();
+    const auto heard = [&](QQuickItem *item) {
+        QAccessibleInterface *node = QAccessible::queryAccessibleInterface(item);
+        return node && node->text(QAccessible::Name).simplified().contains(spoken);
+    };
+    QQuickItem *message = ui.waitFor([&] {
+        return ui.find([&](QQuickItem *item) { return item->objectName().startsWith(u"message-"_s) && heard(item); });
+    });
+    QVERIFY(message);
+    if (late)
+        QAccessible::setActive(true);
+    settle(mainWindow());
+
+    QAccessibleInterface *node = QAccessible::queryAccessibleInterface(message);
+    auto *shown = message->findChild<QQuickItem *>(u"messageText"_s);
+    QVERIFY(shown);
+    QStringList names;
+    m_opened.clear();
+    for (int i = 0; i < node->childCount(); ++i) {
+        QAccessibleInterface *child = node->child(i);
+        if (child->role() != QAccessible::Link)
+            continue;
+        const QString name = child->text(QAccessible::Name);
+        names.append(name);
+        QVERIFY(!child->state().invisible);
+        QVERIFY(node->rect().contains(child->rect()));
+        // It begins where the link does.
+        const QRect area = child->rect();
+        const QPointF start = shown->mapFromScene(mainWindow()->mapFromGlobal(QPointF(area.left() + 2, area.center().y())));
+        int position = -1;
+        QString first;
+        QMetaObject::invokeMethod(shown, "positionAt", Q_RETURN_ARG(int, position), Q_ARG(qreal, start.x()),
+                                  Q_ARG(qreal, start.y()));
+        QMetaObject::invokeMethod(shown, "getText", Q_RETURN_ARG(QString, first), Q_ARG(int, position),
+                                  Q_ARG(int, position + 1));
+        QCOMPARE(first, name.left(1));
+        QVERIFY(child->actionInterface());
+        QVERIFY(child->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        child->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    }
+    QCOMPARE(names, links);
+    QCOMPARE(m_opened, opened);
 }
 
 QTEST_MAIN(TestAccessibility)

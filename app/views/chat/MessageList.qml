@@ -63,10 +63,13 @@ Item {
 
             emojis: list.rules.quickReactions
             myReaction: bubble.message.myReaction
+            links: bubble.message.links
             onClosed: destroy()
             onReact: (emoji) => bubble.ensureHost().actions.toggleReaction(emoji)
             onReply: bubble.reply()
             onCopy: list.rules.copy(bubble.message.text)
+            onOpenLink: (url) => Links.open(url)
+            onCopyLink: (text) => list.rules.copy(text)
             onEdit: bubble.edit()
             onInfo: bubble.showsInfo = true
             onDeleteForEveryone: bubble.ensureHost().confirmsDelete = true
