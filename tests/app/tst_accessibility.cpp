@@ -74,6 +74,8 @@ private Q_SLOTS:
 private:
     QQuickWindow *mainWindow() const { return m_app->windows()->mainWindow(); }
     bool demo(Role role);
+    // The client's demonstration on the client home, its one conversation.
+    bool clientHomeDemo();
     // Starts the program anew with the screen reader off: a test turns it on once the
     // windows exist, as when Orca starts after the program.
     void restartWithoutScreenReader();
@@ -123,6 +125,18 @@ bool TestAccessibility::demo(Role role)
         return false;
     mainWindow()->resize(1180, 760);
     return QTest::qWaitForWindowExposed(mainWindow());
+}
+
+bool TestAccessibility::clientHomeDemo()
+{
+    if (!demo(Role::Client))
+        return false;
+    // The seeded group makes two conversations: leaving it leaves the client home.
+    AppModel *model = m_app->model();
+    const QString group = conversationTitled(model->session()->state(), u"Cantiere via Roma"_s);
+    if (AwaitTask::failureOf(model->session()->leaveGroup(group)))
+        return false;
+    return QTest::qWaitFor([&] { return model->screen() == AppModel::Screen::ClientHome; });
 }
 
 void TestAccessibility::restartWithoutScreenReader()
@@ -256,11 +270,7 @@ void TestAccessibility::clientHome()
     QFETCH(bool, late);
     if (late)
         restartWithoutScreenReader();
-    QVERIFY(demo(Role::Client));
-    // The seeded group makes two conversations: leaving it leaves the client home.
-    const QString group = conversationTitled(m_app->model()->session()->state(), u"Cantiere via Roma"_s);
-    QVERIFY(!AwaitTask::failureOf(m_app->model()->session()->leaveGroup(group)));
-    QTRY_COMPARE(m_app->model()->screen(), AppModel::Screen::ClientHome);
+    QVERIFY(clientHomeDemo());
     if (late)
         QAccessible::setActive(true);
     const QStringList problems = audit(mainWindow());
@@ -428,10 +438,7 @@ void TestAccessibility::authorHeardAsShown()
     QFETCH(bool, late);
     if (late)
         restartWithoutScreenReader();
-    QVERIFY(demo(Role::Client));
-    const QString group = conversationTitled(m_app->model()->session()->state(), u"Cantiere via Roma"_s);
-    QVERIFY(!AwaitTask::failureOf(m_app->model()->session()->leaveGroup(group)));
-    QTRY_COMPARE(m_app->model()->screen(), AppModel::Screen::ClientHome);
+    QVERIFY(clientHomeDemo());
     const WindowDriver ui(mainWindow());
     QVERIFY(ui.waitFor([&] { return ui.named(u"messageList"_s); }));
     if (late)
