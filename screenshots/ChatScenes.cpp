@@ -262,12 +262,24 @@ void conversation(Screenshots &camera)
     shoot(camera, u"chat-group"_s, Server(), [](QQuickItem *) { return true; });
 }
 
-void contextMenu(Screenshots &camera)
+// The context menu of one message.
+void menuOf(Screenshots &camera, const QString &name, const QString &key)
 {
-    shoot(camera, u"chat-menu"_s, Server(), [](QQuickItem *chat) {
-        QQuickItem *bubble = bubbleOf(chat, u"mine:c6"_s);
+    shoot(camera, name, Server(), [key](QQuickItem *chat) {
+        QQuickItem *bubble = bubbleOf(chat, key);
         return bubble && QMetaObject::invokeMethod(bubble, "openMenu", Q_ARG(QVariant, 40), Q_ARG(QVariant, 30));
     });
+}
+
+void contextMenu(Screenshots &camera)
+{
+    menuOf(camera, u"chat-menu"_s, u"mine:c6"_s);
+}
+
+// A message with a link: its menu opens and copies it.
+void linkMenu(Screenshots &camera)
+{
+    menuOf(camera, u"chat-menu-link"_s, u"mine:c3"_s);
 }
 
 void messageInfo(Screenshots &camera)
@@ -547,6 +559,7 @@ void infoFailed(Screenshots &camera)
 }
 
 const int registered = Screenshots::add(u"chat-group"_s, conversation) + Screenshots::add(u"chat-menu"_s, contextMenu)
+                       + Screenshots::add(u"chat-menu-link"_s, linkMenu)
                        + Screenshots::add(u"chat-info"_s, messageInfo) + Screenshots::add(u"chat-search"_s, search)
                        + Screenshots::add(u"chat-composer-reply"_s, reply)
                        + Screenshots::add(u"chat-composer-edit"_s, edit)

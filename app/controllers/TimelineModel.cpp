@@ -56,6 +56,24 @@ QString myReactionOf(const TimelineMessage &message, const QString &myID)
     return {};
 }
 
+// The links of a message as its bubble shows them: each with its text, the address it
+// opens, and where it starts and ends in the bubble's rich text.
+QVariantList linksOf(const TimelineMessage &message)
+{
+    QVariantList links;
+    if (message.isDeleted)
+        return links;
+    for (const TextLink &link : findLinks(message.text)) {
+        links.append(QVariantMap{
+            {u"text"_s, message.text.mid(link.start, link.end - link.start)},
+            {u"url"_s, link.target},
+            {u"start"_s, annotatedPosition(message.text, link.start)},
+            {u"end"_s, annotatedPosition(message.text, link.end)},
+        });
+    }
+    return links;
+}
+
 // The author line: the name, with the firm's name after staff members for a client.
 QString authorLine(const ChatState &state, const QString &authorID)
 {
@@ -237,7 +255,8 @@ TimelineModel::Row TimelineModel::makeRow(const TimelineEntry &entry, const Chat
         row.key = messageKey(*message);
         if (message->showsAuthor)
             row.authorName = authorLine(state, message->authorID);
-        row.speaker = nameOf(state, message->authorID, myID);
+        // Heard as the author line shows it.
+        row.speaker = message->isMine ? nameOf(state, message->authorID, myID) : authorLine(state, message->authorID);
         if (message->quote)
             row.quoteAuthor = nameOf(state, message->quote->authorID, myID);
         if (m_rowContext.group && !message->isMine) {
@@ -754,6 +773,8 @@ QVariant TimelineModel::data(const QModelIndex &index, int role) const
         return fullDate(row);
     case SpokenRole:
         return spoken(row);
+    case LinksRole:
+        return linksOf(*message);
     default:
         return {};
     }
@@ -794,5 +815,6 @@ QHash<int, QByteArray> TimelineModel::roleNames() const
         {TimeLabelRole, "timeLabel"},
         {FullDateRole, "fullDate"},
         {SpokenRole, "spoken"},
+        {LinksRole, "links"},
     };
 }

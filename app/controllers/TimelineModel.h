@@ -97,6 +97,7 @@ public:
         TimeLabelRole,
         FullDateRole,
         SpokenRole,
+        LinksRole,
     };
     Q_ENUM(Role)
 
@@ -194,7 +195,8 @@ private:
         TimelineEntry entry = TimelineEntry::unread(0);
         QString dayLabel;
         QString authorName;
-        // Who wrote it, as a screen reader says it: "Tu" for one's own.
+        // Who wrote it, as a screen reader says it: "Tu" for one's own, else as the
+        // author line shows it.
         QString speaker;
         QString quoteAuthor;
         bool reservesAvatar = false;

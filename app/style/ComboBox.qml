@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Templates as T
-import QtQuick.Controls.Fusion as Fusion
 import Quillo
 
 // A choice among a few: a bordered field with a chevron, opening its list as a menu.
@@ -96,9 +95,15 @@ T.ComboBox {
             highlightRangeMode: ListView.ApplyRange
             highlightMoveDuration: 0
 
-            T.ScrollBar.vertical: Fusion.ScrollBar {}
+            T.ScrollBar.vertical: ScrollBar {}
         }
 
         background: PopupBackground {}
+
+        // The list is named as the box that opens it.
+        readonly property PopupTitle spokenTitle: PopupTitle {
+            popup: control.popup
+            value: control.Accessible.name
+        }
     }
 }

@@ -21,6 +21,11 @@ T.Dialog {
 
     background: PopupBackground {}
 
+    // Not among the children, which are the content's.
+    readonly property PopupTitle spokenTitle: PopupTitle {
+        popup: control
+    }
+
     header: Label {
         visible: control.title.length > 0
         text: control.title

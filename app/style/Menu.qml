@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Templates as T
-import QtQuick.Controls.Fusion as Fusion
 import Quillo
 
 // A context or drop-down menu: a rounded card, its items inset from the edge.
@@ -41,6 +40,11 @@ T.Menu {
         }
     }
 
+    // Not among the children, which are the content's.
+    readonly property PopupTitle spokenTitle: PopupTitle {
+        popup: control
+    }
+
     contentItem: ListView {
         implicitHeight: contentHeight
         model: control.contentModel
@@ -49,7 +53,7 @@ T.Menu {
         clip: true
         currentIndex: control.currentIndex
 
-        T.ScrollIndicator.vertical: Fusion.ScrollIndicator {}
+        T.ScrollIndicator.vertical: ScrollIndicator {}
     }
 
     background: PopupBackground {

@@ -13,6 +13,14 @@ T.Popup {
 
     padding: 12
 
+    // What the popover is; it shows no title.
+    property string title
+
+    // Not among the children, which are the content's.
+    readonly property PopupTitle spokenTitle: PopupTitle {
+        popup: control
+    }
+
     background: PopupBackground {}
 
     T.Overlay.modal: ModalDim {}

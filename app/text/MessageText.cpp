@@ -254,3 +254,8 @@ QString annotatedMessageText(const QString &text, const MessageTextStyle &style)
     html += u"</span>"_s;
     return html;
 }
+
+qsizetype annotatedPosition(const QString &text, qsizetype index)
+{
+    return index - QStringView(text).left(index).count(u"\r\n");
+}

@@ -44,3 +44,7 @@ bool hasAnnotations(const QString &text, const QString &highlight);
 // The bubble's rich text: the message escaped, its links coloured and underlined, its
 // emoji enlarged and the search marks. Nothing of the message is ever read as markup.
 QString annotatedMessageText(const QString &text, const MessageTextStyle &style);
+
+// Where the character at `index` of a message's text stands in the document of its rich
+// text, which holds each line break as one character.
+qsizetype annotatedPosition(const QString &text, qsizetype index);

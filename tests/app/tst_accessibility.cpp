@@ -11,42 +11,97 @@
 #include "session/ChatSession.h"
 
 #include <QAccessible>
+#include <QDesktopServices>
+#include <QQmlContext>
+#include <QQmlProperty>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
 
 using ProgramFixture::conversationTitled;
 
+namespace {
+
+// Every screen is read with the screen reader on from the start, and switched on once
+// the screen shows, as when Orca starts after the program.
+const char *readerStart(bool late)
+{
+    return late ? "screen reader started late" : "screen reader from the start";
+}
+
+void addReaderStarts()
+{
+    QTest::addColumn<bool>("late");
+    for (const bool late : {false, true})
+        QTest::newRow(readerStart(late)) << late;
+}
+
+} // namespace
+
 class TestAccessibility : public QObject
 {
     Q_OBJECT
 
+public Q_SLOTS:
+    // What would reach the desktop's browser or mail program.
+    void openLink(const QUrl &link) { m_opened.append(link); }
+
 private Q_SLOTS:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
     void signIn_data();
     void signIn();
     void workspace_data();
     void workspace();
+    void clientHome_data();
     void clientHome();
     void settings_data();
     void settings();
     void screenReaderStartedLate();
+    void chatInScreenOrder_data();
+    void chatInScreenOrder();
+    void authorHeardAsShown_data();
+    void authorHeardAsShown();
+    void passwordsStaySecret_data();
+    void passwordsStaySecret();
+    void fieldsNamedByTheirLabel_data();
+    void fieldsNamedByTheirLabel();
+    void linksAreTheMessagesOwn_data();
+    void linksAreTheMessagesOwn();
 
 private:
     QQuickWindow *mainWindow() const { return m_app->windows()->mainWindow(); }
     bool demo(Role role);
+    // The client's demonstration on the client home, its one conversation.
+    bool clientHomeDemo();
+    // Starts the program anew with the screen reader off: a test turns it on once the
+    // windows exist, as when Orca starts after the program.
+    void restartWithoutScreenReader();
+    // Lets the window lay out and take in its latest changes.
+    static void settle(QQuickWindow *window);
     // Lets the window settle, then reads it.
     static QStringList audit(QQuickWindow *window);
 
     std::unique_ptr<QuilloApp> m_app;
+    QList<QUrl> m_opened;
 };
+
+const QStringList linkSchemes{u"http"_s, u"https"_s, u"mailto"_s};
 
 void TestAccessibility::initTestCase()
 {
     QAccessible::setActive(true);
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    for (const QString &scheme : linkSchemes)
+        QDesktopServices::setUrlHandler(scheme, this, "openLink");
+}
+
+void TestAccessibility::cleanupTestCase()
+{
+    for (const QString &scheme : linkSchemes)
+        QDesktopServices::unsetUrlHandler(scheme);
 }
 
 void TestAccessibility::init()
@@ -72,10 +127,34 @@ bool TestAccessibility::demo(Role role)
     return QTest::qWaitForWindowExposed(mainWindow());
 }
 
-QStringList TestAccessibility::audit(QQuickWindow *window)
+bool TestAccessibility::clientHomeDemo()
+{
+    if (!demo(Role::Client))
+        return false;
+    // The seeded group makes two conversations: leaving it leaves the client home.
+    AppModel *model = m_app->model();
+    const QString group = conversationTitled(model->session()->state(), u"Cantiere via Roma"_s);
+    if (AwaitTask::failureOf(model->session()->leaveGroup(group)))
+        return false;
+    return QTest::qWaitFor([&] { return model->screen() == AppModel::Screen::ClientHome; });
+}
+
+void TestAccessibility::restartWithoutScreenReader()
+{
+    m_app.reset();
+    QAccessible::setActive(false);
+    init();
+}
+
+void TestAccessibility::settle(QQuickWindow *window)
 {
     QQuickTest::qWaitForPolish(window);
     QTest::qWait(50);
+}
+
+QStringList TestAccessibility::audit(QQuickWindow *window)
+{
+    settle(window);
     return AccessibleAudit::problems(window);
 }
 
@@ -83,20 +162,28 @@ void TestAccessibility::signIn_data()
 {
     QTest::addColumn<QString>("mode");
     QTest::addColumn<bool>("advanced");
-    QTest::newRow("sign in") << u"Accedi"_s << false;
-    QTest::newRow("request an account") << u"Nuova richiesta"_s << false;
-    QTest::newRow("redeem an invitation") << u"Ho un invito"_s << false;
-    QTest::newRow("advanced options") << u"Accedi"_s << true;
+    QTest::addColumn<bool>("late");
+    for (const bool late : {false, true}) {
+        QTest::addRow("sign in, %s", readerStart(late)) << u"Accedi"_s << false << late;
+        QTest::addRow("request an account, %s", readerStart(late)) << u"Nuova richiesta"_s << false << late;
+        QTest::addRow("redeem an invitation, %s", readerStart(late)) << u"Ho un invito"_s << false << late;
+        QTest::addRow("advanced options, %s", readerStart(late)) << u"Accedi"_s << true << late;
+    }
 }
 
 void TestAccessibility::signIn()
 {
     QFETCH(QString, mode);
     QFETCH(bool, advanced);
+    QFETCH(bool, late);
+    if (late)
+        restartWithoutScreenReader();
     WindowDriver ui(mainWindow());
     QVERIFY(ui.click(ui.waitFor([&] { return ui.labelled(mode); })));
     if (advanced)
         QVERIFY(ui.click(ui.waitFor([&] { return ui.labelled(u"Opzioni avanzate"_s); })));
+    if (late)
+        QAccessible::setActive(true);
     const QStringList problems = audit(mainWindow());
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
 }
@@ -106,14 +193,19 @@ void TestAccessibility::workspace_data()
     QTest::addColumn<QString>("conversation");
     QTest::addColumn<QString>("sheet");
     QTest::addColumn<bool>("offline");
-    QTest::newRow("nothing chosen") << QString() << QString() << false;
-    QTest::newRow("a client") << u"Edilizia Rinaldi S.r.l."_s << QString() << false;
-    QTest::newRow("a group") << u"Cantiere via Roma"_s << QString() << false;
-    QTest::newRow("a client, offline") << u"Edilizia Rinaldi S.r.l."_s << QString() << true;
-    QTest::newRow("invitation sheet") << QString() << u"invite"_s << false;
-    QTest::newRow("group editor") << QString() << u"group"_s << false;
-    QTest::newRow("primary menu") << QString() << u"primary menu"_s << false;
-    QTest::newRow("a message's menu") << u"Cantiere via Roma"_s << u"message menu"_s << false;
+    QTest::addColumn<bool>("late");
+    for (const bool late : {false, true}) {
+        const char *reader = readerStart(late);
+        QTest::addRow("nothing chosen, %s", reader) << QString() << QString() << false << late;
+        QTest::addRow("a client, %s", reader) << u"Edilizia Rinaldi S.r.l."_s << QString() << false << late;
+        QTest::addRow("a group, %s", reader) << u"Cantiere via Roma"_s << QString() << false << late;
+        QTest::addRow("a client, offline, %s", reader) << u"Edilizia Rinaldi S.r.l."_s << QString() << true << late;
+        QTest::addRow("invitation sheet, %s", reader) << QString() << u"invite"_s << false << late;
+        QTest::addRow("group editor, %s", reader) << QString() << u"group"_s << false << late;
+        QTest::addRow("primary menu, %s", reader) << QString() << u"primary menu"_s << false << late;
+        QTest::addRow("a message's menu, %s", reader) << u"Cantiere via Roma"_s << u"message menu"_s << false
+                                                      << late;
+    }
 }
 
 void TestAccessibility::workspace()
@@ -121,6 +213,9 @@ void TestAccessibility::workspace()
     QFETCH(QString, conversation);
     QFETCH(QString, sheet);
     QFETCH(bool, offline);
+    QFETCH(bool, late);
+    if (late)
+        restartWithoutScreenReader();
     QVERIFY(demo(Role::Staff));
     AppModel *model = m_app->model();
     const WindowDriver ui(mainWindow());
@@ -159,17 +254,25 @@ void TestAccessibility::workspace()
         // Let the opening animation end.
         QTest::qWait(300);
     }
+    if (late)
+        QAccessible::setActive(true);
     const QStringList problems = audit(mainWindow());
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
 }
 
+void TestAccessibility::clientHome_data()
+{
+    addReaderStarts();
+}
+
 void TestAccessibility::clientHome()
 {
-    QVERIFY(demo(Role::Client));
-    // The seeded group makes two conversations: leaving it leaves the client home.
-    const QString group = conversationTitled(m_app->model()->session()->state(), u"Cantiere via Roma"_s);
-    QVERIFY(!AwaitTask::failureOf(m_app->model()->session()->leaveGroup(group)));
-    QTRY_COMPARE(m_app->model()->screen(), AppModel::Screen::ClientHome);
+    QFETCH(bool, late);
+    if (late)
+        restartWithoutScreenReader();
+    QVERIFY(clientHomeDemo());
+    if (late)
+        QAccessible::setActive(true);
     const QStringList problems = audit(mainWindow());
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
 }
@@ -177,14 +280,20 @@ void TestAccessibility::clientHome()
 void TestAccessibility::settings_data()
 {
     QTest::addColumn<QString>("tab");
-    QTest::newRow("general") << QString();
-    QTest::newRow("notifications") << u"Notifiche"_s;
-    QTest::newRow("account") << u"Account"_s;
+    QTest::addColumn<bool>("late");
+    for (const bool late : {false, true}) {
+        QTest::addRow("general, %s", readerStart(late)) << QString() << late;
+        QTest::addRow("notifications, %s", readerStart(late)) << u"Notifiche"_s << late;
+        QTest::addRow("account, %s", readerStart(late)) << u"Account"_s << late;
+    }
 }
 
 void TestAccessibility::settings()
 {
     QFETCH(QString, tab);
+    QFETCH(bool, late);
+    if (late)
+        restartWithoutScreenReader();
     QVERIFY(demo(Role::Staff));
     m_app->model()->showSettings();
     QQuickWindow *window = nullptr;
@@ -193,6 +302,8 @@ void TestAccessibility::settings()
     WindowDriver ui(window);
     if (!tab.isEmpty())
         QVERIFY(ui.click(ui.waitFor([&] { return ui.labelled(tab); })));
+    if (late)
+        QAccessible::setActive(true);
     const QStringList problems = audit(window);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
 }
@@ -201,9 +312,7 @@ void TestAccessibility::settings()
 // turns it on later) reads them as one there from the start does.
 void TestAccessibility::screenReaderStartedLate()
 {
-    m_app.reset();
-    QAccessible::setActive(false);
-    init();
+    restartWithoutScreenReader();
     QVERIFY(demo(Role::Staff));
     m_app->model()->presentInvite();
     const WindowDriver ui(mainWindow());
@@ -220,6 +329,380 @@ void TestAccessibility::screenReaderStartedLate()
         const QStringList problems = audit(window);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     }
+}
+
+namespace {
+
+struct ReadRow {
+    QString name;
+    qreal y = 0;
+};
+
+// The rows of the message list in the order a screen reader reads them, with the height
+// at which each stands in the window.
+void readRows(QAccessibleInterface *node, const QQuickItem *rowsItem, QList<ReadRow> &rows)
+{
+    if (!node || !node->isValid() || node->state().invisible)
+        return;
+    auto *item = qobject_cast<QQuickItem *>(node->object());
+    if (item && rowsItem->isAncestorOf(item)) {
+        rows.append({node->text(QAccessible::Name), item->mapToScene(QPointF(0, 0)).y()});
+        return;
+    }
+    for (int i = 0; i < node->childCount(); ++i)
+        readRows(node->child(i), rowsItem, rows);
+}
+
+// Where the reading order and the screen part ways, or nothing.
+QString outOfOrder(const QList<ReadRow> &rows)
+{
+    for (qsizetype i = 1; i < rows.size(); ++i) {
+        if (rows.at(i).y <= rows.at(i - 1).y)
+            return u"\"%1\" (at %2) is read after \"%3\" (at %4)"_s.arg(rows.at(i).name).arg(rows.at(i).y).arg(
+                rows.at(i - 1).name).arg(rows.at(i - 1).y);
+    }
+    return {};
+}
+
+} // namespace
+
+void TestAccessibility::chatInScreenOrder_data()
+{
+    addReaderStarts();
+}
+
+// The chat is read as it is seen, top to bottom: the start of the conversation, each
+// day's label before that day's messages, the unread divider at its place; also after
+// the list has made, kept and reused its rows through a long conversation.
+void TestAccessibility::chatInScreenOrder()
+{
+    QFETCH(bool, late);
+    if (late)
+        restartWithoutScreenReader();
+    QVERIFY(demo(Role::Staff));
+    mainWindow()->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
+    AppModel *model = m_app->model();
+    const QString id = conversationTitled(model->session()->state(), u"Edilizia Rinaldi S.r.l."_s);
+    QVERIFY(!id.isEmpty());
+    model->setSelectedConversationID(id);
+    constexpr int sent = 40;
+    for (int i = 1; i <= sent; ++i)
+        model->session()->sendMessage(u"Aggiornamento numero %1."_s.arg(i), id);
+    const WindowDriver ui(mainWindow());
+    QQuickItem *list = ui.waitFor([&] { return ui.named(u"messageList"_s); });
+    QVERIFY(list);
+    const auto *rowsItem = list->property("contentItem").value<QQuickItem *>();
+    QVERIFY(ui.waitFor([&] { return ui.named(u"composerField"_s); }));
+    if (late)
+        QAccessible::setActive(true);
+    const auto rows = [&] {
+        settle(mainWindow());
+        QList<ReadRow> read;
+        readRows(QAccessible::queryAccessibleInterface(mainWindow()), rowsItem, read);
+        return read;
+    };
+    QString problem = outOfOrder(rows());
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+
+    // From the message field up into the messages, on the newest, and up to the oldest.
+    ui.named(u"composerField"_s)->forceActiveFocus();
+    ui.press(Qt::Key_Tab, Qt::ShiftModifier);
+    for (int i = 0; i < sent + 10; ++i)
+        ui.press(Qt::Key_Up);
+    const QList<ReadRow> atTop = rows();
+    QVERIFY(!atTop.isEmpty());
+    QCOMPARE(atTop.first().name, u"Inizio della conversazione"_s);
+    problem = outOfOrder(atTop);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+
+    // And back down to the newest.
+    for (int i = 0; i < sent + 10; ++i)
+        ui.press(Qt::Key_Down);
+    const QList<ReadRow> atBottom = rows();
+    QVERIFY(!atBottom.isEmpty());
+    QVERIFY(atBottom.last().name.contains(u"Aggiornamento numero %1."_s.arg(sent)));
+    problem = outOfOrder(atBottom);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
+void TestAccessibility::authorHeardAsShown_data()
+{
+    addReaderStarts();
+}
+
+// A client sees the firm's name after a staff member's ("Giulia Ferraris · Orvel"), and
+// hears the message's author just so.
+void TestAccessibility::authorHeardAsShown()
+{
+    QFETCH(bool, late);
+    if (late)
+        restartWithoutScreenReader();
+    QVERIFY(clientHomeDemo());
+    const WindowDriver ui(mainWindow());
+    QVERIFY(ui.waitFor([&] { return ui.named(u"messageList"_s); }));
+    if (late)
+        QAccessible::setActive(true);
+    settle(mainWindow());
+
+    // Each author line shown, with what is heard of its message.
+    QList<std::pair<QString, QString>> lines;
+    ui.find([&](QQuickItem *item) {
+        const auto *line = item->objectName().startsWith(u"message-"_s)
+                               ? item->findChild<QQuickItem *>(u"authorLine"_s, Qt::FindDirectChildrenOnly)
+                               : nullptr;
+        if (line && line->isVisible())
+            lines.append({line->property("text").toString(),
+                          QAccessible::queryAccessibleInterface(item)->text(QAccessible::Name)});
+        return false;
+    });
+    QVERIFY(std::any_of(lines.cbegin(), lines.cend(),
+                        [](const auto &line) { return line.first == u"Giulia Ferraris · Orvel"_s; }));
+    for (const auto &[shown, heard] : std::as_const(lines))
+        QVERIFY2(heard.startsWith(shown + u": "_s), qPrintable(heard));
+}
+
+namespace {
+
+// Every text a node gives assistive technology: its name, description and value, and
+// through its text interface the whole text and each character, word and line of it.
+QStringList everythingSaid(QAccessibleInterface *node)
+{
+    QStringList said{node->text(QAccessible::Name), node->text(QAccessible::Description),
+                     node->text(QAccessible::Value)};
+    if (QAccessibleTextInterface *text = node->textInterface()) {
+        const int count = text->characterCount();
+        said.append(text->text(0, count));
+        for (int offset = 0; offset <= count; ++offset) {
+            for (const auto boundary : {QAccessible::CharBoundary, QAccessible::WordBoundary,
+                                        QAccessible::SentenceBoundary, QAccessible::LineBoundary,
+                                        QAccessible::NoBoundary}) {
+                int start = 0;
+                int end = 0;
+                said.append(text->textAtOffset(offset, boundary, &start, &end));
+                said.append(text->textBeforeOffset(offset, boundary, &start, &end));
+                said.append(text->textAfterOffset(offset, boundary, &start, &end));
+            }
+        }
+    }
+    return said;
+}
+
+void collectSaid(QAccessibleInterface *node, QStringList &said)
+{
+    if (!node || !node->isValid())
+        return;
+    said.append(everythingSaid(node));
+    for (int i = 0; i < node->childCount(); ++i)
+        collectSaid(node->child(i), said);
+}
+
+} // namespace
+
+void TestAccessibility::passwordsStaySecret_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("late");
+    for (const bool late : {false, true}) {
+        for (const QString &mode : {u"Accedi"_s, u"Nuova richiesta"_s, u"Ho un invito"_s})
+            QTest::addRow("%s, %s", qPrintable(mode), readerStart(late)) << mode << late;
+    }
+}
+
+// Nothing on the session's accessibility bus reads a typed password: each field that
+// hides it gives a bullet for each character, and says what it is.
+void TestAccessibility::passwordsStaySecret()
+{
+    QFETCH(QString, mode);
+    QFETCH(bool, late);
+    if (late)
+        restartWithoutScreenReader();
+    mainWindow()->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
+    const WindowDriver ui(mainWindow());
+    QVERIFY(ui.click(ui.waitFor([&] { return ui.labelled(mode); })));
+    settle(mainWindow());
+    QList<QQuickItem *> fields;
+    ui.find([&](QQuickItem *item) {
+        if (item->inherits("QQuickTextInput") && item->property("echoMode").toInt() != 0)
+            fields.append(item);
+        return false;
+    });
+    QCOMPARE(fields.size(), mode == u"Accedi"_s ? 1 : 2);
+    const QString secret = u"Segreto42"_s;
+    for (QQuickItem *field : std::as_const(fields)) {
+        field->forceActiveFocus(Qt::TabFocusReason);
+        ui.type(secret);
+        QCOMPARE(field->property("text").toString(), secret);
+    }
+    if (late)
+        QAccessible::setActive(true);
+
+    for (QQuickItem *field : std::as_const(fields)) {
+        QAccessibleInterface *node = QAccessible::queryAccessibleInterface(field);
+        QVERIFY(node);
+        QVERIFY(node->state().passwordEdit);
+        QVERIFY(!node->text(QAccessible::Name).isEmpty());
+        QAccessibleTextInterface *text = node->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->characterCount(), secret.size());
+        const QString shown = text->text(0, text->characterCount());
+        QCOMPARE(shown, QString(secret.size(), shown.front()));
+        QVERIFY(!secret.contains(shown.front()));
+    }
+    if (mode == u"Accedi"_s)
+        QCOMPARE(QAccessible::queryAccessibleInterface(fields.first())->text(QAccessible::Name), u"Password"_s);
+
+    QStringList said;
+    collectSaid(QAccessible::queryAccessibleInterface(mainWindow()), said);
+    for (const QString &text : std::as_const(said)) {
+        for (qsizetype part = 0; part + 3 <= secret.size(); ++part)
+            QVERIFY2(!text.contains(secret.mid(part, 3)), qPrintable(text));
+    }
+}
+
+void TestAccessibility::fieldsNamedByTheirLabel_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("advanced");
+    QTest::addColumn<QString>("name");
+    // What the empty field shows; empty: the field's own example, as configured.
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<bool>("late");
+    for (const bool late : {false, true}) {
+        const char *reader = readerStart(late);
+        QTest::addRow("e-mail, %s", reader) << u"Accedi"_s << false << u"Email"_s << u"Email"_s << late;
+        QTest::addRow("password, %s", reader) << u"Accedi"_s << false << u"Password"_s << u"Password"_s << late;
+        QTest::addRow("server, %s", reader) << u"Accedi"_s << true << u"Server"_s << QString() << late;
+        QTest::addRow("invitation code, %s", reader)
+            << u"Ho un invito"_s << false << u"Codice di invito"_s << u"Codice di invito, per esempio ABCD-EFGH"_s
+            << late;
+        QTest::addRow("request's message, %s", reader)
+            << u"Nuova richiesta"_s << false << u"Messaggio"_s << u"Di cosa hai bisogno?"_s << late;
+    }
+}
+
+// A field is named by what it is, and what its empty field shows (an example, or the
+// request editor's question) is said after the name.
+void TestAccessibility::fieldsNamedByTheirLabel()
+{
+    QFETCH(QString, mode);
+    QFETCH(bool, advanced);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+    QFETCH(bool, late);
+    if (late)
+        restartWithoutScreenReader();
+    const WindowDriver ui(mainWindow());
+    QVERIFY(ui.click(ui.waitFor([&] { return ui.labelled(mode); })));
+    if (advanced)
+        QVERIFY(ui.click(ui.waitFor([&] { return ui.labelled(u"Opzioni avanzate"_s); })));
+    QQuickItem *field = ui.waitFor([&] {
+        return ui.find([&](QQuickItem *item) {
+            return (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"))
+                   && QQmlProperty::read(item, u"Accessible.name"_s, qmlContext(item)).toString() == name;
+        });
+    });
+    QVERIFY(field);
+    if (description.isEmpty())
+        description = field->property("placeholderText").toString();
+    QVERIFY(!description.isEmpty());
+    if (late)
+        QAccessible::setActive(true);
+    settle(mainWindow());
+
+    QAccessibleInterface *node = QAccessible::queryAccessibleInterface(field);
+    QVERIFY(node);
+    QCOMPARE(node->role(), QAccessible::EditableText);
+    QCOMPARE(node->text(QAccessible::Name), name);
+    QCOMPARE(node->text(QAccessible::Description), description);
+}
+
+void TestAccessibility::linksAreTheMessagesOwn_data()
+{
+    QTest::addColumn<QString>("conversation");
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("links");
+    QTest::addColumn<QList<QUrl>>("opened");
+    QTest::addColumn<bool>("late");
+    for (const bool late : {false, true}) {
+        QTest::addRow("an e-mail address, %s", readerStart(late))
+            << u"Ferramenta Galli"_s << QString() << u"magazzino@ferramentagalli.example va benissimo."_s
+            << QStringList{u"magazzino@ferramentagalli.example"_s}
+            << QList<QUrl>{QUrl(u"mailto:magazzino@ferramentagalli.example"_s)} << late;
+        const QString two = u"Il preventivo è su https://orvel.example/preventivi?anno=2026 e le foto\r\nsu "
+                            u"https://orvel.example/foto."_s;
+        QTest::addRow("two links across a line break, %s", readerStart(late))
+            << u"Studio Conti"_s << two << two
+            << QStringList{u"https://orvel.example/preventivi?anno=2026"_s, u"https://orvel.example/foto"_s}
+            << QList<QUrl>{QUrl(u"https://orvel.example/preventivi?anno=2026"_s), QUrl(u"https://orvel.example/foto"_s)}
+            << late;
+    }
+}
+
+// Each link of a message is a link of the message's own, named by its text, standing
+// over it, and opened by its action.
+void TestAccessibility::linksAreTheMessagesOwn()
+{
+    QFETCH(QString, conversation);
+    QFETCH(QString, sent);
+    QFETCH(QString, text);
+    QFETCH(QStringList, links);
+    QFETCH(QList<QUrl>, opened);
+    QFETCH(bool, late);
+    if (late)
+        restartWithoutScreenReader();
+    QVERIFY(demo(Role::Staff));
+    AppModel *model = m_app->model();
+    const QString id = conversationTitled(model->session()->state(), conversation);
+    QVERIFY(!id.isEmpty());
+    model->setSelectedConversationID(id);
+    if (!sent.isEmpty())
+        model->session()->sendMessage(sent, id);
+    const WindowDriver ui(mainWindow());
+    const QString spoken = text.simplified();
+    const auto heard = [&](QQuickItem *item) {
+        QAccessibleInterface *node = QAccessible::queryAccessibleInterface(item);
+        return node && node->text(QAccessible::Name).simplified().contains(spoken);
+    };
+    QQuickItem *message = ui.waitFor([&] {
+        return ui.find([&](QQuickItem *item) { return item->objectName().startsWith(u"message-"_s) && heard(item); });
+    });
+    QVERIFY(message);
+    if (late)
+        QAccessible::setActive(true);
+    settle(mainWindow());
+
+    QAccessibleInterface *node = QAccessible::queryAccessibleInterface(message);
+    auto *shown = message->findChild<QQuickItem *>(u"messageText"_s);
+    QVERIFY(shown);
+    QStringList names;
+    m_opened.clear();
+    for (int i = 0; i < node->childCount(); ++i) {
+        QAccessibleInterface *child = node->child(i);
+        if (child->role() != QAccessible::Link)
+            continue;
+        const QString name = child->text(QAccessible::Name);
+        names.append(name);
+        QVERIFY(!child->state().invisible);
+        QVERIFY(node->rect().contains(child->rect()));
+        // It begins where the link does.
+        const QRect area = child->rect();
+        const QPointF start = shown->mapFromScene(mainWindow()->mapFromGlobal(QPointF(area.left() + 2, area.center().y())));
+        int position = -1;
+        QString first;
+        QMetaObject::invokeMethod(shown, "positionAt", Q_RETURN_ARG(int, position), Q_ARG(qreal, start.x()),
+                                  Q_ARG(qreal, start.y()));
+        QMetaObject::invokeMethod(shown, "getText", Q_RETURN_ARG(QString, first), Q_ARG(int, position),
+                                  Q_ARG(int, position + 1));
+        QCOMPARE(first, name.left(1));
+        QVERIFY(child->actionInterface());
+        QVERIFY(child->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        child->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    }
+    QCOMPARE(names, links);
+    QCOMPARE(m_opened, opened);
 }
 
 QTEST_MAIN(TestAccessibility)

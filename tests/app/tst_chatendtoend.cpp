@@ -257,22 +257,27 @@ void TestChatEndToEnd::typeSendAndSeeTheReply()
     QTRY_VERIFY(list->property("distanceToBottom").toDouble() <= 1.0);
 
     // Assistive technology reads the text with its link as plain text, in the message's
-    // sentence; the rich text item (whose link children Qt cannot tear down safely) is
-    // not in the tree.
+    // sentence, and the link as the message's own; the rich text item (whose link
+    // children Qt cannot tear down safely) is not in the tree.
     QAccessibleInterface *root = QAccessible::queryAccessibleInterface(window);
     QVERIFY(root);
     QAccessible::Id textID = 0;
+    QAccessible::Id linkID = 0;
     for (QAccessibleInterface *node : descendants(root)) {
-        QVERIFY(node->role() != QAccessible::Link);
-        if (node->text(QAccessible::Name).contains(text))
+        if (node->role() == QAccessible::Link && node->text(QAccessible::Name) == u"https://orvel.example/offerta"_s
+            && node->parent() && node->parent()->text(QAccessible::Name).contains(text))
+            linkID = QAccessible::uniqueId(node);
+        else if (node->text(QAccessible::Name).contains(text))
             textID = QAccessible::uniqueId(node);
     }
     QVERIFY(textID != 0);
+    QVERIFY(linkID != 0);
 
-    // The screen closes while a reader holds on to the text: nothing dangles.
+    // The screen closes while a reader holds on to the text and its link: nothing dangles.
     model->setSelectedConversationID({});
     delete chat;
     QTRY_VERIFY(!QAccessible::accessibleInterface(textID));
+    QTRY_VERIFY(!QAccessible::accessibleInterface(linkID));
     for (QAccessibleInterface *node : descendants(QAccessible::queryAccessibleInterface(window)))
         QVERIFY(!node->text(QAccessible::Name).contains(text));
 }

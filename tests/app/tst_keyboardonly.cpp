@@ -24,6 +24,8 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -128,14 +130,29 @@ SessionFactory refusingThisBuild()
     };
 }
 
+// Moves the menu's highlight down to the item showing `text`; false when it never gets
+// there.
+bool highlight(const WindowDriver &ui, const QString &text)
+{
+    QQuickItem *item = ui.waitFor([&] { return ui.sheets().withText(text); });
+    for (int step = 0; item && step < 15 && !item->property("highlighted").toBool(); ++step)
+        ui.press(Qt::Key_Down);
+    return item && item->property("highlighted").toBool();
+}
+
 } // namespace
 
 class TestKeyboardOnly : public QObject
 {
     Q_OBJECT
 
+public Q_SLOTS:
+    // What would reach the desktop's browser or mail program.
+    void openLink(const QUrl &link) { m_opened.append(link); }
+
 private Q_SLOTS:
     void initTestCase();
+    void cleanupTestCase();
     void groupPeopleChosenWithTheKeyboard_data();
     void groupPeopleChosenWithTheKeyboard();
     void staffDayWithoutAMouse();
@@ -150,12 +167,27 @@ private Q_SLOTS:
     void hoverButtonsAreNoTabStops();
     void screensBeforeTheWorkspaceHaveTheWindowMenu_data();
     void screensBeforeTheWorkspaceHaveTheWindowMenu();
+    void linksOpenedAndCopiedWithTheKeyboard_data();
+    void linksOpenedAndCopiedWithTheKeyboard();
+
+private:
+    QList<QUrl> m_opened;
 };
+
+const QStringList linkSchemes{u"http"_s, u"https"_s, u"mailto"_s};
 
 void TestKeyboardOnly::initTestCase()
 {
     QAccessible::setActive(true);
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    for (const QString &scheme : linkSchemes)
+        QDesktopServices::setUrlHandler(scheme, this, "openLink");
+}
+
+void TestKeyboardOnly::cleanupTestCase()
+{
+    for (const QString &scheme : linkSchemes)
+        QDesktopServices::unsetUrlHandler(scheme);
 }
 
 void TestKeyboardOnly::groupPeopleChosenWithTheKeyboard_data()
@@ -658,6 +690,81 @@ void TestKeyboardOnly::screensBeforeTheWorkspaceHaveTheWindowMenu()
     QVERIFY(settings->property("highlighted").toBool());
     ui.press(Qt::Key_Return);
     QVERIFY(QTest::qWaitFor([&] { return app.windows()->settingsWindow() != nullptr; }));
+}
+
+void TestKeyboardOnly::linksOpenedAndCopiedWithTheKeyboard_data()
+{
+    QTest::addColumn<QString>("conversation");
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<QString>("text");
+    // The link chosen in a submenu of all the message's links; empty: the message's one link.
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QUrl>("opened");
+    // As the message writes it.
+    QTest::addColumn<QString>("copied");
+    QTest::addRow("one link") << u"Ferramenta Galli"_s << QString()
+                              << u"magazzino@ferramentagalli.example va benissimo."_s << QString()
+                              << QUrl(u"mailto:magazzino@ferramentagalli.example"_s)
+                              << u"magazzino@ferramentagalli.example"_s;
+    const QString two = u"Il preventivo è su https://orvel.example/preventivi e le foto su www.orvel.example/foto."_s;
+    QTest::addRow("several links") << u"Studio Conti"_s << two << two << u"www.orvel.example/foto"_s
+                                   << QUrl(u"http://www.orvel.example/foto"_s) << u"www.orvel.example/foto"_s;
+}
+
+// The links of a message are opened and copied from its menu: "Apri il link" and "Copia
+// il link", or a submenu of each listing the links when there are several.
+void TestKeyboardOnly::linksOpenedAndCopiedWithTheKeyboard()
+{
+    QFETCH(QString, conversation);
+    QFETCH(QString, sent);
+    QFETCH(QString, text);
+    QFETCH(QString, chosen);
+    QFETCH(QUrl, opened);
+    QFETCH(QString, copied);
+    QuilloApp app({{}, false});
+    QVERIFY(app.start());
+    AppModel &model = *app.model();
+    QVERIFY(!AwaitTask::failureOf(model.startDemo(Role::Staff)));
+    QTRY_COMPARE(model.screen(), AppModel::Screen::Workspace);
+    QQuickWindow *window = app.windows()->mainWindow();
+    QVERIFY(showActive(window));
+    const WindowDriver ui(window);
+    const QString id = ProgramFixture::conversationTitled(model.session()->state(), conversation);
+    QVERIFY(!id.isEmpty());
+    model.setSelectedConversationID(id);
+    if (!sent.isEmpty())
+        model.session()->sendMessage(sent, id);
+
+    // Up through the messages to the one with the links, and its menu.
+    QQuickItem *field = ui.waitFor([&] { return ui.named(u"composerField"_s); });
+    QVERIFY(field);
+    field->forceActiveFocus(Qt::TabFocusReason);
+    ui.press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QTRY_VERIFY(focusIn(window, u"messageList"_s));
+    for (int step = 0; step < 10 && !ui.focusedName().contains(text); ++step)
+        ui.press(Qt::Key_Up);
+    QVERIFY2(ui.focusedName().contains(text), qPrintable(ui.focusedName()));
+    const auto choose = [&](const QString &command) {
+        ui.press(Qt::Key_Menu);
+        if (!highlight(ui, command))
+            return false;
+        if (!chosen.isEmpty()) {
+            ui.press(Qt::Key_Right);
+            if (!highlight(ui, chosen))
+                return false;
+        }
+        ui.press(Qt::Key_Return);
+        return true;
+    };
+
+    m_opened.clear();
+    QVERIFY(choose(u"Apri il link"_s));
+    QTRY_COMPARE(m_opened, QList<QUrl>{opened});
+    QTRY_VERIFY(focusIn(window, u"messageList"_s));
+
+    QGuiApplication::clipboard()->clear();
+    QVERIFY(choose(u"Copia il link"_s));
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), copied);
 }
 
 QUILLO_PROGRAM_TEST_MAIN(TestKeyboardOnly)

@@ -15,7 +15,7 @@ GuardedTestCase {
     width: 900
     height: 1000
 
-    readonly property var placeholders: ["Email", "Password", "Codice di invito, per esempio ABCD-EFGH",
+    readonly property var fieldNames: ["Email", "Password", "Codice di invito",
         "Nome e cognome", "Azienda (facoltativa)", "Messaggio", "Scegli una password (almeno 8 caratteri)",
         "Ripeti la password"]
 
@@ -67,7 +67,7 @@ GuardedTestCase {
                        "Scegli una password (almeno 8 caratteri)", "Ripeti la password"] },
             { tag: "invite", segment: "Ho un invito", button: "Crea il mio account", privacy: false,
               explanation: "Lo staff ti ha mandato un codice: usalo per creare il tuo account.",
-              fields: ["Codice di invito, per esempio ABCD-EFGH", "Nome e cognome",
+              fields: ["Codice di invito", "Nome e cognome",
                        "Scegli una password (almeno 8 caratteri)", "Ripeti la password"] },
         ]
     }
@@ -76,7 +76,7 @@ GuardedTestCase {
         const view = makeView()
         chooseMode(view, "Ho un invito")
         chooseMode(view, data.segment)
-        for (const name of placeholders)
+        for (const name of fieldNames)
             compare(field(view, name) !== null, data.fields.includes(name), name)
         // Top to bottom in the order of the form.
         for (let i = 1; i < data.fields.length; ++i) {
@@ -122,7 +122,7 @@ GuardedTestCase {
         verify(field(view, "Nome e cognome").activeFocus)
         compare(field(view, "Email").text, "sara@studioconti.example")
         chooseMode(view, "Ho un invito")
-        verify(field(view, "Codice di invito, per esempio ABCD-EFGH").activeFocus)
+        verify(field(view, "Codice di invito").activeFocus)
     }
 
     function test_failedCheckMovesTheFocus() {

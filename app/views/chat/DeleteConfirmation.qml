@@ -11,6 +11,7 @@ Sheet {
 
     signal confirmed()
 
+    title: "Eliminare il messaggio per tutti?"
     opensAtOnce: false
     contentWidth: 360
     contentHeight: body.implicitHeight
@@ -26,7 +27,7 @@ Sheet {
             Layout.fillWidth: true
             Layout.margins: 20
             Layout.bottomMargin: 6
-            text: "Eliminare il messaggio per tutti?"
+            text: dialog.title
             color: Colors.text
             textFormat: Text.PlainText
             font.pixelSize: Typography.title3

@@ -14,6 +14,7 @@ Popup {
 
     signal chosen(string emoji)
 
+    title: "Reazioni"
     // Takes the keyboard, so Escape closes it; the focus then goes back where it was.
     focus: true
     padding: 6

@@ -10,6 +10,7 @@ Sheet {
 
     property string text
 
+    title: "Non è stato possibile"
     opensAtOnce: false
     contentWidth: 340
     contentHeight: body.implicitHeight
@@ -25,7 +26,7 @@ Sheet {
             Layout.fillWidth: true
             Layout.margins: 20
             Layout.bottomMargin: 6
-            text: "Non è stato possibile"
+            text: alert.title
             color: Colors.text
             textFormat: Text.PlainText
             font.pixelSize: Typography.title3

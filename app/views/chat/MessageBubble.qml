@@ -252,6 +252,7 @@ Item {
         id: richText
         RichMessageText {
             text: root.message.richText
+            links: root.message.links
             maximumWidth: root.textMaxWidth
             footerRoom: footer.implicitWidth + footer.gap
             footerHeight: footer.implicitHeight

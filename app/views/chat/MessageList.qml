@@ -63,10 +63,13 @@ Item {
 
             emojis: list.rules.quickReactions
             myReaction: bubble.message.myReaction
+            links: bubble.message.links
             onClosed: destroy()
             onReact: (emoji) => bubble.ensureHost().actions.toggleReaction(emoji)
             onReply: bubble.reply()
             onCopy: list.rules.copy(bubble.message.text)
+            onOpenLink: (url) => Links.open(url)
+            onCopyLink: (text) => list.rules.copy(text)
             onEdit: bubble.edit()
             onInfo: bubble.showsInfo = true
             onDeleteForEveryone: bubble.ensureHost().confirmsDelete = true
@@ -81,6 +84,7 @@ Item {
 
             required property Item bubble
 
+            title: "Info messaggio"
             visible: true
             // Takes the keyboard, so Escape closes it; the focus then goes back to
             // where it was before the menu that opened it.
@@ -456,6 +460,11 @@ Item {
         delegate: TimelineRow {
             width: view.width
             messageList: list
+        }
+        // Made from the bottom up and reused as the list scrolls, the rows would reach
+        // a screen reader out of the order in which they stand.
+        ReadingOrder {
+            container: view.contentItem
         }
 
         // One pointer watcher and one right-click for all rows, rather than one each.

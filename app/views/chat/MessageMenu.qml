@@ -3,22 +3,31 @@ import QtQuick.Controls
 import Quillo
 
 // A message's context menu, made for one opening: only the items its state allows,
-// in their fixed order (`entries`, from MessageActions.menuFor).
+// in their fixed order (`entries`, from MessageActions.menuFor), and after "Copia il
+// testo" the message's links, to open or copy without the pointer: one link's own two
+// items, or a submenu each of several.
 Menu {
     id: root
 
     property var entries: []
     property var emojis: []
     property string myReaction
+    // The message's links, as the timeline model gives them.
+    property var links: []
 
     signal react(string emoji)
     signal reply()
     signal copy()
+    signal openLink(url url)
+    // The link as the message writes it.
+    signal copyLink(string text)
     signal edit()
     signal info()
     signal deleteForEveryone()
     signal retry()
     signal discard()
+
+    title: "Menu del messaggio"
 
     function has(entry) {
         return entries ? entries.indexOf(entry) >= 0 : false
@@ -75,6 +84,44 @@ Menu {
         onTriggered: root.copy()
     }
     MenuItem {
+        id: openLink
+        text: "Apri il link"
+        onTriggered: root.openLink(root.links[0].url)
+    }
+    MenuItem {
+        id: copyLink
+        text: "Copia il link"
+        onTriggered: root.copyLink(root.links[0].text)
+    }
+    Menu {
+        id: openLinks
+        title: "Apri il link"
+
+        Repeater {
+            model: root.links
+
+            MenuItem {
+                required property var modelData
+                text: modelData.text
+                onTriggered: root.openLink(modelData.url)
+            }
+        }
+    }
+    Menu {
+        id: copyLinks
+        title: "Copia il link"
+
+        Repeater {
+            model: root.links
+
+            MenuItem {
+                required property var modelData
+                text: modelData.text
+                onTriggered: root.copyLink(modelData.text)
+            }
+        }
+    }
+    MenuItem {
         visible: root.has("edit")
         height: visible ? implicitHeight : 0
         text: "Modifica"
@@ -115,6 +162,17 @@ Menu {
         onTriggered: root.discard()
     }
 
-    // The submenu exists only for a stored message that is not deleted.
-    Component.onCompleted: if (!has("react")) removeMenu(reactions)
+    Component.onCompleted: {
+        // The submenu exists only for a stored message that is not deleted.
+        if (!has("react"))
+            removeMenu(reactions)
+        if (links.length !== 1) {
+            removeItem(openLink)
+            removeItem(copyLink)
+        }
+        if (links.length < 2) {
+            removeMenu(openLinks)
+            removeMenu(copyLinks)
+        }
+    }
 }

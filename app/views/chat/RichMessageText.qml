@@ -6,7 +6,8 @@ import Quillo
 // selects it and opens its links outside. The editor's document knows its lines: the
 // widest, and where the last one ends, so the bubble hugs the text and the footer
 // takes the end of the last line. Assistive technology reads the message from the row; the editor stays out of
-// the accessibility tree, so no link child of its outlives the screen.
+// the accessibility tree, so no link child of its outlives the screen. Its links are
+// there as the message's own, each named by its text and opened by its action.
 TextEdit {
     id: root
 
@@ -14,6 +15,8 @@ TextEdit {
     // The footer's width with the space before it, and its height.
     property real footerRoom: 0
     property real footerHeight: 0
+    // The message's links, as the timeline model gives them.
+    property var links: []
 
     // Where the last line ends, read again whenever the layout changes.
     readonly property real lastLineWidth: contentHeight > 0 ? positionToRectangle(length).x : 0
@@ -38,5 +41,27 @@ TextEdit {
 
     HoverHandler {
         cursorShape: root.hoveredLink.length > 0 ? Qt.PointingHandCursor : Qt.IBeamCursor
+    }
+
+    // Over the first line of each link, where a screen reader's review finds it.
+    Repeater {
+        model: root.links
+
+        Item {
+            required property var modelData
+            // Read again whenever the text is laid out anew.
+            readonly property rect first: root.contentHeight > 0 ? root.positionToRectangle(modelData.start)
+                                                                 : Qt.rect(0, 0, 0, 0)
+            readonly property rect last: root.contentHeight > 0 ? root.positionToRectangle(modelData.end)
+                                                                : Qt.rect(0, 0, 0, 0)
+
+            x: first.x
+            y: first.y
+            width: (last.y === first.y ? last.x : root.contentWidth) - first.x
+            height: first.height
+            Accessible.role: Accessible.Link
+            Accessible.name: modelData.text
+            Accessible.onPressAction: Links.open(modelData.url)
+        }
     }
 }

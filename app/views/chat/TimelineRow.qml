@@ -19,8 +19,18 @@ FocusScope {
     readonly property Item bubble: kind === TimelineModel.Message ? loader.item : null
 
     objectName: "row-" + key
-    ListView.onPooled: if (bubble) bubble.pool()
-    ListView.onReused: if (bubble) bubble.reuse()
+    // The view only stops painting a row it keeps for reuse: hidden, the row is not
+    // read to assistive technology as a second copy of the message it showed.
+    ListView.onPooled: {
+        visible = false
+        if (bubble)
+            bubble.pool()
+    }
+    ListView.onReused: {
+        visible = true
+        if (bubble)
+            bubble.reuse()
+    }
     implicitHeight: loader.implicitHeight
     height: implicitHeight
 

@@ -28,6 +28,7 @@ IconButton {
     ButtonMenu {
         id: menu
         button: button
+        title: button.label
 
         readonly property WindowCommands commands: ApplicationWindow.window ? ApplicationWindow.window.commands
                                                                             : null

@@ -17,6 +17,8 @@ Dialog {
 
     signal defaultAction()
 
+    // The title names the sheet to assistive technology; the sheet shows its own heading.
+    header: null
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true

@@ -11,6 +11,7 @@ Sheet {
 
     required property SignOutController controller
 
+    title: "Vuoi uscire dall'account?"
     opensAtOnce: false
     contentWidth: Math.min(360, parent ? parent.width - 40 : 360)
     contentHeight: body.implicitHeight
@@ -28,7 +29,7 @@ Sheet {
             Layout.topMargin: 20
             Layout.leftMargin: 20
             Layout.rightMargin: 20
-            text: "Vuoi uscire dall'account?"
+            text: dialog.title
             color: Colors.text
             textFormat: Text.PlainText
             font.pixelSize: Typography.title3

@@ -16,6 +16,8 @@ Sheet {
     defaultEnabled: editor.canSubmit
     onDefaultAction: editor.submit()
 
+    title: editor.title
+
     GroupEditorController {
         id: editor
         model: sheet.model
@@ -30,7 +32,7 @@ Sheet {
         spacing: 14
 
         Text {
-            text: editor.title
+            text: sheet.title
             color: Colors.text
             textFormat: Text.PlainText
             font.pixelSize: Typography.title2

@@ -13,6 +13,7 @@ Sheet {
 
     signal confirmed()
 
+    title: "Uscire dal gruppo?"
     contentWidth: 360
     contentHeight: body.implicitHeight
     defaultEnabled: true
@@ -27,7 +28,7 @@ Sheet {
             Layout.fillWidth: true
             Layout.margins: 20
             Layout.bottomMargin: 6
-            text: "Uscire dal gruppo?"
+            text: dialog.title
             color: Colors.text
             textFormat: Text.PlainText
             font.pixelSize: Typography.title3

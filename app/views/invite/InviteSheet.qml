@@ -9,6 +9,7 @@ Sheet {
 
     required property InviteController controller
 
+    title: controller.hasInvite ? "Invito pronto" : "Invita un cliente"
     contentWidth: 480
     contentHeight: controller.hasInvite ? result.implicitHeight : form.implicitHeight
     defaultEnabled: controller.hasInvite || (controller.canCreate && !controller.isWorking)

@@ -84,6 +84,7 @@ ColumnLayout {
                     selectByMouse: true
                     inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
                     Accessible.name: "Server"
+                    Accessible.description: placeholderText
 
                     background: Rectangle {
                         radius: 6

@@ -11,6 +11,9 @@ TextField {
     // The LoginController.Field this field stands for.
     required property int field
     property bool secure: false
+    // What the field is, as assistive technology names it; what the empty field shows
+    // is said after it.
+    property string label: placeholderText
 
     implicitHeight: 30
     leftPadding: 9
@@ -20,7 +23,8 @@ TextField {
     color: Colors.text
     placeholderTextColor: Colors.secondaryText
     selectByMouse: true
-    Accessible.name: placeholderText
+    Accessible.name: label
+    Accessible.description: placeholderText
 
     background: Rectangle {
         radius: 6

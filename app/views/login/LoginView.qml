@@ -179,6 +179,7 @@ Item {
                         sourceComponent: LoginTextField {
                             login: form
                             field: LoginController.Code
+                            label: "Codice di invito"
                             placeholderText: "Codice di invito, per esempio ABCD-EFGH"
                             font.family: "monospace"
                             text: form.code

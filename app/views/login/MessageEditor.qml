@@ -2,8 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Quillo
 
-// The first message of an account request: several lines, Return starts a new one. A
-// placeholder shows while it holds no character at all.
+// The first message of an account request: several lines, Return starts a new one.
 Item {
     id: editor
 
@@ -41,26 +40,17 @@ Item {
             topPadding: 0
             bottomPadding: 0
             background: null
+            // Shown while it holds no character at all, and said after its name.
+            placeholderText: "Di cosa hai bisogno?"
+            placeholderTextColor: Qt.rgba(Colors.secondaryText.r, Colors.secondaryText.g, Colors.secondaryText.b,
+                                          0.75 * Colors.secondaryText.a)
             Accessible.name: "Messaggio"
+            Accessible.description: placeholderText
             // Tab leaves the editor like any other field.
             Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
             Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
             onActiveFocusChanged: if (activeFocus) editor.login.focus = LoginController.Text
         }
-    }
-
-    Text {
-        anchors.left: parent.left
-        anchors.top: parent.top
-        anchors.leftMargin: 8
-        anchors.topMargin: 5
-        visible: area.length === 0
-        text: "Di cosa hai bisogno?"
-        textFormat: Text.PlainText
-        font.pixelSize: Typography.body
-        color: Colors.secondaryText
-        opacity: 0.75
-        Accessible.ignored: true
     }
 
     Connections {

@@ -25,6 +25,7 @@ IconButton {
     ButtonMenu {
         id: menu
         button: button
+        title: button.label
 
         CommandMenuItem {
             visible: button.offersNew

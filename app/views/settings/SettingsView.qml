@@ -19,6 +19,7 @@ ColumnLayout {
         id: tabs
 
         objectName: "settingsTabs"
+        Accessible.name: "Impostazioni"
         Layout.alignment: Qt.AlignHCenter
         Layout.topMargin: 8
         Layout.bottomMargin: 8

@@ -32,6 +32,20 @@ bool isControl(QAccessible::Role role)
     }
 }
 
+// Roles that hold others and are announced as the user enters them: each needs a name
+// saying what it is.
+bool isContainer(QAccessible::Role role)
+{
+    return role == QAccessible::Dialog || role == QAccessible::PopupMenu || role == QAccessible::PageTabList;
+}
+
+// A scroll bar or indicator over content that fits, which shows nothing.
+bool scrollsNothing(QAccessible::Role role, const QObject *object)
+{
+    return (role == QAccessible::ScrollBar || role == QAccessible::Indicator) && object
+           && object->property("size").toReal() >= 1.0;
+}
+
 QString folded(QString text)
 {
     text.replace(QChar(0x00A0), u' ');
@@ -139,6 +153,11 @@ void read(QAccessibleInterface *node, Reading &reading, int depth)
         else if (isControl(node->role()) && name.trimmed().isEmpty() && description.trimmed().isEmpty())
             reading.problems.append(
                 u"control without a name: role %1 (%2)"_s.arg(QString::number(node->role()), describe(item)));
+        else if (isContainer(node->role()) && name.trimmed().isEmpty())
+            reading.problems.append(
+                u"container without a name: role %1 (%2)"_s.arg(QString::number(node->role()), describe(item)));
+        else if (scrollsNothing(node->role(), item))
+            reading.problems.append(u"scroll bar with nothing to scroll (%1)"_s.arg(describe(item)));
     }
     for (int i = 0; i < node->childCount(); ++i)
         read(node->child(i), reading, depth + 1);

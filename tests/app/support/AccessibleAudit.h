@@ -2,8 +2,9 @@
 
 // Reads a Qt Quick window as a screen reader does, through the accessibility interfaces
 // that Qt hands to AT-SPI, and lists where that reading and the screen part ways: a text
-// a sighted user reads that the reader never hears, a control without a name, and a
-// control the reader announces though nobody can see it.
+// a sighted user reads that the reader never hears, a control without a name, a dialog,
+// menu or tab list that does not say what it is, a control the reader announces though
+// nobody can see it, and a scroll bar over content that fits.
 
 #include <QStringList>
 

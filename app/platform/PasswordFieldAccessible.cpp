@@ -1,0 +1,303 @@
+#include "platform/PasswordFieldAccessible.h"
+
+#include <QMetaMethod>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <algorithm>
+
+namespace {
+
+// The echo modes of Qt Quick's text input, as QML names them.
+enum EchoMode { Normal, NoEcho, Password, PasswordEchoOnEdit };
+
+// Forgets what assistive technology was given for a field whose echo mode changes, so
+// that the next reading is made for its new mode: a field is first read as it is made,
+// before its mode is set.
+class EchoModeWatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    static EchoModeWatcher *instance()
+    {
+        static EchoModeWatcher watcher;
+        return &watcher;
+    }
+
+    void watch(QObject *field)
+    {
+        const QMetaObject *type = field->metaObject();
+        const QMetaMethod changed = type->property(type->indexOfProperty("echoMode")).notifySignal();
+        connect(field, changed, this, metaObject()->method(metaObject()->indexOfSlot("forget()")),
+                Qt::UniqueConnection);
+    }
+
+public Q_SLOTS:
+    void forget()
+    {
+        if (QAccessibleInterface *node = QAccessible::queryAccessibleInterface(sender()))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(node));
+    }
+};
+
+QAccessibleInterface *passwordFieldFactory(const QString &className, QObject *object)
+{
+    // Asked once a reading is wanted, before Qt Quick's own, which is made for any item.
+    if (className != QLatin1StringView("QQuickTextInput"))
+        return nullptr;
+    EchoModeWatcher::instance()->watch(object);
+    if (!PasswordFieldAccessible::hidesText(object))
+        return nullptr;
+    return new PasswordFieldAccessible(static_cast<QQuickItem *>(object));
+}
+
+// The item's Accessible properties, as its QML sets them; none when it sets none.
+const QObject *accessibleProperties(const QQuickItem *item)
+{
+    const QObjectList children = item->children();
+    const auto found = std::find_if(children.cbegin(), children.cend(), [](const QObject *child) {
+        return child->inherits("QQuickAccessibleAttached");
+    });
+    return found != children.cend() ? *found : nullptr;
+}
+
+} // namespace
+
+void PasswordFieldAccessible::install()
+{
+    QAccessible::installFactory(passwordFieldFactory);
+}
+
+bool PasswordFieldAccessible::hidesText(const QObject *field)
+{
+    return field && field->inherits("QQuickTextInput") && field->property("echoMode").toInt() != Normal;
+}
+
+PasswordFieldAccessible::PasswordFieldAccessible(QQuickItem *field)
+    : QAccessibleObject(field)
+{
+}
+
+QQuickItem *PasswordFieldAccessible::field() const
+{
+    return static_cast<QQuickItem *>(object());
+}
+
+QString PasswordFieldAccessible::shownText() const
+{
+    if (field()->property("echoMode").toInt() == NoEcho)
+        return {};
+    // Also while an echo-on-edit field shows what is being typed.
+    const QString character = field()->property("passwordCharacter").toString();
+    return QString(field()->property("length").toInt(), character.isEmpty() ? QChar(0x25CF) : character.front());
+}
+
+QWindow *PasswordFieldAccessible::window() const
+{
+    return field()->window();
+}
+
+QAccessibleInterface *PasswordFieldAccessible::parent() const
+{
+    // The nearest item that assistive technology knows, or the window for the scene's
+    // root: Qt Quick leaves the others out of the tree.
+    QQuickWindow *window = field()->window();
+    for (QQuickItem *at = field()->parentItem(); at; at = at->parentItem()) {
+        if (window && at == window->contentItem())
+            return QAccessible::queryAccessibleInterface(window);
+        if (QAccessibleInterface *node = QAccessible::queryAccessibleInterface(at))
+            return node;
+    }
+    return nullptr;
+}
+
+QRect PasswordFieldAccessible::rect() const
+{
+    const QQuickItem *item = field();
+    if (!item->window() || !item->isVisible())
+        return {};
+    const QRectF scene = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    return QRect(item->window()->mapToGlobal(scene.topLeft().toPoint()), scene.size().toSize());
+}
+
+QString PasswordFieldAccessible::text(QAccessible::Text kind) const
+{
+    const QObject *properties = accessibleProperties(field());
+    switch (kind) {
+    case QAccessible::Name: {
+        // Qt Quick withholds the name it is given once it knows the field hides its
+        // text; what the empty field shows names it then.
+        const QString name = properties ? properties->property("name").toString() : QString();
+        return name.isEmpty() ? field()->property("placeholderText").toString() : name;
+    }
+    case QAccessible::Description:
+        return properties ? properties->property("description").toString() : QString();
+    case QAccessible::Value:
+        return shownText();
+    default:
+        return {};
+    }
+}
+
+QAccessible::State PasswordFieldAccessible::state() const
+{
+    const QQuickItem *item = field();
+    const QQuickWindow *window = item->window();
+    QAccessible::State state;
+    state.invisible = !window || !window->isVisible() || !item->isVisible() || qFuzzyIsNull(item->opacity());
+    state.offscreen = !window || !QRect(window->mapToGlobal(QPoint()), window->size()).intersects(rect());
+    state.disabled = !item->isEnabled();
+    state.focusable = item->isEnabled();
+    state.focused = item->hasActiveFocus();
+    state.passwordEdit = hidesText(item);
+    state.readOnly = item->property("readOnly").toBool();
+    state.editable = !state.readOnly;
+    state.selectableText = true;
+    return state;
+}
+
+void *PasswordFieldAccessible::interface_cast(QAccessible::InterfaceType type)
+{
+    switch (type) {
+    case QAccessible::TextInterface:
+        return static_cast<QAccessibleTextInterface *>(this);
+    case QAccessible::ActionInterface:
+        return static_cast<QAccessibleActionInterface *>(this);
+    default:
+        return nullptr;
+    }
+}
+
+void PasswordFieldAccessible::selection(int selectionIndex, int *startOffset, int *endOffset) const
+{
+    *startOffset = *endOffset = 0;
+    if (selectionIndex == 0 && selectionCount() == 1) {
+        *startOffset = field()->property("selectionStart").toInt();
+        *endOffset = field()->property("selectionEnd").toInt();
+    }
+}
+
+int PasswordFieldAccessible::selectionCount() const
+{
+    return field()->property("selectionStart").toInt() != field()->property("selectionEnd").toInt() ? 1 : 0;
+}
+
+void PasswordFieldAccessible::addSelection(int startOffset, int endOffset)
+{
+    setSelection(0, startOffset, endOffset);
+}
+
+void PasswordFieldAccessible::removeSelection(int selectionIndex)
+{
+    if (selectionIndex == 0)
+        QMetaObject::invokeMethod(field(), "deselect");
+}
+
+void PasswordFieldAccessible::setSelection(int selectionIndex, int startOffset, int endOffset)
+{
+    if (selectionIndex == 0)
+        QMetaObject::invokeMethod(field(), "select", Q_ARG(int, startOffset), Q_ARG(int, endOffset));
+}
+
+int PasswordFieldAccessible::cursorPosition() const
+{
+    return field()->property("cursorPosition").toInt();
+}
+
+void PasswordFieldAccessible::setCursorPosition(int position)
+{
+    field()->setProperty("cursorPosition", position);
+}
+
+QString PasswordFieldAccessible::text(int startOffset, int endOffset) const
+{
+    return shownText().mid(startOffset, endOffset - startOffset);
+}
+
+// The bullets hold no words or sentences: they are read whole, or one by one. (Qt's own
+// search for the word at an offset never ends in a text without one.)
+QString PasswordFieldAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                              int *startOffset, int *endOffset) const
+{
+    const int count = characterCount();
+    if (boundaryType != QAccessible::CharBoundary) {
+        *startOffset = 0;
+        *endOffset = count;
+    } else {
+        *startOffset = std::clamp(offset, 0, count);
+        *endOffset = std::min(*startOffset + 1, count);
+    }
+    return text(*startOffset, *endOffset);
+}
+
+QString PasswordFieldAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                                  int *startOffset, int *endOffset) const
+{
+    if (boundaryType == QAccessible::CharBoundary && offset > 0)
+        return textAtOffset(offset - 1, boundaryType, startOffset, endOffset);
+    *startOffset = *endOffset = -1;
+    return {};
+}
+
+QString PasswordFieldAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                                 int *startOffset, int *endOffset) const
+{
+    if (boundaryType == QAccessible::CharBoundary && offset + 1 < characterCount())
+        return textAtOffset(offset + 1, boundaryType, startOffset, endOffset);
+    *startOffset = *endOffset = -1;
+    return {};
+}
+
+int PasswordFieldAccessible::characterCount() const
+{
+    return int(shownText().size());
+}
+
+QRect PasswordFieldAccessible::characterRect(int offset) const
+{
+    QQuickItem *item = field();
+    if (!item->window())
+        return {};
+    QRectF first;
+    QRectF next;
+    QMetaObject::invokeMethod(item, "positionToRectangle", Q_RETURN_ARG(QRectF, first), Q_ARG(int, offset));
+    QMetaObject::invokeMethod(item, "positionToRectangle", Q_RETURN_ARG(QRectF, next), Q_ARG(int, offset + 1));
+    const QRectF character(first.topLeft(), QSizeF(std::max(next.x() - first.x(), first.width()), first.height()));
+    const QRectF scene = item->mapRectToScene(character);
+    return QRect(item->window()->mapToGlobal(scene.topLeft().toPoint()), scene.size().toSize());
+}
+
+int PasswordFieldAccessible::offsetAtPoint(const QPoint &point) const
+{
+    QQuickItem *item = field();
+    if (!item->window())
+        return -1;
+    const QPointF local = item->mapFromScene(item->window()->mapFromGlobal(point));
+    int offset = -1;
+    QMetaObject::invokeMethod(item, "positionAt", Q_RETURN_ARG(int, offset), Q_ARG(qreal, local.x()),
+                              Q_ARG(qreal, local.y()));
+    return offset;
+}
+
+QString PasswordFieldAccessible::attributes(int, int *startOffset, int *endOffset) const
+{
+    *startOffset = 0;
+    *endOffset = characterCount();
+    return {};
+}
+
+QStringList PasswordFieldAccessible::actionNames() const
+{
+    if (!field()->isEnabled())
+        return {};
+    return {setFocusAction()};
+}
+
+void PasswordFieldAccessible::doAction(const QString &actionName)
+{
+    if (actionName == setFocusAction())
+        field()->forceActiveFocus(Qt::OtherFocusReason);
+}
+
+#include "PasswordFieldAccessible.moc"

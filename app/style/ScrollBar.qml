@@ -1,0 +1,11 @@
+import QtQuick
+import QtQuick.Templates as T
+import QtQuick.Controls.Fusion as Fusion
+
+// Fusion's scroll bar, there only while the content does not fit: over content that
+// fits it is out of sight, and out of the accessibility tree, where a screen reader
+// would meet a nameless bar that scrolls nothing.
+Fusion.ScrollBar {
+    visible: policy !== T.ScrollBar.AlwaysOff && size < 1.0
+    Accessible.ignored: !visible
+}
