@@ -202,12 +202,9 @@ void TestKeyboardOnly::groupPeopleChosenWithTheKeyboard()
 {
     QFETCH(int, key);
     QuilloApp app({{}, false});
-    QVERIFY(app.start());
+    QQuickWindow *window = staffWorkspace(app);
+    QVERIFY(window);
     AppModel &model = *app.model();
-    QVERIFY(!AwaitTask::failureOf(model.startDemo(Role::Staff)));
-    QTRY_COMPARE(model.screen(), AppModel::Screen::Workspace);
-    QQuickWindow *window = app.windows()->mainWindow();
-    QVERIFY(showActive(window));
     const WindowDriver ui(window);
 
     ui.press(Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
@@ -722,12 +719,9 @@ void TestKeyboardOnly::linksOpenedAndCopiedWithTheKeyboard()
     QFETCH(QUrl, opened);
     QFETCH(QString, copied);
     QuilloApp app({{}, false});
-    QVERIFY(app.start());
+    QQuickWindow *window = staffWorkspace(app);
+    QVERIFY(window);
     AppModel &model = *app.model();
-    QVERIFY(!AwaitTask::failureOf(model.startDemo(Role::Staff)));
-    QTRY_COMPARE(model.screen(), AppModel::Screen::Workspace);
-    QQuickWindow *window = app.windows()->mainWindow();
-    QVERIFY(showActive(window));
     const WindowDriver ui(window);
     const QString id = ProgramFixture::conversationTitled(model.session()->state(), conversation);
     QVERIFY(!id.isEmpty());
