@@ -421,6 +421,9 @@ Item {
         id: view
         objectName: "messageList"
         anchors.fill: parent
+        // Rows kept beyond the edges, and those scrolling out, never show over the
+        // header, the search bar or the banner above the list.
+        clip: true
         model: list.timeline
         verticalLayoutDirection: ListView.BottomToTop
         topMargin: list.contentPadding

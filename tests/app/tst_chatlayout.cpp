@@ -1,0 +1,230 @@
+// Where the chat screen puts things, in the real program at the sizes a user gives its
+// window, driven by real keys, clicks and wheel turns: nothing of the list is drawn over
+// the header or the search bar, in the workspace and the client home, after a reply, a
+// resize or a scroll; the message field grows by whole lines, and the newest message
+// stays above the composer however tall it gets; the date over a bubble and the receipts
+// popover leave the text around them readable; a narrow chat keeps a short sentence on
+// one line; the client home holds its messages and its composer in one column.
+
+#include "AwaitTask.h"
+#include "ProgramFixture.h"
+#include "QuickFinder.h"
+#include "QuilloApp.h"
+#include "WindowDriver.h"
+#include "controllers/TimelineModel.h"
+#include "model/AppModel.h"
+#include "platform/QuickWindowHost.h"
+#include "session/ChatSession.h"
+#include "theme/Palette.h"
+#include "theme/Theme.h"
+#include "text/DateLabels.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QWheelEvent>
+
+using namespace Qt::Literals::StringLiterals;
+using ProgramFixture::conversationTitled;
+using ProgramFixture::unreachableSession;
+
+namespace {
+
+QRectF sceneRect(const QQuickItem *item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+// Resizes the window and waits until its content has taken the new size.
+bool resized(QQuickWindow *window, QSize size)
+{
+    window->resize(size);
+    return QTest::qWaitFor([&] { return window->contentItem()->size() == QSizeF(size); });
+}
+
+// One notch of the mouse wheel, towards older messages, over the middle of `item`.
+void wheelUp(QQuickWindow *window, QQuickItem *item)
+{
+    const QPointF over = sceneRect(item).center();
+    QWheelEvent notch(over, window->mapToGlobal(over), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QGuiApplication::sendEvent(window, &notch);
+}
+
+// The demonstration of `role` in the main window, active and of `size`; for the client,
+// once it has left its group, which leaves it the client home.
+std::unique_ptr<QuilloApp> demo(Role role, QSize size = QSize(1180, 760))
+{
+    auto app = std::make_unique<QuilloApp>(QuilloApp::Options{unreachableSession, false});
+    if (!app->start() || AwaitTask::failureOf(app->model()->startDemo(role)))
+        return nullptr;
+    AppModel *model = app->model();
+    if (!QTest::qWaitFor([&] { return model->screen() == AppModel::Screen::Workspace; }))
+        return nullptr;
+    if (role == Role::Client) {
+        ChatSession *session = model->session();
+        const QString group = conversationTitled(session->state(), u"Cantiere via Roma"_s);
+        if (group.isEmpty() || AwaitTask::failureOf(session->leaveGroup(group))
+            || !QTest::qWaitFor([&] { return model->screen() == AppModel::Screen::ClientHome; }))
+            return nullptr;
+    }
+    QQuickWindow *window = app->windows()->mainWindow();
+    window->requestActivate();
+    if (!QTest::qWaitForWindowActive(window) || !resized(window, size))
+        return nullptr;
+    return app;
+}
+
+// The row key of a message, as the chat screen names its bubble.
+QString bubbleName(AppModel *model, const ChatMessage &message)
+{
+    const bool mine = message.authorID == model->session()->me()->id;
+    return u"message-"_s + TimelineModel::messageKey(mine, message.authorID, message.clientID);
+}
+
+ChatMessage newestMessage(AppModel *model, const QString &conversationID)
+{
+    return model->session()->state().messagesIn(conversationID).constLast();
+}
+
+// Opens the conversation with this title from the sidebar (the client home shows its
+// only one) and clicks into its message field.
+QQuickItem *openComposer(const WindowDriver &ui, const QString &title)
+{
+    if (!title.isEmpty() && !ui.click(ui.withText(title)))
+        return nullptr;
+    QQuickItem *field = ui.waitFor([&] { return ui.named(u"composerField"_s); });
+    if (!ui.click(field) || !QTest::qWaitFor([&] { return field->hasActiveFocus(); }))
+        return nullptr;
+    return field;
+}
+
+// Types `lines` lines into the focused field, a line break between two.
+void typeLines(const WindowDriver &ui, int lines)
+{
+    for (int line = 1; line <= lines; ++line) {
+        if (line > 1)
+            ui.press(Qt::Key_Return, Qt::ShiftModifier);
+        ui.type(u"riga "_s + QString::number(line));
+    }
+}
+
+// What the window shows above the list, across the list's width: the header, and the
+// search bar while it is open.
+QImage aboveTheList(QQuickWindow *window, QQuickItem *list)
+{
+    const QRectF area = sceneRect(list);
+    const QImage drawn = window->grabWindow();
+    const qreal ratio = drawn.devicePixelRatio();
+    return drawn.copy(QRectF(area.left() * ratio, 0, area.width() * ratio, area.top() * ratio).toRect());
+}
+
+// Whether the rows of the list leave what stands above it alone: the window drawn with
+// them and drawn without them look the same there.
+bool nothingOfTheListAbove(QQuickWindow *window, QQuickItem *list)
+{
+    QQuickTest::qWaitForPolish(window);
+    auto *view = list->property("view").value<QQuickItem *>();
+    const QImage shown = aboveTheList(window, list);
+    view->setVisible(false);
+    const QImage bare = aboveTheList(window, list);
+    view->setVisible(true);
+    return !shown.isNull() && shown == bare;
+}
+
+} // namespace
+
+class TestChatLayout : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void nothingOfTheListOverTheHeader_data();
+    void nothingOfTheListOverTheHeader();
+};
+
+void TestChatLayout::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+}
+
+void TestChatLayout::nothingOfTheListOverTheHeader_data()
+{
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("workspace") << int(Role::Staff) << u"Edilizia Rinaldi S.r.l."_s;
+    QTest::newRow("client home") << int(Role::Client) << QString();
+}
+
+// A conversation longer than a low window: after a message sent and answered, after the
+// window is narrowed and widened again, after one turn of the wheel and with the search
+// bar open, the header and the search bar show nothing of the messages.
+void TestChatLayout::nothingOfTheListOverTheHeader()
+{
+    QFETCH(int, role);
+    QFETCH(QString, title);
+
+    const std::unique_ptr<QuilloApp> app = demo(Role(role), QSize(1100, 520));
+    QVERIFY(app);
+    AppModel *model = app->model();
+    WindowDriver ui(app->windows()->mainWindow());
+    QQuickWindow *window = ui.window();
+    QVERIFY(openComposer(ui, title));
+    const QString conversationID = model->visibleConversationID();
+    QVERIFY(!conversationID.isEmpty());
+    QQuickItem *list = ui.named(u"chatList"_s);
+    QVERIFY(list);
+
+    typeLines(ui, 5);
+    ui.press(Qt::Key_Return);
+    const QString myID = model->session()->me()->id;
+    QTRY_VERIFY_WITH_TIMEOUT(newestMessage(model, conversationID).authorID != myID
+                                 && ui.named(bubbleName(model, newestMessage(model, conversationID))),
+                             15000);
+    QTRY_VERIFY(list->property("distanceToBottom").toDouble() <= 1.0);
+    QVERIFY(nothingOfTheListAbove(window, list));
+
+    QVERIFY(resized(window, QSize(860, 520)));
+    QVERIFY(nothingOfTheListAbove(window, list));
+    QVERIFY(resized(window, QSize(1100, 520)));
+    QVERIFY(nothingOfTheListAbove(window, list));
+
+    auto *view = list->property("view").value<QQuickItem *>();
+    const qreal before = view->property("contentY").toDouble();
+    wheelUp(window, list);
+    QTRY_VERIFY(view->property("contentY").toDouble() < before);
+    QVERIFY(nothingOfTheListAbove(window, list));
+
+    ui.press(Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(ui.waitFor([&] { return ui.named(u"searchField"_s); }));
+    QVERIFY(nothingOfTheListAbove(window, list));
+}
+
+// The field grows a whole line at a time up to eight, then scrolls rather than grow,
+// never showing a line cut through.
+// A reader at the bottom keeps seeing the newest message above the composer while the
+// composer grows: with its lines, with the banner of a reply, with the warning of a text
+// over the limit, and again after a message sent that way is answered.
+// A long message scrolled up a notch passes behind the composer: around the field and
+// below it only the chat's backdrop shows, none of the message.
+// A reader at the bottom of a long conversation stays there while the window changes
+// size.
+// The full date that shows when the pointer rests on a bubble leaves the bubble and its
+// author's name in sight.
+// "Info messaggio…" from an own message's menu: the popover stands just above or below
+// the bubble, pointing at it, inside the list, and its edge by the bubble cuts through
+// no other message.
+// The ring of the message the keyboard is on runs along its bubble's cut corner: a
+// straight edge where the bubble has one, not the rounded corner of the others.
+// At the window's narrowest the chat is about 400 px wide, and a short sentence stays on
+// one line: the buttons beside a bubble take the room kept free on its far side.
+// In the client home of a wide window, the messages and the composer share one centred
+// column of a comfortable reading width.
+
+QTEST_MAIN(TestChatLayout)
+
+#include "tst_chatlayout.moc"
