@@ -135,6 +135,27 @@ bool nothingOfTheListAbove(QQuickWindow *window, QQuickItem *list)
     return !shown.isNull() && shown == bare;
 }
 
+// The scroll area the message field shows its text in.
+QQuickItem *fieldViewport(QQuickItem *field)
+{
+    for (QQuickItem *item = field->parentItem(); item; item = item->parentItem()) {
+        if (item->inherits("QQuickFlickable"))
+            return item;
+    }
+    return nullptr;
+}
+
+// The height of a line as the field lays its text out: from the top of its first line
+// to the top of its second.
+qreal laidOutLineHeight(QQuickItem *field)
+{
+    const int secondLine = field->property("text").toString().indexOf(u'\n') + 1;
+    QRectF first, second;
+    QMetaObject::invokeMethod(field, "positionToRectangle", Q_RETURN_ARG(QRectF, first), Q_ARG(int, 0));
+    QMetaObject::invokeMethod(field, "positionToRectangle", Q_RETURN_ARG(QRectF, second), Q_ARG(int, secondLine));
+    return second.top() - first.top();
+}
+
 } // namespace
 
 class TestChatLayout : public QObject
@@ -145,6 +166,7 @@ private Q_SLOTS:
     void initTestCase();
     void nothingOfTheListOverTheHeader_data();
     void nothingOfTheListOverTheHeader();
+    void fieldGrowsByWholeLines();
 };
 
 void TestChatLayout::initTestCase()
@@ -206,6 +228,36 @@ void TestChatLayout::nothingOfTheListOverTheHeader()
 
 // The field grows a whole line at a time up to eight, then scrolls rather than grow,
 // never showing a line cut through.
+void TestChatLayout::fieldGrowsByWholeLines()
+{
+    const std::unique_ptr<QuilloApp> app = demo(Role::Staff);
+    QVERIFY(app);
+    WindowDriver ui(app->windows()->mainWindow());
+    QQuickItem *field = openComposer(ui, u"Studio Conti"_s);
+    QVERIFY(field);
+    QQuickItem *viewport = fieldViewport(field);
+    QVERIFY(viewport);
+
+    ui.type(u"riga 1"_s);
+    QQuickTest::qWaitForPolish(ui.window());
+    const qreal oneLine = viewport->height();
+    for (int lines = 2; lines <= 10; ++lines) {
+        ui.press(Qt::Key_Return, Qt::ShiftModifier);
+        ui.type(u"riga "_s + QString::number(lines));
+        QQuickTest::qWaitForPolish(ui.window());
+        const qreal line = laidOutLineHeight(field);
+        QVERIFY(line > 0);
+        QVERIFY2(qAbs(oneLine - line) < 0.5, qPrintable(u"one line shows in %1 px, a line is %2"_s.arg(oneLine).arg(line)));
+        const qreal shown = viewport->height();
+        const qreal expected = std::min(lines, 8) * line;
+        QVERIFY2(qAbs(shown - expected) < 0.5,
+                 qPrintable(u"%1 lines: %2 px shown, %3 px wanted"_s.arg(lines).arg(shown).arg(expected)));
+    }
+    // Beyond eight it scrolls, to the last line typed.
+    QVERIFY(viewport->property("contentHeight").toDouble() > viewport->height());
+    QVERIFY(viewport->property("contentY").toDouble() > 0);
+}
+
 // A reader at the bottom keeps seeing the newest message above the composer while the
 // composer grows: with its lines, with the banner of a reply, with the warning of a text
 // over the limit, and again after a message sent that way is answered.

@@ -105,7 +105,9 @@ Item {
                         id: field
                         objectName: "composerField"
 
-                        readonly property real lineHeight: fontMetrics.lineSpacing
+                        // As the text is laid out, which is taller than the font's own line
+                        // spacing: eight of them show eight whole lines.
+                        readonly property real lineHeight: contentHeight / Math.max(1, lineCount)
 
                         placeholderText: root.controller.placeholder
                         placeholderTextColor: Colors.secondaryText
@@ -148,11 +150,6 @@ Item {
                                 field.insert(field.cursorPosition, "\n")
                             }
                             event.accepted = result !== ComposerController.Ignored
-                        }
-
-                        FontMetrics {
-                            id: fontMetrics
-                            font: field.font
                         }
                     }
                 }
