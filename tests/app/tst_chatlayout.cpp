@@ -102,6 +102,16 @@ QQuickItem *openComposer(const WindowDriver &ui, const QString &title)
     return field;
 }
 
+// The staff's demonstration in a low window, 1100 by 520, the keyboard in the message
+// field of the conversation with Edilizia Rinaldi.
+std::unique_ptr<QuilloApp> writingToRinaldi(QQuickItem **field)
+{
+    auto app = demo(Role::Staff, QSize(1100, 520));
+    if (app)
+        *field = openComposer(WindowDriver(app->windows()->mainWindow()), u"Edilizia Rinaldi S.r.l."_s);
+    return *field ? std::move(app) : nullptr;
+}
+
 // Types `lines` lines into the focused field, a line break between two.
 void typeLines(const WindowDriver &ui, int lines)
 {
@@ -133,6 +143,19 @@ bool nothingOfTheListAbove(QQuickWindow *window, QQuickItem *list)
     const QImage bare = aboveTheList(window, list);
     view->setVisible(true);
     return !shown.isNull() && shown == bare;
+}
+
+// The list's row item of the newest message and, while someone is typing, the typing
+// row below it: both must stand above the composer for a reader at the bottom.
+bool newestAboveTheComposer(const WindowDriver &ui, AppModel *model, const QString &conversationID)
+{
+    QQuickItem *composer = ui.named(u"composer"_s);
+    QQuickItem *newest = ui.named(bubbleName(model, newestMessage(model, conversationID)));
+    if (!composer || !newest)
+        return false;
+    const qreal top = sceneRect(composer).top();
+    QQuickItem *typing = ui.named(u"typingRow"_s);
+    return sceneRect(newest).bottom() <= top + 0.5 && (!typing || sceneRect(typing).bottom() <= top + 0.5);
 }
 
 // The scroll area the message field shows its text in.
@@ -167,6 +190,10 @@ private Q_SLOTS:
     void nothingOfTheListOverTheHeader_data();
     void nothingOfTheListOverTheHeader();
     void fieldGrowsByWholeLines();
+    void newestStaysAboveTheComposer_data();
+    void newestStaysAboveTheComposer();
+    void resizingKeepsTheNewestInView_data();
+    void resizingKeepsTheNewestInView();
 };
 
 void TestChatLayout::initTestCase()
@@ -258,13 +285,128 @@ void TestChatLayout::fieldGrowsByWholeLines()
     QVERIFY(viewport->property("contentY").toDouble() > 0);
 }
 
+void TestChatLayout::newestStaysAboveTheComposer_data()
+{
+    QTest::addColumn<QString>("growth");
+    QTest::newRow("eight lines") << u"lines"_s;
+    QTest::newRow("a reply's banner") << u"reply"_s;
+    QTest::newRow("over the limit") << u"limit"_s;
+}
+
 // A reader at the bottom keeps seeing the newest message above the composer while the
 // composer grows: with its lines, with the banner of a reply, with the warning of a text
 // over the limit, and again after a message sent that way is answered.
+void TestChatLayout::newestStaysAboveTheComposer()
+{
+    QFETCH(QString, growth);
+
+    QQuickItem *field = nullptr;
+    const std::unique_ptr<QuilloApp> app = writingToRinaldi(&field);
+    QVERIFY(app);
+    AppModel *model = app->model();
+    WindowDriver ui(app->windows()->mainWindow());
+    const QString conversationID = model->visibleConversationID();
+    QQuickItem *list = ui.named(u"chatList"_s);
+    QQuickItem *composer = ui.named(u"composer"_s);
+    QVERIFY(list && composer);
+    QTRY_VERIFY(newestAboveTheComposer(ui, model, conversationID));
+    const qreal low = composer->height();
+
+    if (growth == u"lines"_s) {
+        typeLines(ui, 8);
+    } else if (growth == u"reply"_s) {
+        ui.press(Qt::Key_Backtab, Qt::ShiftModifier);
+        ui.press(Qt::Key_Menu);
+        QQuickItem *reply = ui.waitFor([&] { return ui.sheets().withText(u"Rispondi"_s); });
+        QVERIFY(reply);
+        for (int step = 0; step < 6 && !reply->property("highlighted").toBool(); ++step)
+            ui.press(Qt::Key_Down);
+        ui.press(Qt::Key_Return);
+        QTRY_VERIFY(field->hasActiveFocus());
+        typeLines(ui, 3);
+    } else {
+        QString text;
+        while (text.size() < 4012)
+            text += u"Le misure della vetrina sono in allegato. "_s;
+        QGuiApplication::clipboard()->setText(text.left(4012));
+        ui.press(Qt::Key_V, Qt::ControlModifier);
+        QQuickItem *warning = ui.waitFor([&] { return ui.named(u"overLimit"_s); });
+        QVERIFY(warning);
+        // In the composer's own stack, above its field.
+        QVERIFY(sceneRect(composer).contains(sceneRect(warning)));
+        QVERIFY(sceneRect(warning).bottom() <= sceneRect(fieldViewport(field)).top());
+    }
+    QTRY_VERIFY(composer->height() > low + 40);
+    QTRY_VERIFY(newestAboveTheComposer(ui, model, conversationID));
+    QVERIFY(list->property("atBottom").toBool());
+    if (growth == u"limit"_s)
+        return;
+
+    // Sent; the field grows again while the other side is writing, and once it has
+    // answered.
+    const QString myID = model->session()->me()->id;
+    ui.press(Qt::Key_Return);
+    QTRY_VERIFY(newestMessage(model, conversationID).authorID == myID);
+    QVERIFY(ui.waitFor([&] { return ui.named(u"typingRow"_s); }));
+    const qreal typingDistance = list->property("distanceToBottom").toDouble();
+    QTRY_VERIFY(list->property("distanceToBottom").toDouble() < typingDistance);
+    if (growth == u"lines"_s) {
+        // Left to itself, the list brings the typing row whole into view.
+        QTRY_VERIFY(list->property("distanceToBottom").toDouble() <= 1.0);
+        QVERIFY(newestAboveTheComposer(ui, model, conversationID));
+    }
+    typeLines(ui, 4);
+    QTRY_VERIFY(newestAboveTheComposer(ui, model, conversationID));
+    QVERIFY(list->property("atBottom").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(newestMessage(model, conversationID).authorID != myID, 15000);
+    ui.press(Qt::Key_Return, Qt::ShiftModifier);
+    ui.type(u"ancora"_s);
+    QTRY_VERIFY(newestAboveTheComposer(ui, model, conversationID));
+    QVERIFY(list->property("atBottom").toBool());
+}
+
 // A long message scrolled up a notch passes behind the composer: around the field and
 // below it only the chat's backdrop shows, none of the message.
+void TestChatLayout::resizingKeepsTheNewestInView_data()
+{
+    QTest::addColumn<QSize>("first");
+    QTest::addColumn<QSize>("then");
+    // Lines of a message sent first; none: as the conversation opened.
+    QTest::addColumn<int>("lines");
+    QTest::newRow("lower") << QSize(1100, 760) << QSize(1100, 520) << 12;
+    QTest::newRow("narrowed and widened") << QSize(860, 520) << QSize(1100, 520) << 12;
+    QTest::newRow("higher") << QSize(1100, 520) << QSize(1100, 760) << 12;
+    QTest::newRow("narrowest, as opened") << QSize(720, 520) << QSize(1100, 520) << 0;
+}
+
 // A reader at the bottom of a long conversation stays there while the window changes
 // size.
+void TestChatLayout::resizingKeepsTheNewestInView()
+{
+    QFETCH(QSize, first);
+    QFETCH(QSize, then);
+    QFETCH(int, lines);
+
+    QQuickItem *field = nullptr;
+    const std::unique_ptr<QuilloApp> app = writingToRinaldi(&field);
+    QVERIFY(app);
+    AppModel *model = app->model();
+    WindowDriver ui(app->windows()->mainWindow());
+    const QString conversationID = model->visibleConversationID();
+    if (lines > 0) {
+        typeLines(ui, lines);
+        ui.press(Qt::Key_Return);
+    }
+    QQuickItem *list = ui.named(u"chatList"_s);
+    QTRY_VERIFY(list->property("distanceToBottom").toDouble() <= 1.0 && newestAboveTheComposer(ui, model, conversationID));
+
+    for (const QSize &size : {first, then}) {
+        QVERIFY(resized(ui.window(), size));
+        QTRY_VERIFY(newestAboveTheComposer(ui, model, conversationID));
+        QVERIFY(list->property("atBottom").toBool());
+    }
+}
+
 // The full date that shows when the pointer rests on a bubble leaves the bubble and its
 // author's name in sight.
 // "Info messaggio…" from an own message's menu: the popover stands just above or below

@@ -50,6 +50,12 @@ Item {
     // Scrolled since the list last settled; our own placing does not count.
     property bool scrolled: false
     property bool placing: false
+    // The reader's own hand on the list: dragging or flicking it, or its scroll bar.
+    readonly property bool readerScrolls: view.moving || scrollBar.pressed
+    // The view changed size, or the room below its rows did, while the reader was at
+    // the bottom: until the list settles, the view moving its rows as it lays them out
+    // again is no scroll of the reader's.
+    property bool resizing: false
 
     // What every row shares, made once for the list: the rules of the menu and the
     // quick reactions, and what a row makes only when it is asked for.
@@ -282,11 +288,22 @@ Item {
             scroller.begin(false, to)
         }
     }
+    // The view's size or the room below its rows changed, not the reader's place: a
+    // reader at the bottom stays there, whatever the view does with its position as it
+    // lays its rows out again.
+    function keepPlace() {
+        if (atBottom && !readerScrolls) {
+            resizing = true
+            scrolled = false
+        }
+        settler.start()
+    }
     // Once the latest changes are laid out: a scroll decides whether the reader is at
     // the bottom; otherwise a reader at the bottom is kept there.
     function settle() {
         if (scroller.running)
             return
+        resizing = false
         if (scrolled) {
             scrolled = false
             atBottom = distanceToBottom <= bottomTolerance
@@ -440,6 +457,10 @@ Item {
         onContentYChanged: {
             if (list.placing)
                 return
+            if (list.resizing && !list.readerScrolls) {
+                settler.start()
+                return
+            }
             // Moved by someone else: that move wins over ours.
             scroller.stop()
             list.scrolled = true
@@ -447,10 +468,12 @@ Item {
         }
         onContentHeightChanged: settler.start()
         onOriginYChanged: settler.start()
-        onHeightChanged: settler.start()
-        onBottomMarginChanged: settler.start()
+        onWidthChanged: list.keepPlace()
+        onHeightChanged: list.keepPlace()
+        onBottomMarginChanged: list.keepPlace()
         onMovementStarted: scroller.stop()
         ScrollBar.vertical: ScrollBar {
+            id: scrollBar
             onPressedChanged: if (pressed) scroller.stop()
             topPadding: 4
             bottomPadding: list.bottomInset + 4
