@@ -192,6 +192,7 @@ private Q_SLOTS:
     void fieldGrowsByWholeLines();
     void newestStaysAboveTheComposer_data();
     void newestStaysAboveTheComposer();
+    void nothingShowsAroundTheField();
     void resizingKeepsTheNewestInView_data();
     void resizingKeepsTheNewestInView();
 };
@@ -367,6 +368,49 @@ void TestChatLayout::newestStaysAboveTheComposer()
 
 // A long message scrolled up a notch passes behind the composer: around the field and
 // below it only the chat's backdrop shows, none of the message.
+void TestChatLayout::nothingShowsAroundTheField()
+{
+    QQuickItem *field = nullptr;
+    const std::unique_ptr<QuilloApp> app = writingToRinaldi(&field);
+    QVERIFY(app);
+    AppModel *model = app->model();
+    WindowDriver ui(app->windows()->mainWindow());
+    QQuickWindow *window = ui.window();
+    const QString conversationID = model->visibleConversationID();
+    typeLines(ui, 16);
+    ui.press(Qt::Key_Return);
+    QQuickItem *list = ui.named(u"chatList"_s);
+    QTRY_VERIFY(newestMessage(model, conversationID).seq > 0 && list->property("distanceToBottom").toDouble() <= 1.0);
+
+    auto *view = list->property("view").value<QQuickItem *>();
+    wheelUp(window, list);
+    QTRY_VERIFY(!view->property("moving").toBool() && list->property("distanceToBottom").toDouble() > 60);
+    QQuickTest::qWaitForPolish(window);
+
+    QQuickItem *composer = ui.named(u"composer"_s);
+    QQuickItem *box = fieldViewport(field)->parentItem();
+    while (box && !box->inherits("QQuickScrollView"))
+        box = box->parentItem();
+    QVERIFY(box && box->parentItem());
+    const QRectF input = sceneRect(box->parentItem()).adjusted(-2, -2, 2, 2);
+    const QRectF send = sceneRect(ui.named(u"sendButton"_s)).adjusted(-2, -2, 2, 2);
+    const QImage drawn = window->grabWindow();
+    const QColor backdrop = Palette::color(Palette::Backdrop, Theme::instance()->isDark());
+    const QRect strip = sceneRect(composer).adjusted(0, 10, 0, 0).toRect();
+    int others = 0;
+    for (int y = strip.top(); y <= strip.bottom(); ++y) {
+        for (int x = strip.left(); x <= strip.right(); ++x) {
+            if (input.contains(QPointF(x, y)) || send.contains(QPointF(x, y)))
+                continue;
+            const QColor pixel = drawn.pixelColor(QPoint(x, y) * drawn.devicePixelRatio());
+            if (qAbs(pixel.red() - backdrop.red()) + qAbs(pixel.green() - backdrop.green())
+                    + qAbs(pixel.blue() - backdrop.blue()) > 6)
+                ++others;
+        }
+    }
+    QCOMPARE(others, 0);
+}
+
 void TestChatLayout::resizingKeepsTheNewestInView_data()
 {
     QTest::addColumn<QSize>("first");

@@ -17,6 +17,21 @@ Item {
 
     implicitHeight: column.implicitHeight + 20
 
+    // Messages scrolling under the strip fade into the chat's backdrop, from the list's
+    // padding above the strip down to the top of its stack, and never show cut around the
+    // field or below it. The newest message, at the bottom, stays clear of the fade.
+    Rectangle {
+        id: ground
+
+        readonly property real fade: 22
+
+        anchors { fill: parent; topMargin: -12 }
+        gradient: Gradient {
+            GradientStop { position: 0; color: Qt.rgba(Colors.backdrop.r, Colors.backdrop.g, Colors.backdrop.b, 0) }
+            GradientStop { position: ground.fade / Math.max(ground.fade, ground.height); color: Colors.backdrop }
+        }
+    }
+
     Connections {
         target: root.controller
         function onFocusRequested() { field.forceActiveFocus() }
