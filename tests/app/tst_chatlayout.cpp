@@ -90,6 +90,15 @@ ChatMessage newestMessage(AppModel *model, const QString &conversationID)
     return model->session()->state().messagesIn(conversationID).constLast();
 }
 
+ChatMessage messageWithText(AppModel *model, const QString &conversationID, const QString &text)
+{
+    for (const ChatMessage &message : model->session()->state().messagesIn(conversationID)) {
+        if (message.text == text)
+            return message;
+    }
+    return {};
+}
+
 // Opens the conversation with this title from the sidebar (the client home shows its
 // only one) and clicks into its message field.
 QQuickItem *openComposer(const WindowDriver &ui, const QString &title)
@@ -195,6 +204,7 @@ private Q_SLOTS:
     void nothingShowsAroundTheField();
     void resizingKeepsTheNewestInView_data();
     void resizingKeepsTheNewestInView();
+    void dateLeavesTheMessageReadable();
 };
 
 void TestChatLayout::initTestCase()
@@ -453,6 +463,32 @@ void TestChatLayout::resizingKeepsTheNewestInView()
 
 // The full date that shows when the pointer rests on a bubble leaves the bubble and its
 // author's name in sight.
+void TestChatLayout::dateLeavesTheMessageReadable()
+{
+    const std::unique_ptr<QuilloApp> app = demo(Role::Staff);
+    QVERIFY(app);
+    AppModel *model = app->model();
+    WindowDriver ui(app->windows()->mainWindow());
+    QVERIFY(ui.click(ui.withText(u"Studio Conti"_s)));
+    const QString conversationID = conversationTitled(model->session()->state(), u"Studio Conti"_s);
+    const ChatMessage answer = messageWithText(model, conversationID, u"Ottimo, buon lavoro!"_s);
+    QQuickItem *message = ui.waitFor([&] { return ui.named(bubbleName(model, answer)); });
+    QVERIFY(message);
+    auto *bubble = message->property("frame").value<QQuickItem *>();
+    QQuickItem *author = QuickFinder::byObjectName(message, u"authorLine"_s);
+    QVERIFY(bubble && author);
+    QCOMPARE(author->property("text").toString(), u"Marco Bellini"_s);
+
+    QTest::mouseMove(ui.window(), QuickFinder::centre(bubble));
+    const QString label = DateLabels::fullDateTimeLabel(answer.sentAt);
+    QQuickItem *text = ui.waitFor([&] { return ui.sheets().withText(label); });
+    QVERIFY(text);
+    QQuickItem *date = text->parentItem();
+    QTRY_COMPARE(date->opacity(), 1.0);
+    QVERIFY(!sceneRect(date).intersects(sceneRect(bubble)));
+    QVERIFY(!sceneRect(date).intersects(sceneRect(author)));
+}
+
 // "Info messaggio…" from an own message's menu: the popover stands just above or below
 // the bubble, pointing at it, inside the list, and its edge by the bubble cuts through
 // no other message.

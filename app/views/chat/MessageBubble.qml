@@ -262,11 +262,14 @@ Item {
         }
     }
 
-    // The date in full, once the pointer has rested on the bubble.
+    // The date in full, once the pointer has rested on the bubble: above the author's
+    // name where there is one, so that it covers neither; below the bubble where the
+    // window has no room above.
     Loader {
         active: root.bubbleHovered && !root.showsEmoji
         sourceComponent: ToolTip {
             parent: bubble
+            y: (authorLine.visible ? authorLine.y - bubble.y : 0) - implicitHeight - 4
             visible: true
             delay: 900
             text: root.message.fullDate
