@@ -188,6 +188,20 @@ qreal laidOutLineHeight(QQuickItem *field)
     return second.top() - first.top();
 }
 
+// Moves the keyboard up the messages from the newest until it is on `name`.
+bool focusMessage(const WindowDriver &ui, const QString &name)
+{
+    ui.press(Qt::Key_Backtab, Qt::ShiftModifier);
+    for (int step = 0; step < 20; ++step) {
+        QQuickTest::qWaitForPolish(ui.window());
+        QQuickItem *focused = ui.window()->activeFocusItem();
+        if (focused && focused->objectName() == name)
+            return true;
+        ui.press(Qt::Key_Up);
+    }
+    return false;
+}
+
 } // namespace
 
 class TestChatLayout : public QObject
@@ -205,6 +219,8 @@ private Q_SLOTS:
     void resizingKeepsTheNewestInView_data();
     void resizingKeepsTheNewestInView();
     void dateLeavesTheMessageReadable();
+    void receiptsPopoverClearsTheRows_data();
+    void receiptsPopoverClearsTheRows();
 };
 
 void TestChatLayout::initTestCase()
@@ -489,9 +505,99 @@ void TestChatLayout::dateLeavesTheMessageReadable()
     QVERIFY(!sceneRect(date).intersects(sceneRect(author)));
 }
 
+void TestChatLayout::receiptsPopoverClearsTheRows_data()
+{
+    QTest::addColumn<QString>("text");
+    // Sent first: a long message of so many lines, which puts the earlier ones further up,
+    // or as many short ones, whose rows the card covers.
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("shortOnes");
+    QTest::newRow("at the top") << u"Buongiorno Paolo, sì: le stiamo guardando adesso."_s << 16 << 0;
+    QTest::newRow("among others") << u"Entro domani le mandiamo il preventivo aggiornato."_s << 0 << 0;
+    QTest::newRow("the newest") << u"Tutto chiaro, a giovedì"_s << 0 << 0;
+    QTest::newRow("after short ones") << u"Tutto chiaro, a giovedì"_s << 0 << 6;
+}
+
 // "Info messaggio…" from an own message's menu: the popover stands just above or below
 // the bubble, pointing at it, inside the list, and its edge by the bubble cuts through
 // no other message.
+void TestChatLayout::receiptsPopoverClearsTheRows()
+{
+    QFETCH(QString, text);
+    QFETCH(int, lines);
+    QFETCH(int, shortOnes);
+
+    const std::unique_ptr<QuilloApp> app = demo(Role::Staff);
+    QVERIFY(app);
+    AppModel *model = app->model();
+    WindowDriver ui(app->windows()->mainWindow());
+    QVERIFY(openComposer(ui, u"Edilizia Rinaldi S.r.l."_s));
+    const QString conversationID = model->visibleConversationID();
+    if (lines > 0) {
+        typeLines(ui, lines);
+        ui.press(Qt::Key_Return);
+        QTRY_VERIFY(newestMessage(model, conversationID).text.startsWith(u"riga 1\n"_s)
+                    && newestMessage(model, conversationID).seq > 0);
+    }
+    for (int number = 1; number <= shortOnes; ++number) {
+        ui.type(u"ok "_s + QString::number(number));
+        ui.press(Qt::Key_Return);
+    }
+    if (messageWithText(model, conversationID, text).seq == 0) {
+        ui.type(text);
+        ui.press(Qt::Key_Return);
+        QTRY_VERIFY(messageWithText(model, conversationID, text).seq > 0);
+    }
+    const QString name = bubbleName(model, messageWithText(model, conversationID, text));
+    QVERIFY(focusMessage(ui, name));
+    QQuickItem *message = ui.named(name);
+    auto *bubble = message->property("frame").value<QQuickItem *>();
+
+    ui.press(Qt::Key_Menu);
+    QQuickItem *entry = ui.waitFor([&] { return ui.sheets().withText(u"Info messaggio…"_s); });
+    QVERIFY(entry);
+    for (int step = 0; step < 12 && !entry->property("highlighted").toBool(); ++step)
+        ui.press(Qt::Key_Down);
+    ui.press(Qt::Key_Return);
+    QQuickItem *info = ui.waitFor([&] { return ui.sheets().named(u"messageInfo"_s); });
+    QVERIFY(info);
+    QQuickItem *card = info->parentItem();
+    QVERIFY(card);
+    QTRY_COMPARE(card->opacity(), 1.0);
+    // Once the receipts are in: the client's row.
+    QVERIFY(ui.waitFor([&] { return ui.sheets().withText(u"Paolo Rinaldi"_s); }));
+    QQuickTest::qWaitForPolish(ui.window());
+
+    const QRectF popover = sceneRect(card);
+    const QRectF own = sceneRect(bubble);
+    QVERIFY(!popover.intersects(own));
+    const bool below = popover.top() >= own.bottom();
+    const qreal near = below ? popover.top() : popover.bottom();
+    QVERIFY2(qAbs(near - (below ? own.bottom() : own.top())) <= 2, qPrintable(u"%1 px away"_s.arg(near)));
+    QQuickItem *arrow = ui.sheets().named(u"popoverArrow"_s);
+    QVERIFY(arrow);
+    QVERIFY(own.left() < sceneRect(arrow).center().x() && sceneRect(arrow).center().x() < own.right());
+
+    QQuickItem *list = ui.named(u"chatList"_s);
+    QVERIFY(sceneRect(list).contains(popover));
+    QVERIFY(popover.bottom() <= sceneRect(ui.named(u"composer"_s)).top());
+    // Neither edge cuts through another message's bubble or name.
+    auto *rows = list->property("view").value<QQuickItem *>()->property("contentItem").value<QQuickItem *>();
+    for (QQuickItem *row : rows->childItems()) {
+        if (!row->isVisible() || row->objectName() == u"row-"_s + name.mid(u"message-"_s.size()))
+            continue;
+        for (const QString &part : {u"bubble"_s, u"authorLine"_s}) {
+            QQuickItem *piece = QuickFinder::byObjectName(row, part);
+            if (!piece)
+                continue;
+            const QRectF area = sceneRect(piece);
+            const bool across = area.left() < popover.right() && popover.left() < area.right();
+            for (const qreal edge : {popover.top(), popover.bottom()})
+                QVERIFY2(!across || edge <= area.top() || edge >= area.bottom(), qPrintable(row->objectName()));
+        }
+    }
+}
+
 // The ring of the message the keyboard is on runs along its bubble's cut corner: a
 // straight edge where the bubble has one, not the rounded corner of the others.
 // At the window's narrowest the chat is about 400 px wide, and a short sentence stays on

@@ -87,17 +87,49 @@ Item {
 
             required property Item bubble
 
+            // The card's edge lies this close to the bubble's, inside the rows' least
+            // spacing, so that it never crosses a neighbouring message; its arrow reaches
+            // into the bubble's own padding.
+            readonly property real gap: 1
+            // What the receipts need, before the card reaches on past them.
+            readonly property real cardHeight: implicitContentHeight
+            // Its far edge, too, lies between two rows: the card reaches on over the
+            // whole row it would otherwise cut through, its content in the middle.
+            readonly property real reachAbove: list.rowEndBeyond(parent, false, cardHeight + gap)
+            readonly property real reachBelow: list.rowEndBeyond(parent, true, cardHeight + gap)
+            // Above the bubble, over what led to the message, or below it: where the list
+            // has room for the card, and of those where it reaches least past its
+            // content; where neither has room, where there is more. Asked again as the
+            // loaded receipts change the card's height.
+            readonly property bool below: {
+                const roomAbove = parent.mapToItem(list, 0, 0).y - gap
+                const roomBelow = list.height - list.bottomInset - roomAbove - parent.height - 2 * gap
+                const fitsAbove = roomAbove >= cardHeight + reachAbove
+                const fitsBelow = roomBelow >= cardHeight + reachBelow
+                if (fitsAbove && fitsBelow)
+                    return reachBelow < reachAbove
+                return fitsAbove || fitsBelow ? fitsBelow : roomBelow > roomAbove
+            }
+            readonly property real reach: below ? reachBelow : reachAbove
+            // Where the bubble stands in the list, for keeping the card inside it.
+            readonly property real bubbleX: parent.mapToItem(list, 0, 0).x
+            // The arrow points at the bubble's middle, short of the card's corners.
+            readonly property real arrowX: Math.max(18, Math.min(width - 18, parent.width / 2 - x))
+
             visible: true
             // Takes the keyboard, so Escape closes it; the focus then goes back to
             // where it was before the menu that opened it.
             focus: true
-            // Beside the bubble, its arrow pointing at the bubble's middle.
-            readonly property real arrowY: Math.max(14, Math.min(height - 14, parent.height / 2 - y))
-
             width: 300
-            x: bubble.isMine ? -width - 10 : parent.width + 10
-            y: (parent.height - height) / 2
+            // Along the bubble's outer edge, inside the list.
+            x: Math.max(8, Math.min(list.width - 8 - width, bubbleX + (bubble.isMine ? parent.width - width : 0)))
+               - bubbleX
+            // From the height it asks for, not the one it gets: a window too low for it
+            // shrinks it.
+            y: below ? parent.height + gap : -(cardHeight + reach) - gap
             padding: 0
+            topPadding: reach / 2
+            bottomPadding: reach / 2
             onClosed: {
                 const back = bubble.focusBeforeMenu
                 bubble.showsInfo = false
@@ -106,25 +138,24 @@ Item {
                 destroy()
             }
             background: PopupBackground {
-                radius: 10
-
-                // Half of it sticks out of the card's edge; the card's inside covers
-                // the rest of its border.
+                // Half of it sticks out of the card's edge by the bubble; the card's
+                // inside covers the rest of its border.
                 Rectangle {
-                    width: 12
-                    height: 12
+                    objectName: "popoverArrow"
+                    width: 10
+                    height: 10
                     rotation: 45
-                    x: popover.bubble.isMine ? parent.width - width / 2 - 1 : -width / 2 + 1
-                    y: popover.arrowY - height / 2
+                    x: popover.arrowX - width / 2
+                    y: popover.below ? -height / 2 + 1 : parent.height - height / 2 - 1
                     color: parent.color
                     border.width: 1
                     border.color: Colors.separator
                 }
                 Rectangle {
-                    x: popover.bubble.isMine ? parent.width - 11 : 1
-                    y: popover.arrowY - 9
-                    width: 10
-                    height: 18
+                    x: popover.arrowX - 8
+                    y: popover.below ? 1 : parent.height - 9
+                    width: 16
+                    height: 8
                     color: parent.color
                 }
             }
@@ -195,6 +226,17 @@ Item {
         row = view.itemAtIndex(index)
         if (row && row.bubble)
             row.bubble.forceActiveFocus(Qt.TabFocusReason)
+    }
+    // How much further than `distance` beyond the top of `item` (or its bottom, with
+    // `below`) the row that point falls in ends, inside the list; 0 between rows.
+    function rowEndBeyond(item, below, distance) {
+        const at = item.mapToItem(view.contentItem, item.width / 2, below ? item.height + distance : -distance)
+        const row = view.itemAt(at.x, at.y)
+        if (!row || row === rowOf(item))
+            return 0
+        const end = below ? Math.min(row.y + row.height, view.contentY + view.height - bottomInset)
+                          : Math.max(row.y, view.contentY)
+        return Math.max(0, below ? end - at.y : at.y - end)
     }
     // The keys of a focused message: Up and Down go from message to message, the Menu
     // key and Shift+F10 open its menu, Return jumps to the message it answers, Escape
