@@ -221,6 +221,7 @@ private Q_SLOTS:
     void dateLeavesTheMessageReadable();
     void receiptsPopoverClearsTheRows_data();
     void receiptsPopoverClearsTheRows();
+    void narrowChatKeepsShortSentencesWhole();
 };
 
 void TestChatLayout::initTestCase()
@@ -602,6 +603,34 @@ void TestChatLayout::receiptsPopoverClearsTheRows()
 // straight edge where the bubble has one, not the rounded corner of the others.
 // At the window's narrowest the chat is about 400 px wide, and a short sentence stays on
 // one line: the buttons beside a bubble take the room kept free on its far side.
+void TestChatLayout::narrowChatKeepsShortSentencesWhole()
+{
+    const std::unique_ptr<QuilloApp> app = demo(Role::Staff, QSize(720, 760));
+    QVERIFY(app);
+    AppModel *model = app->model();
+    WindowDriver ui(app->windows()->mainWindow());
+    QCOMPARE(ui.window()->minimumWidth(), 720);
+    QVERIFY(ui.click(ui.withText(u"Edilizia Rinaldi S.r.l."_s)));
+    const QString conversationID = conversationTitled(model->session()->state(), u"Edilizia Rinaldi S.r.l."_s);
+    const ChatMessage sentence = messageWithText(model, conversationID, u"Anche solo in mattinata va bene."_s);
+    QQuickItem *message = ui.waitFor([&] { return ui.named(bubbleName(model, sentence)); });
+    QVERIFY(message);
+    QVERIFY(ui.named(u"chatList"_s)->width() <= 420);
+    QQuickItem *text = QuickFinder::byObjectName(message, u"messageText"_s);
+    QVERIFY(text);
+    QCOMPARE(text->property("lineCount").toInt(), 1);
+
+    // Its buttons, once the pointer is on it, stand beside it inside the list.
+    auto *bubble = message->property("frame").value<QQuickItem *>();
+    QTest::mouseMove(ui.window(), QuickFinder::centre(bubble));
+    QQuickItem *reply = ui.waitFor([&] { return ui.named(u"replyButton"_s); });
+    QVERIFY(reply);
+    QTRY_COMPARE(reply->parentItem()->opacity(), 1.0);
+    const QRectF strip = sceneRect(reply->parentItem());
+    QVERIFY(!strip.intersects(sceneRect(bubble)));
+    QVERIFY(sceneRect(ui.named(u"chatList"_s)).contains(strip));
+}
+
 // In the client home of a wide window, the messages and the composer share one centred
 // column of a comfortable reading width.
 

@@ -50,9 +50,10 @@ Item {
     // The hover buttons' room beside the bubble, 4 apart from it.
     readonly property real stripWidth: 26 * 2 + 2
     // What the text may take: the row less its margins, the 80 kept free on the far
-    // side, the avatar column, the hover buttons and the bubble's padding.
+    // side (where the hover buttons stand, 4 + 54 of it), the avatar column and the
+    // bubble's padding.
     readonly property real textMaxWidth: Math.max(60, Math.min(list.maximumBubbleWidth,
-                                                               width - 36 - 80 - 6 - avatarWidth - 4 - stripWidth) - 24)
+                                                               width - 36 - 80 - 6 - avatarWidth) - 24)
     readonly property color fill: isFlashing ? withAlpha(Colors.accent, 0.25)
                                 : message.isDeleted ? withAlpha(Colors.surface, 0.55)
                                 : isMine ? Colors.myBubble : Colors.surface
