@@ -222,6 +222,7 @@ private Q_SLOTS:
     void receiptsPopoverClearsTheRows_data();
     void receiptsPopoverClearsTheRows();
     void narrowChatKeepsShortSentencesWhole();
+    void clientHomeHoldsOneColumn();
 };
 
 void TestChatLayout::initTestCase()
@@ -633,6 +634,42 @@ void TestChatLayout::narrowChatKeepsShortSentencesWhole()
 
 // In the client home of a wide window, the messages and the composer share one centred
 // column of a comfortable reading width.
+void TestChatLayout::clientHomeHoldsOneColumn()
+{
+    const std::unique_ptr<QuilloApp> app = demo(Role::Client);
+    QVERIFY(app);
+    AppModel *model = app->model();
+    WindowDriver ui(app->windows()->mainWindow());
+    QQuickItem *field = openComposer(ui, QString());
+    QVERIFY(field);
+    const QString conversationID = model->visibleConversationID();
+    QString text;
+    while (text.size() < 400)
+        text += u"Vi mando le foto del cantiere e le misure delle finestre del primo piano. "_s;
+    text = text.trimmed();
+    ui.type(text);
+    ui.press(Qt::Key_Return);
+    QTRY_VERIFY(messageWithText(model, conversationID, text).seq > 0);
+    QQuickItem *mine = ui.waitFor([&] { return ui.named(bubbleName(model, messageWithText(model, conversationID, text))); });
+    QVERIFY(mine);
+
+    const QRectF list = sceneRect(ui.named(u"chatList"_s));
+    QVERIFY(list.width() >= 1100);
+    const qreal centre = list.center().x();
+    const auto inColumn = [&](const QRectF &area) {
+        return area.left() >= centre - 400 && area.right() <= centre + 400;
+    };
+    const QRectF input = sceneRect(field).united(sceneRect(ui.named(u"sendButton"_s)));
+    QVERIFY2(inColumn(input), qPrintable(u"the field and its button from %1 to %2"_s.arg(input.left()).arg(input.right())));
+    QVERIFY(input.width() >= 700);
+    const QRectF long_ = sceneRect(mine->property("frame").value<QQuickItem *>());
+    QVERIFY2(inColumn(long_), qPrintable(u"the long message from %1 to %2"_s.arg(long_.left()).arg(long_.right())));
+    // The staff's messages start at the column's other side.
+    const ChatMessage staff = messageWithText(model, conversationID, u"Entro domani le mandiamo il preventivo aggiornato."_s);
+    QQuickItem *theirs = ui.waitFor([&] { return ui.named(bubbleName(model, staff)); });
+    QVERIFY(theirs);
+    QVERIFY(inColumn(sceneRect(theirs->property("frame").value<QQuickItem *>())));
+}
 
 QTEST_MAIN(TestChatLayout)
 

@@ -11,6 +11,8 @@ Item {
 
     required property ComposerController controller
     readonly property alias field: field
+    // The widest the stack gets, in the middle of the strip.
+    property real readingWidth: Number.POSITIVE_INFINITY
 
     // Shift+Tab in the field.
     signal backtabbed()
@@ -40,7 +42,8 @@ Item {
 
     ColumnLayout {
         id: column
-        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 14; rightMargin: 14; bottomMargin: 10 }
+        anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom; bottomMargin: 10 }
+        width: Math.min(parent.width, root.readingWidth) - 28
         spacing: 6
 
         // The warnings and the banner are made while they show; an empty loader takes

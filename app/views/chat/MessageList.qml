@@ -15,8 +15,10 @@ Item {
     property string activeKey
     // Room the composer takes over the list's lower edge.
     property real bottomInset: 0
-    // The widest a bubble may get.
-    property real maximumBubbleWidth: Number.POSITIVE_INFINITY
+    // The widest the rows get, in a column in the middle.
+    property real readingWidth: Number.POSITIVE_INFINITY
+    // The room beside that column, on either side.
+    readonly property real besideReading: Math.max(0, (width - readingWidth) / 2)
     // The message just jumped to, flashing for a moment.
     property string flashedKey
     // The message row and the bubble the pointer is over; empty: none.
@@ -557,7 +559,7 @@ Item {
             // Made only while someone is typing.
             Loader {
                 active: list.timeline.typingText.length > 0
-                x: 18 + (list.timeline.isGroup ? 34 : 0)
+                x: 18 + list.besideReading + (list.timeline.isGroup ? 34 : 0)
                 sourceComponent: TypingRow {
                     objectName: "typingRow"
                     text: list.timeline.typingText
@@ -626,7 +628,7 @@ Item {
 
     ToBottomButton {
         objectName: "toBottom"
-        anchors { right: parent.right; bottom: parent.bottom; rightMargin: 16; bottomMargin: 12 + list.bottomInset }
+        anchors { right: parent.right; bottom: parent.bottom; rightMargin: 16 + list.besideReading; bottomMargin: 12 + list.bottomInset }
         count: list.timeline.newCount
         visible: scale > 0.01
         scale: list.atBottom ? 0.00001 : 1
