@@ -221,6 +221,7 @@ private Q_SLOTS:
     void dateLeavesTheMessageReadable();
     void receiptsPopoverClearsTheRows_data();
     void receiptsPopoverClearsTheRows();
+    void focusRingFollowsTheCutCorner();
     void narrowChatKeepsShortSentencesWhole();
     void clientHomeHoldsOneColumn();
 };
@@ -602,6 +603,39 @@ void TestChatLayout::receiptsPopoverClearsTheRows()
 
 // The ring of the message the keyboard is on runs along its bubble's cut corner: a
 // straight edge where the bubble has one, not the rounded corner of the others.
+void TestChatLayout::focusRingFollowsTheCutCorner()
+{
+    const std::unique_ptr<QuilloApp> app = demo(Role::Staff);
+    QVERIFY(app);
+    AppModel *model = app->model();
+    WindowDriver ui(app->windows()->mainWindow());
+    QVERIFY(openComposer(ui, u"Edilizia Rinaldi S.r.l."_s));
+    const QString conversationID = model->visibleConversationID();
+    ui.type(u"Ricevuto, grazie"_s);
+    ui.press(Qt::Key_Return);
+    QTRY_VERIFY(newestMessage(model, conversationID).seq > 0);
+    const QString name = bubbleName(model, newestMessage(model, conversationID));
+    QVERIFY(focusMessage(ui, name));
+    QQuickItem *ring = ui.named(u"focusRing"_s);
+    QVERIFY(ring);
+    // The last own bubble of its run: its bottom right corner is cut.
+    auto *bubble = ui.named(name)->property("frame").value<QQuickItem *>();
+    QVERIFY(bubble->property("cutsCorner").toBool());
+    QQuickTest::qWaitForPolish(ui.window());
+
+    // Beside the right edge, between where the cut starts on the bubble and where a
+    // rounded ring would start to bend away: the ring's line is there.
+    const QRectF area = sceneRect(bubble);
+    const qreal cut = bubble->property("cut").toDouble();
+    const QPointF beside(area.right() + 3, area.bottom() - cut);
+    const QImage drawn = ui.window()->grabWindow();
+    const QColor pixel = drawn.pixelColor((beside * drawn.devicePixelRatio()).toPoint());
+    const QColor ring_ = Palette::color(Palette::AccentText, Theme::instance()->isDark());
+    const int difference = qAbs(pixel.red() - ring_.red()) + qAbs(pixel.green() - ring_.green())
+                           + qAbs(pixel.blue() - ring_.blue());
+    QVERIFY2(difference < 90, qPrintable(pixel.name()));
+}
+
 // At the window's narrowest the chat is about 400 px wide, and a short sentence stays on
 // one line: the buttons beside a bubble take the room kept free on its far side.
 void TestChatLayout::narrowChatKeepsShortSentencesWhole()

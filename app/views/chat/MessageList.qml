@@ -618,12 +618,27 @@ Item {
         }
     }
 
-    // One ring for the whole list, on the message the keyboard is in.
-    FocusRing {
-        parent: list.focusedBubble ? list.focusedBubble.frame : list
-        control: null
-        controlRadius: 17
-        visible: list.focusedBubble !== null && list.focusedBubble.activeFocus
+    // One ring for the whole list, on the message the keyboard is in: the bubble's own
+    // shape, 2 outside it, its cut corner cut as well.
+    BubbleBackground {
+        readonly property BubbleBackground frame: list.focusedBubble ? list.focusedBubble.frame : null
+        // Gap and line, as every other ring.
+        readonly property real offset: 4
+
+        objectName: "focusRing"
+        parent: frame ? frame : list
+        anchors.fill: parent
+        anchors.margins: -offset
+        visible: frame !== null && list.focusedBubble.activeFocus
+        isMine: frame ? frame.isMine : false
+        cutsCorner: frame ? frame.cutsCorner : false
+        radius: (frame ? frame.radius : 0) + offset
+        // The cut's edge runs along the bubble's, `offset` further out.
+        cut: (frame ? frame.cut : 0) + offset * (2 - Math.SQRT2)
+        color: "transparent"
+        borderColor: Colors.accentText
+        borderWidth: 2
+        Accessible.ignored: true
     }
 
     ToBottomButton {
