@@ -393,6 +393,9 @@ void TestChatLayout::newestStaysAboveTheComposer()
     ui.type(u"ancora"_s);
     QTRY_VERIFY(newestAboveTheComposer(ui, model, conversationID));
     QVERIFY(list->property("atBottom").toBool());
+    // Just above it: the typing row has gone with its room.
+    QQuickItem *answer = ui.named(bubbleName(model, newestMessage(model, conversationID)));
+    QTRY_VERIFY(sceneRect(composer).top() - sceneRect(answer).bottom() <= 16);
 }
 
 // A long message scrolled up a notch passes behind the composer: around the field and

@@ -556,9 +556,11 @@ Item {
         header: Column {
             width: view.width
 
-            // Made only while someone is typing.
+            // Made only while someone is typing; an unloaded loader keeps the height of
+            // what it held, so it leaves the column with it.
             Loader {
                 active: list.timeline.typingText.length > 0
+                visible: active
                 x: 18 + list.besideReading + (list.timeline.isGroup ? 34 : 0)
                 sourceComponent: TypingRow {
                     objectName: "typingRow"
