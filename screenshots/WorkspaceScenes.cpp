@@ -2,7 +2,7 @@
 // with nothing chosen, at its narrowest and with its primary menu open, the sidebar
 // searched and filtered, the group editor, the leave question, a failed save of the
 // notes, the invitation sheet, a conversation with no messages, and the client's
-// workspace and home, also empty.
+// workspace and home, also empty and with a long message in its column.
 
 #include "OrganizationFixture.h"
 #include "QuickFinder.h"
@@ -295,6 +295,30 @@ void clientScreens(Screenshots &camera)
         demo.take(u"client-home-menu"_s);
 }
 
+// The client home of a wide window: a long message, and the composer under it, keep to
+// the conversation's column.
+void clientHomeLong(Screenshots &camera)
+{
+    DemoWindow demo(camera, Role::Client, u"Edilizia Rinaldi S.r.l."_s);
+    if (!demo.ready())
+        return;
+    leave(demo.model()->session(), demo.conversationTitled(u"Cantiere via Roma"_s));
+    if (!Screenshots::waitUntil([&] { return demo.model()->screen() == AppModel::Screen::ClientHome; }))
+        return camera.fail(u"the client home never appeared"_s);
+    const QString conversationID = demo.conversationTitled(u"Edilizia Rinaldi S.r.l."_s);
+    const QString text = u"Buongiorno, vi aggiorno sul cantiere di via Roma: il sopralluogo di giovedì è confermato "
+                         "per le nove, e in quell'occasione vorremmo vedere anche il preventivo aggiornato con le "
+                         "finestre del primo piano. Se potete, portate le planimetrie stampate in formato A3: in "
+                         "cantiere non abbiamo una stampante, e il geometra preferisce segnare le misure a mano."_s;
+    demo.model()->session()->sendMessage(text, conversationID, std::nullopt);
+    if (!Screenshots::waitUntil([&] {
+            const QList<ChatMessage> messages = demo.state().messagesIn(conversationID);
+            return !messages.isEmpty() && messages.constLast().text == text;
+        }))
+        return camera.fail(u"the message never showed"_s);
+    demo.take(u"client-home-long"_s);
+}
+
 // A client whose account belongs to no conversation yet.
 void clientHomeEmpty(Screenshots &camera)
 {
@@ -324,6 +348,7 @@ const int registered = Screenshots::add(u"workspace-client"_s, clientInspector)
                        + Screenshots::add(u"chat-empty"_s, emptyChat)
                        + Screenshots::add(u"client"_s, clientScreens)
                        + Screenshots::add(u"client-home-empty"_s, clientHomeEmpty)
+                       + Screenshots::add(u"client-home-long"_s, clientHomeLong)
                        + Screenshots::add(u"workspace-no-selection"_s, noSelection)
                        + Screenshots::add(u"group-leave-dialog"_s, leaveGroup)
                        + Screenshots::add(u"workspace-notes-error"_s, notesError);

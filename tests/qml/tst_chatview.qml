@@ -451,7 +451,9 @@ Item {
         }
         function test_bubbleHugsItsText(data) {
             const chat = openChat(3, 3)
-            chat.list.maximumBubbleWidth = data.limit
+            // The list's column, for a bubble of at most `limit`: the row's margins and
+            // the room kept free beside the bubble.
+            chat.list.readingWidth = data.limit + 2 * 18 + 80 + 6
             chat.fixture.receive(data.text, "u2")
             tryCompare(chat.body.timeline, "lastSeq", 4)
             waitForRendering(chat.body)

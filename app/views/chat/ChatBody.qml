@@ -12,8 +12,8 @@ Item {
 
     required property AppModel model
     required property string conversationID
-    // The widest a bubble may get.
-    property real maximumBubbleWidth: Number.POSITIVE_INFINITY
+    // The widest the messages and the composer get, in a column in the middle.
+    property real readingWidth: Number.POSITIVE_INFINITY
 
     readonly property alias timeline: timeline
     readonly property alias search: search
@@ -80,7 +80,7 @@ Item {
             conversationID: body.conversationID
             timeline: timeline
             activeKey: search.activeKey
-            maximumBubbleWidth: body.maximumBubbleWidth
+            readingWidth: body.readingWidth
             bottomInset: composerView.height
             onReplyRequested: (key) => composer.reply(key)
             onEditRequested: (key) => composer.edit(key)
@@ -91,6 +91,7 @@ Item {
                 objectName: "composer"
                 anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
                 controller: composer
+                readingWidth: body.readingWidth
                 // Shift+Tab goes up into the messages.
                 onBacktabbed: if (!list.focusMessages()) composerView.field.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
             }

@@ -9,8 +9,8 @@ FocusScope {
 
     required property AppModel model
     required property string conversationID
-    // The widest a bubble may get.
-    property real maximumBubbleWidth: Number.POSITIVE_INFINITY
+    // The widest the messages and the composer get, in a column in the middle.
+    property real readingWidth: Number.POSITIVE_INFINITY
     // The conversation's screen, while it exists.
     property ChatBody body: null
     readonly property bool searching: body !== null && body.search.searching
@@ -34,7 +34,7 @@ FocusScope {
                 anchors.fill: parent
                 model: root.model
                 conversationID: parent.modelData
-                maximumBubbleWidth: root.maximumBubbleWidth
+                readingWidth: root.readingWidth
                 Component.onCompleted: root.body = body
                 Component.onDestruction: if (root.body === body) root.body = null
             }

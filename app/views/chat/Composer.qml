@@ -11,11 +11,28 @@ Item {
 
     required property ComposerController controller
     readonly property alias field: field
+    // The widest the stack gets, in the middle of the strip.
+    property real readingWidth: Number.POSITIVE_INFINITY
 
     // Shift+Tab in the field.
     signal backtabbed()
 
     implicitHeight: column.implicitHeight + 20
+
+    // Messages scrolling under the strip fade into the chat's backdrop, from the list's
+    // padding above the strip down to the top of its stack, and never show cut around the
+    // field or below it. The newest message, at the bottom, stays clear of the fade.
+    Rectangle {
+        id: ground
+
+        readonly property real fade: 22
+
+        anchors { fill: parent; topMargin: -12 }
+        gradient: Gradient {
+            GradientStop { position: 0; color: Qt.rgba(Colors.backdrop.r, Colors.backdrop.g, Colors.backdrop.b, 0) }
+            GradientStop { position: ground.fade / Math.max(ground.fade, ground.height); color: Colors.backdrop }
+        }
+    }
 
     Connections {
         target: root.controller
@@ -25,7 +42,8 @@ Item {
 
     ColumnLayout {
         id: column
-        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 14; rightMargin: 14; bottomMargin: 10 }
+        anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom; bottomMargin: 10 }
+        width: Math.min(parent.width, root.readingWidth) - 28
         spacing: 6
 
         // The warnings and the banner are made while they show; an empty loader takes
@@ -105,7 +123,9 @@ Item {
                         id: field
                         objectName: "composerField"
 
-                        readonly property real lineHeight: fontMetrics.lineSpacing
+                        // As the text is laid out, which is taller than the font's own line
+                        // spacing: eight of them show eight whole lines.
+                        readonly property real lineHeight: contentHeight / Math.max(1, lineCount)
 
                         placeholderText: root.controller.placeholder
                         placeholderTextColor: Colors.secondaryText
@@ -148,11 +168,6 @@ Item {
                                 field.insert(field.cursorPosition, "\n")
                             }
                             event.accepted = result !== ComposerController.Ignored
-                        }
-
-                        FontMetrics {
-                            id: fontMetrics
-                            font: field.font
                         }
                     }
                 }

@@ -49,16 +49,18 @@ Item {
     readonly property real avatarWidth: message.reservesAvatar ? 28 + 6 : 0
     // The hover buttons' room beside the bubble, 4 apart from it.
     readonly property real stripWidth: 26 * 2 + 2
+    // The row's margin on each side, in the list's reading column.
+    readonly property real edge: 18 + list.besideReading
     // What the text may take: the row less its margins, the 80 kept free on the far
-    // side, the avatar column, the hover buttons and the bubble's padding.
-    readonly property real textMaxWidth: Math.max(60, Math.min(list.maximumBubbleWidth,
-                                                               width - 36 - 80 - 6 - avatarWidth - 4 - stripWidth) - 24)
+    // side (where the hover buttons stand, 4 + 54 of it), the avatar column and the
+    // bubble's padding.
+    readonly property real textMaxWidth: Math.max(60, width - 2 * edge - 80 - 6 - avatarWidth - 24)
     readonly property color fill: isFlashing ? withAlpha(Colors.accent, 0.25)
                                 : message.isDeleted ? withAlpha(Colors.surface, 0.55)
                                 : isMine ? Colors.myBubble : Colors.surface
 
     // Where the bubble stands in the row.
-    readonly property real columnX: isMine ? width - 18 - columnWidth : 18 + avatarWidth
+    readonly property real columnX: isMine ? width - edge - columnWidth : edge + avatarWidth
     readonly property real columnWidth: Math.max(authorLine.visible ? authorLine.implicitWidth + 24 : 0,
                                                  bubbleRowWidth,
                                                  reactions.item ? reactions.item.width + 16 : 0,
@@ -144,7 +146,7 @@ Item {
     Loader {
         // Read before the row has its data, a role is undefined.
         active: root.message.reservesAvatar === true && root.message.hasAvatar && !root.message.continues
-        x: 18
+        x: root.edge
         y: root.bubbleBottom - 28
         sourceComponent: AvatarView {
             size: 28
@@ -174,7 +176,7 @@ Item {
     BubbleBackground {
         id: bubble
         objectName: "bubble"
-        x: root.isMine ? root.width - 18 - width : root.columnX
+        x: root.isMine ? root.width - root.edge - width : root.columnX
         y: root.bubbleY
         width: content.width + 24
         height: content.height + 14
@@ -266,11 +268,14 @@ Item {
         }
     }
 
-    // The date in full, once the pointer has rested on the bubble.
+    // The date in full, once the pointer has rested on the bubble: above the author's
+    // name where there is one, so that it covers neither; below the bubble where the
+    // window has no room above.
     Loader {
         active: root.bubbleHovered && !root.showsEmoji
         sourceComponent: ToolTip {
             parent: bubble
+            y: (authorLine.visible ? authorLine.y - bubble.y : 0) - implicitHeight - 4
             visible: true
             delay: 900
             text: root.message.fullDate
@@ -294,7 +299,7 @@ Item {
         id: reactions
         active: root.hasReactions
         // Overlaps the bubble's lower edge.
-        x: root.isMine ? root.width - 18 - 8 - width : root.columnX + 8
+        x: root.isMine ? root.width - root.edge - 8 - width : root.columnX + 8
         y: root.bubbleBottom + 3 - 8
         sourceComponent: Row {
             spacing: 4
@@ -317,7 +322,7 @@ Item {
     Loader {
         id: failedRow
         active: root.isFailed
-        x: root.isMine ? root.width - 18 - 6 - width : root.columnX + 6
+        x: root.isMine ? root.width - root.edge - 6 - width : root.columnX + 6
         y: (reactions.item ? reactions.y + reactions.height : root.bubbleBottom) + 3
         sourceComponent: FailedSendRow {
             line: root.message.failedLine

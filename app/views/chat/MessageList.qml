@@ -15,8 +15,10 @@ Item {
     property string activeKey
     // Room the composer takes over the list's lower edge.
     property real bottomInset: 0
-    // The widest a bubble may get.
-    property real maximumBubbleWidth: Number.POSITIVE_INFINITY
+    // The widest the rows get, in a column in the middle.
+    property real readingWidth: Number.POSITIVE_INFINITY
+    // The room beside that column, on either side.
+    readonly property real besideReading: Math.max(0, (width - readingWidth) / 2)
     // The message just jumped to, flashing for a moment.
     property string flashedKey
     // The message row and the bubble the pointer is over; empty: none.
@@ -50,6 +52,12 @@ Item {
     // Scrolled since the list last settled; our own placing does not count.
     property bool scrolled: false
     property bool placing: false
+    // The reader's own hand on the list: dragging or flicking it, or its scroll bar.
+    readonly property bool readerScrolls: view.moving || scrollBar.pressed
+    // The view changed size, or the room below its rows did, while the reader was at
+    // the bottom: until the list settles, the view moving its rows as it lays them out
+    // again is no scroll of the reader's.
+    property bool resizing: false
 
     // What every row shares, made once for the list: the rules of the menu and the
     // quick reactions, and what a row makes only when it is asked for.
@@ -85,17 +93,50 @@ Item {
             required property Item bubble
 
             title: "Info messaggio"
+
+            // The card's edge lies this close to the bubble's, inside the rows' least
+            // spacing, so that it never crosses a neighbouring message; its arrow reaches
+            // into the bubble's own padding.
+            readonly property real gap: 1
+            // What the receipts need, before the card reaches on past them.
+            readonly property real cardHeight: implicitContentHeight
+            // Its far edge, too, lies between two rows: the card reaches on over the
+            // whole row it would otherwise cut through, its content in the middle.
+            readonly property real reachAbove: list.rowEndBeyond(parent, false, cardHeight + gap)
+            readonly property real reachBelow: list.rowEndBeyond(parent, true, cardHeight + gap)
+            // Above the bubble, over what led to the message, or below it: where the list
+            // has room for the card, and of those where it reaches least past its
+            // content; where neither has room, where there is more. Asked again as the
+            // loaded receipts change the card's height.
+            readonly property bool below: {
+                const roomAbove = parent.mapToItem(list, 0, 0).y - gap
+                const roomBelow = list.height - list.bottomInset - roomAbove - parent.height - 2 * gap
+                const fitsAbove = roomAbove >= cardHeight + reachAbove
+                const fitsBelow = roomBelow >= cardHeight + reachBelow
+                if (fitsAbove && fitsBelow)
+                    return reachBelow < reachAbove
+                return fitsAbove || fitsBelow ? fitsBelow : roomBelow > roomAbove
+            }
+            readonly property real reach: below ? reachBelow : reachAbove
+            // Where the bubble stands in the list, for keeping the card inside it.
+            readonly property real bubbleX: parent.mapToItem(list, 0, 0).x
+            // The arrow points at the bubble's middle, short of the card's corners.
+            readonly property real arrowX: Math.max(18, Math.min(width - 18, parent.width / 2 - x))
+
             visible: true
             // Takes the keyboard, so Escape closes it; the focus then goes back to
             // where it was before the menu that opened it.
             focus: true
-            // Beside the bubble, its arrow pointing at the bubble's middle.
-            readonly property real arrowY: Math.max(14, Math.min(height - 14, parent.height / 2 - y))
-
             width: 300
-            x: bubble.isMine ? -width - 10 : parent.width + 10
-            y: (parent.height - height) / 2
+            // Along the bubble's outer edge, inside the list.
+            x: Math.max(8, Math.min(list.width - 8 - width, bubbleX + (bubble.isMine ? parent.width - width : 0)))
+               - bubbleX
+            // From the height it asks for, not the one it gets: a window too low for it
+            // shrinks it.
+            y: below ? parent.height + gap : -(cardHeight + reach) - gap
             padding: 0
+            topPadding: reach / 2
+            bottomPadding: reach / 2
             onClosed: {
                 const back = bubble.focusBeforeMenu
                 bubble.showsInfo = false
@@ -104,25 +145,24 @@ Item {
                 destroy()
             }
             background: PopupBackground {
-                radius: 10
-
-                // Half of it sticks out of the card's edge; the card's inside covers
-                // the rest of its border.
+                // Half of it sticks out of the card's edge by the bubble; the card's
+                // inside covers the rest of its border.
                 Rectangle {
-                    width: 12
-                    height: 12
+                    objectName: "popoverArrow"
+                    width: 10
+                    height: 10
                     rotation: 45
-                    x: popover.bubble.isMine ? parent.width - width / 2 - 1 : -width / 2 + 1
-                    y: popover.arrowY - height / 2
+                    x: popover.arrowX - width / 2
+                    y: popover.below ? -height / 2 + 1 : parent.height - height / 2 - 1
                     color: parent.color
                     border.width: 1
                     border.color: Colors.separator
                 }
                 Rectangle {
-                    x: popover.bubble.isMine ? parent.width - 11 : 1
-                    y: popover.arrowY - 9
-                    width: 10
-                    height: 18
+                    x: popover.arrowX - 8
+                    y: popover.below ? 1 : parent.height - 9
+                    width: 16
+                    height: 8
                     color: parent.color
                 }
             }
@@ -193,6 +233,17 @@ Item {
         row = view.itemAtIndex(index)
         if (row && row.bubble)
             row.bubble.forceActiveFocus(Qt.TabFocusReason)
+    }
+    // How much further than `distance` beyond the top of `item` (or its bottom, with
+    // `below`) the row that point falls in ends, inside the list; 0 between rows.
+    function rowEndBeyond(item, below, distance) {
+        const at = item.mapToItem(view.contentItem, item.width / 2, below ? item.height + distance : -distance)
+        const row = view.itemAt(at.x, at.y)
+        if (!row || row === rowOf(item))
+            return 0
+        const end = below ? Math.min(row.y + row.height, view.contentY + view.height - bottomInset)
+                          : Math.max(row.y, view.contentY)
+        return Math.max(0, below ? end - at.y : at.y - end)
     }
     // The keys of a focused message: Up and Down go from message to message, the Menu
     // key and Shift+F10 open its menu, Return jumps to the message it answers, Escape
@@ -286,11 +337,22 @@ Item {
             scroller.begin(false, to)
         }
     }
+    // The view's size or the room below its rows changed, not the reader's place: a
+    // reader at the bottom stays there, whatever the view does with its position as it
+    // lays its rows out again.
+    function keepPlace() {
+        if (atBottom && !readerScrolls) {
+            resizing = true
+            scrolled = false
+        }
+        settler.start()
+    }
     // Once the latest changes are laid out: a scroll decides whether the reader is at
     // the bottom; otherwise a reader at the bottom is kept there.
     function settle() {
         if (scroller.running)
             return
+        resizing = false
         if (scrolled) {
             scrolled = false
             atBottom = distanceToBottom <= bottomTolerance
@@ -425,6 +487,9 @@ Item {
         id: view
         objectName: "messageList"
         anchors.fill: parent
+        // Rows kept beyond the edges, and those scrolling out, never show over the
+        // header, the search bar or the banner above the list.
+        clip: true
         model: list.timeline
         verticalLayoutDirection: ListView.BottomToTop
         topMargin: list.contentPadding
@@ -441,6 +506,10 @@ Item {
         onContentYChanged: {
             if (list.placing)
                 return
+            if (list.resizing && !list.readerScrolls) {
+                settler.start()
+                return
+            }
             // Moved by someone else: that move wins over ours.
             scroller.stop()
             list.scrolled = true
@@ -448,10 +517,12 @@ Item {
         }
         onContentHeightChanged: settler.start()
         onOriginYChanged: settler.start()
-        onHeightChanged: settler.start()
-        onBottomMarginChanged: settler.start()
+        onWidthChanged: list.keepPlace()
+        onHeightChanged: list.keepPlace()
+        onBottomMarginChanged: list.keepPlace()
         onMovementStarted: scroller.stop()
         ScrollBar.vertical: ScrollBar {
+            id: scrollBar
             onPressedChanged: if (pressed) scroller.stop()
             topPadding: 4
             bottomPadding: list.bottomInset + 4
@@ -495,10 +566,12 @@ Item {
         header: Column {
             width: view.width
 
-            // Made only while someone is typing.
+            // Made only while someone is typing; an unloaded loader keeps the height of
+            // what it held, so it leaves the column with it.
             Loader {
                 active: list.timeline.typingText.length > 0
-                x: 18 + (list.timeline.isGroup ? 34 : 0)
+                visible: active
+                x: 18 + list.besideReading + (list.timeline.isGroup ? 34 : 0)
                 sourceComponent: TypingRow {
                     objectName: "typingRow"
                     text: list.timeline.typingText
@@ -560,17 +633,32 @@ Item {
         }
     }
 
-    // One ring for the whole list, on the message the keyboard is in.
-    FocusRing {
-        parent: list.focusedBubble ? list.focusedBubble.frame : list
-        control: null
-        controlRadius: 17
-        visible: list.focusedBubble !== null && list.focusedBubble.activeFocus
+    // One ring for the whole list, on the message the keyboard is in: the bubble's own
+    // shape, 2 outside it, its cut corner cut as well.
+    BubbleBackground {
+        readonly property BubbleBackground frame: list.focusedBubble ? list.focusedBubble.frame : null
+        // Gap and line, as every other ring.
+        readonly property real offset: 4
+
+        objectName: "focusRing"
+        parent: frame ? frame : list
+        anchors.fill: parent
+        anchors.margins: -offset
+        visible: frame !== null && list.focusedBubble.activeFocus
+        isMine: frame ? frame.isMine : false
+        cutsCorner: frame ? frame.cutsCorner : false
+        radius: (frame ? frame.radius : 0) + offset
+        // The cut's edge runs along the bubble's, `offset` further out.
+        cut: (frame ? frame.cut : 0) + offset * (2 - Math.SQRT2)
+        color: "transparent"
+        borderColor: Colors.accentText
+        borderWidth: 2
+        Accessible.ignored: true
     }
 
     ToBottomButton {
         objectName: "toBottom"
-        anchors { right: parent.right; bottom: parent.bottom; rightMargin: 16; bottomMargin: 12 + list.bottomInset }
+        anchors { right: parent.right; bottom: parent.bottom; rightMargin: 16 + list.besideReading; bottomMargin: 12 + list.bottomInset }
         count: list.timeline.newCount
         visible: scale > 0.01
         scale: list.atBottom ? 0.00001 : 1

@@ -52,7 +52,8 @@ FocusScope {
     Component {
         id: unreadSeparator
         UnreadSeparator {
-            width: row.width
+            x: row.messageList.besideReading
+            width: row.width - 2 * x
             text: row.model.unreadText
         }
     }

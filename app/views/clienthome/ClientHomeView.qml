@@ -66,8 +66,9 @@ Item {
 
                     ChatView {
                         id: chat
-                        // The whole window is one conversation: lines stay short enough to read.
-                        maximumBubbleWidth: 640
+                        // The whole window is one conversation: its messages and its
+                        // composer stand in one column, whose lines stay short enough to read.
+                        readingWidth: 780
                         anchors.fill: parent
                         model: root.model
                         conversationID: page.modelData
