@@ -7,10 +7,10 @@ class QQuickItem;
 
 // Return and Enter press the focused button (push button, check box, switch, segment,
 // menu button, link: any Qt Quick button that Tab reaches) as they do in GTK and Qt
-// Widgets programs, where Qt Quick's buttons answer Space alone. A button that answers Return itself, as a menu item does, keeps
-// its own answer; any other takes the press and the release as Space's, so it shows
-// pressed, toggles and clicks exactly as with Space. Return with Shift, Ctrl or Alt is
-// left alone.
+// Widgets programs, where Qt Quick's buttons answer Space alone. A button that answers
+// Return itself, as a menu item does, keeps its own answer; any other takes the press
+// and the release as Space's, so it shows pressed, toggles and clicks exactly as with
+// Space. Return with Shift, Ctrl or Alt is left alone.
 class ButtonPressKeys : public QObject
 {
 public:
