@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QQmlEngine>
+#include <QQuickItem>
 
 KeyboardUse::KeyboardUse(QObject *parent)
     : QObject(parent)
@@ -39,6 +40,16 @@ bool KeyboardUse::eventFilter(QObject *, QEvent *event)
         break;
     }
     return false;
+}
+
+void KeyboardUse::giveFocus(QQuickItem *item) const
+{
+    if (!item)
+        return;
+    const Qt::FocusReason reason = m_active ? Qt::TabFocusReason : Qt::PopupFocusReason;
+    item->forceActiveFocus(reason);
+    if (item->hasActiveFocus() && item->property("focusReason").isValid())
+        item->setProperty("focusReason", reason);
 }
 
 void KeyboardUse::setActive(bool active)

@@ -5,6 +5,7 @@
 
 class QJSEngine;
 class QQmlEngine;
+class QQuickItem;
 
 // Whether the user works from the keyboard: the last press was a key rather than a
 // click or a touch. What the keyboard opens (a sheet, a confirmation) shows its focus
@@ -23,6 +24,11 @@ public:
     static KeyboardUse *create(QQmlEngine *, QJSEngine *);
 
     bool isActive() const { return m_active; }
+    // Gives `item` the keyboard (back) as a menu, a sheet or a pop-up closes or opens:
+    // as a Tab would while the keyboard is in use, so it shows its ring, as a pop-up
+    // does otherwise, so it shows none. Qt hands a closing pop-up's focus back before
+    // saying it closed: a control that has it again takes the reason all the same.
+    Q_INVOKABLE void giveFocus(QQuickItem *item) const;
 
 Q_SIGNALS:
     void activeChanged();

@@ -165,6 +165,8 @@ private Q_SLOTS:
     void menuFromTheKeyboardStartsOnItsFirstItem();
     void theKeyboardIsNeverLost();
     void hoverButtonsAreNoTabStops();
+    void aClosedSheetGivesTheRingBack_data();
+    void aClosedSheetGivesTheRingBack();
     void screensBeforeTheWorkspaceHaveTheWindowMenu_data();
     void screensBeforeTheWorkspaceHaveTheWindowMenu();
     void linksOpenedAndCopiedWithTheKeyboard_data();
@@ -643,6 +645,43 @@ void TestKeyboardOnly::hoverButtonsAreNoTabStops()
     }
     QVERIFY2(reached.contains(u"Scheda"_s), qPrintable(reached.join(u", "_s)));
     QVERIFY2(!reached.contains(u"Reagisci"_s) && !reached.contains(u"Rispondi"_s), qPrintable(reached.join(u", "_s)));
+}
+
+void TestKeyboardOnly::aClosedSheetGivesTheRingBack_data()
+{
+    QTest::addColumn<bool>("byKeyboard");
+    QTest::newRow("keyboard") << true;
+    QTest::newRow("mouse") << false;
+}
+
+// A question answered "Annulla" gives the keyboard back to the control that asked it,
+// which shows its ring when the keyboard asked and answered, and none after clicks, as
+// a control reached with Tab or clicked does.
+void TestKeyboardOnly::aClosedSheetGivesTheRingBack()
+{
+    QFETCH(bool, byKeyboard);
+    QuilloApp app({ProgramFixture::unreachableSession, false});
+    QQuickWindow *window = staffConversation(app, u"cantiere"_s);
+    QVERIFY(window);
+    const WindowDriver ui(window);
+    QQuickItem *leave = ui.waitFor([&] { return ui.named(u"leaveGroup"_s); });
+    QVERIFY(leave);
+    if (byKeyboard) {
+        QVERIFY(ui.tabTo(u"Esci dal gruppo"_s));
+        ui.press(Qt::Key_Return);
+    } else {
+        QVERIFY(ui.click(leave));
+    }
+    QQuickItem *cancel = ui.waitFor([&] { return ui.sheets().named(u"cancelLeave"_s); });
+    QVERIFY(cancel);
+    if (byKeyboard)
+        ui.press(Qt::Key_Escape);
+    else
+        QVERIFY(ui.click(cancel));
+
+    QTRY_VERIFY(!ui.sheets().named(u"cancelLeave"_s));
+    QTRY_COMPARE(window->activeFocusItem(), leave);
+    QCOMPARE(showsTheRing(window), byKeyboard);
 }
 
 void TestKeyboardOnly::screensBeforeTheWorkspaceHaveTheWindowMenu_data()

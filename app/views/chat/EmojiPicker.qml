@@ -24,7 +24,7 @@ Popup {
     // Also before a choice, which may drop the picker before it has closed.
     function giveFocusBack() {
         if (returnFocusTo && returnFocusTo.visible)
-            returnFocusTo.forceActiveFocus(Qt.PopupFocusReason)
+            KeyboardUse.giveFocus(returnFocusTo)
         returnFocusTo = null
     }
     contentItem: Row {

@@ -141,7 +141,7 @@ Item {
                 const back = bubble.focusBeforeMenu
                 bubble.showsInfo = false
                 if (back && back.visible)
-                    back.forceActiveFocus(Qt.PopupFocusReason)
+                    KeyboardUse.giveFocus(back)
                 destroy()
             }
             background: PopupBackground {

@@ -44,14 +44,10 @@ Dialog {
     // Opened from the keyboard, it shows at once which control has the keyboard (the
     // safe button of a confirmation), as a Tab to it would; opened by a click, it does
     // not, as a click on a control does not.
-    onOpened: {
-        const focused = parent && parent.Window.window ? parent.Window.window.activeFocusItem : null
-        if (KeyboardUse.active && focused && focused.focusReason !== undefined)
-            focused.focusReason = Qt.TabFocusReason
-    }
+    onOpened: if (parent && parent.Window.window) KeyboardUse.giveFocus(parent.Window.window.activeFocusItem)
     onClosed: {
         if (returnFocusTo && returnFocusTo.visible && returnFocusTo.enabled)
-            returnFocusTo.forceActiveFocus(Qt.PopupFocusReason)
+            KeyboardUse.giveFocus(returnFocusTo)
         returnFocusTo = null
     }
 

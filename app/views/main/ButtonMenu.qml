@@ -35,14 +35,8 @@ Menu {
     onOpened: if (byKeyboard) highlightFirst()
     onAboutToHide: focusMovedOn = !holdsFocus(button.Window.activeFocusItem)
     onClosed: {
-        if (!focusMovedOn && returnFocusTo && returnFocusTo.visible) {
-            returnFocusTo.forceActiveFocus(Qt.PopupFocusReason)
-            // Back from a menu opened with the keys, the button shows its ring again
-            // (the popup gave the focus back as a popup's) and opens the menu on its
-            // first command again.
-            if (byKeyboard && returnFocusTo === button)
-                button.focusReason = Qt.TabFocusReason
-        }
+        if (!focusMovedOn && returnFocusTo && returnFocusTo.visible)
+            KeyboardUse.giveFocus(returnFocusTo)
         returnFocusTo = null
     }
 }
