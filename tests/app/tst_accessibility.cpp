@@ -16,6 +16,8 @@
 #include <QQmlProperty>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 using ProgramFixture::conversationTitled;
@@ -402,8 +404,10 @@ void TestAccessibility::chatInScreenOrder()
         readRows(QAccessible::queryAccessibleInterface(mainWindow()), rowsItem, read);
         return read;
     };
-    QString problem = outOfOrder(rows());
-    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    // Once the list has laid out its latest rows: it puts them in order in the turn
+    // after it makes them.
+    QString problem;
+    QTRY_VERIFY2((problem = outOfOrder(rows())).isEmpty(), qPrintable(problem));
 
     // From the message field up into the messages, on the newest, and up to the oldest.
     ui.named(u"composerField"_s)->forceActiveFocus();
@@ -420,8 +424,10 @@ void TestAccessibility::chatInScreenOrder()
     for (int i = 0; i < sent + 10; ++i)
         ui.press(Qt::Key_Down);
     const QList<ReadRow> atBottom = rows();
-    QVERIFY(!atBottom.isEmpty());
-    QVERIFY(atBottom.last().name.contains(u"Aggiornamento numero %1."_s.arg(sent)));
+    // The newest of them; a reply from the other side may have come after it.
+    QVERIFY(std::any_of(atBottom.cbegin(), atBottom.cend(), [&](const ReadRow &row) {
+        return row.name.contains(u"Aggiornamento numero %1."_s.arg(sent));
+    }));
     problem = outOfOrder(atBottom);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
