@@ -32,6 +32,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 using ProgramFixture::conversationTitled;
+using ProgramFixture::openComposer;
 using ProgramFixture::unreachableSession;
 
 namespace {
@@ -126,18 +127,6 @@ bool focusBubbleByKeys(const WindowDriver &ui, const QString &name)
     for (int step = 0; step < 5 && focusedName(ui.window()) != name; ++step)
         ui.press(Qt::Key_Up);
     return QTest::qWaitFor([&] { return focusedName(ui.window()) == name; });
-}
-
-// Opens the conversation with this title from the sidebar and clicks into its composer:
-// the composer's field, holding the keyboard; none when any of it fails.
-QQuickItem *openComposer(const WindowDriver &ui, const QString &title)
-{
-    if (!ui.click(ui.withText(title)))
-        return nullptr;
-    QQuickItem *field = ui.waitFor([&] { return ui.named(u"composerField"_s); });
-    if (!ui.click(field) || !QTest::qWaitFor([&] { return field->hasActiveFocus(); }))
-        return nullptr;
-    return field;
 }
 
 // The demonstration's server reached as a real one would be, so that a test can take

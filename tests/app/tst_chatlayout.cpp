@@ -29,6 +29,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 using ProgramFixture::conversationTitled;
+using ProgramFixture::openComposer;
 using ProgramFixture::unreachableSession;
 
 namespace {
@@ -97,18 +98,6 @@ ChatMessage messageWithText(AppModel *model, const QString &conversationID, cons
             return message;
     }
     return {};
-}
-
-// Opens the conversation with this title from the sidebar (the client home shows its
-// only one) and clicks into its message field.
-QQuickItem *openComposer(const WindowDriver &ui, const QString &title)
-{
-    if (!title.isEmpty() && !ui.click(ui.withText(title)))
-        return nullptr;
-    QQuickItem *field = ui.waitFor([&] { return ui.named(u"composerField"_s); });
-    if (!ui.click(field) || !QTest::qWaitFor([&] { return field->hasActiveFocus(); }))
-        return nullptr;
-    return field;
 }
 
 // The staff's demonstration in a low window, 1100 by 520, the keyboard in the message

@@ -1,12 +1,14 @@
 #pragma once
 
 // Pieces the tests of the whole program share: a session that never reaches a server,
-// conversations found by their titles, and the program's own ending awaited.
+// conversations found by their titles and their composer opened, and the program's own
+// ending awaited.
 
 #include "FakeTransport.h"
 #include "MemorySessionStore.h"
 #include "QuilloApp.h"
 #include "session/ChatSession.h"
+#include "WindowDriver.h"
 
 #include <QApplication>
 #include <QTest>
@@ -48,6 +50,19 @@ inline QString conversationTitled(const ChatState &state, const QString &title)
             return conversation.id;
     }
     return {};
+}
+
+// Opens the conversation with this title from the sidebar (none: the client home's only
+// one) and clicks into its composer: the composer's field, holding the keyboard; none
+// when any of it fails.
+inline QQuickItem *openComposer(const WindowDriver &ui, const QString &title)
+{
+    if (!title.isEmpty() && !ui.click(ui.withText(title)))
+        return nullptr;
+    QQuickItem *field = ui.waitFor([&] { return ui.named(QStringLiteral("composerField")); });
+    if (!ui.click(field) || !QTest::qWaitFor([&] { return field->hasActiveFocus(); }))
+        return nullptr;
+    return field;
 }
 
 // Runs the event loop until the program ends it, and hands back its exit code; 1 when
