@@ -46,9 +46,25 @@ void KeyboardUse::giveFocus(QQuickItem *item) const
 {
     if (!item)
         return;
-    const Qt::FocusReason reason = m_active ? Qt::TabFocusReason : Qt::PopupFocusReason;
-    item->forceActiveFocus(reason);
-    if (item->hasActiveFocus() && item->property("focusReason").isValid())
+    item->forceActiveFocus(focusReason());
+    if (item->hasActiveFocus()) {
+        showReason(item, focusReason());
+        return;
+    }
+    // Disabled for a moment (its form busy): Qt gives it the keyboard once it can take
+    // it, and it shows its ring if the keyboard is still in use then.
+    QObject::connect(
+        item, &QQuickItem::activeFocusChanged, item,
+        [item](bool active) {
+            if (active)
+                showReason(item, instance()->focusReason());
+        },
+        Qt::SingleShotConnection);
+}
+
+void KeyboardUse::showReason(QQuickItem *item, Qt::FocusReason reason)
+{
+    if (item->property("focusReason").isValid())
         item->setProperty("focusReason", reason);
 }
 

@@ -24,10 +24,11 @@ public:
     static KeyboardUse *create(QQmlEngine *, QJSEngine *);
 
     bool isActive() const { return m_active; }
-    // Gives `item` the keyboard (back) as a menu, a sheet or a pop-up closes or opens:
-    // as a Tab would while the keyboard is in use, so it shows its ring, as a pop-up
-    // does otherwise, so it shows none. Qt hands a closing pop-up's focus back before
-    // saying it closed: a control that has it again takes the reason all the same.
+    // Gives `item` the keyboard where the program moves it (a menu, a sheet or a pop-up
+    // closing or opening, a control going away): as a Tab would while the keyboard is in
+    // use, so it shows its ring, otherwise as the program's own move, with no ring. Qt
+    // hands a closing pop-up's focus back before saying it closed: a control that has it
+    // again takes the reason all the same.
     Q_INVOKABLE void giveFocus(QQuickItem *item) const;
 
 Q_SIGNALS:
@@ -38,6 +39,10 @@ protected:
 
 private:
     explicit KeyboardUse(QObject *parent);
+    // A Tab's while the keyboard is in use, the program's own otherwise.
+    Qt::FocusReason focusReason() const { return m_active ? Qt::TabFocusReason : Qt::OtherFocusReason; }
+    // A control shows its ring by the reason it took the keyboard for.
+    static void showReason(QQuickItem *item, Qt::FocusReason reason);
     void setActive(bool active);
 
     bool m_active = false;

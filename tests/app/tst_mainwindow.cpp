@@ -77,11 +77,11 @@ QAccessibleInterface *inTree(QAccessibleInterface *node, const QString &name,
     return nullptr;
 }
 
-// The keyboard is on the control named `name`, and that control is shown.
+// The keyboard is on the control named `name`, which is shown and shows its ring.
 bool keyboardOn(const WindowDriver &ui, const QString &name)
 {
     QQuickItem *focused = ui.window()->activeFocusItem();
-    return focused && focused->isVisible() && ui.focusedName() == name;
+    return focused && focused->isVisible() && focused->property("visualFocus").toBool() && ui.focusedName() == name;
 }
 
 // The settings of a staff demonstration, opened with Ctrl+, and on the "Account" tab

@@ -197,8 +197,10 @@ void TestWorkspaceEndToEnd::staffThenClient()
     QVERIFY(code);
     QQuickItem *copy = ui.named(u"inviteCopy"_s);
     QCOMPARE(copy->property("text").toString(), u"Copia il messaggio"_s);
-    // The keyboard follows onto the result, not left in the form that went away.
+    // The keyboard follows onto the result, not left in the form that went away, and
+    // shows where it is: the form was sent with Return.
     QTRY_VERIFY(copy->hasActiveFocus());
+    QVERIFY(copy->property("visualFocus").toBool());
     QVERIFY(ui.click(copy));
     QCOMPARE(copy->property("text").toString(), u"Copiato"_s);
     const QString copied = QGuiApplication::clipboard()->text();

@@ -13,7 +13,7 @@ ColumnLayout {
     signal done()
 
     function focusFirstControl() {
-        copyButton.forceActiveFocus()
+        KeyboardUse.giveFocus(copyButton)
     }
 
     spacing: 16

@@ -48,7 +48,7 @@ RowLayout {
                 destructive: true
                 onClicked: photo.remove()
                 // Gone with the photo it removed: the keyboard goes on to "Cambia foto…".
-                onVisibleChanged: if (!visible && focus && editor.visible) change.forceActiveFocus()
+                onVisibleChanged: if (!visible && focus && editor.visible) KeyboardUse.giveFocus(change)
             }
             BusyIndicator {
                 Layout.preferredWidth: 18

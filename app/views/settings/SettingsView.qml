@@ -70,7 +70,7 @@ ColumnLayout {
             anchors.right: parent.right
             visible: tabs.currentIndex === 2
             model: view.model
-            onFocusReleased: tabs.currentItem.forceActiveFocus()
+            onFocusReleased: KeyboardUse.giveFocus(tabs.currentItem)
         }
     }
 }
