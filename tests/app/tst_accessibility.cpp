@@ -64,6 +64,8 @@ private Q_SLOTS:
     void screenReaderStartedLate();
     void chatInScreenOrder_data();
     void chatInScreenOrder();
+    void sidebarInScreenOrder_data();
+    void sidebarInScreenOrder();
     void authorHeardAsShown_data();
     void authorHeardAsShown();
     void passwordsStaySecret_data();
@@ -430,6 +432,42 @@ void TestAccessibility::chatInScreenOrder()
     }));
     problem = outOfOrder(atBottom);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
+void TestAccessibility::sidebarInScreenOrder_data()
+{
+    addReaderStarts();
+}
+
+// The conversations are read as the sidebar lists them, also once a message has moved
+// one from the bottom of the list to its top.
+void TestAccessibility::sidebarInScreenOrder()
+{
+    QFETCH(bool, late);
+    if (late)
+        restartWithoutScreenReader();
+    QVERIFY(demo(Role::Staff));
+    AppModel *model = m_app->model();
+    const WindowDriver ui(mainWindow());
+    QQuickItem *list = ui.waitFor([&] { return ui.named(u"conversationList"_s); });
+    QVERIFY(list);
+    const auto *rowsItem = list->property("contentItem").value<QQuickItem *>();
+    if (late)
+        QAccessible::setActive(true);
+    const auto rows = [&] {
+        settle(mainWindow());
+        QList<ReadRow> read;
+        readRows(QAccessible::queryAccessibleInterface(mainWindow()), rowsItem, read);
+        return read;
+    };
+    QString problem;
+    QTRY_VERIFY2((problem = outOfOrder(rows())).isEmpty(), qPrintable(problem));
+
+    const QString last = conversationTitled(model->session()->state(), u"Officina Marchetti"_s);
+    QVERIFY(!last.isEmpty());
+    model->session()->sendMessage(u"Buongiorno, vi scrivo per il preventivo."_s, last);
+    QTRY_VERIFY(!rows().isEmpty() && rows().first().name == u"Officina Marchetti"_s);
+    QTRY_VERIFY2((problem = outOfOrder(rows())).isEmpty(), qPrintable(problem));
 }
 
 void TestAccessibility::authorHeardAsShown_data()

@@ -201,6 +201,11 @@ Rectangle {
             Accessible.name: "Conversazioni"
             ScrollBar.vertical: ScrollBar {}
 
+            // A message moves its conversation up the list: the rows are read as listed.
+            ReadingOrder {
+                container: list.contentItem
+            }
+
             delegate: ConversationRow {
                 width: ListView.view.width - 12
                 selected: conversationID === root.cursorID
