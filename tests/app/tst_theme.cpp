@@ -563,6 +563,7 @@ void TestTheme::exclamationDotStandsApart_data()
 
     QTest::newRow("connection banner") << u"wifi.exclamationmark"_s << 16 << 20.25;
     QTest::newRow("connection banner, smaller") << u"wifi.exclamationmark"_s << 14 << 20.25;
+    QTest::newRow("session expired") << u"clock.badge.exclamationmark"_s << 16 << 20.25;
 }
 
 // At the size it is drawn, an exclamation mark ends in a dot of its own: down the
