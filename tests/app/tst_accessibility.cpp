@@ -357,6 +357,14 @@ void readRows(QAccessibleInterface *node, const QQuickItem *rowsItem, QList<Read
         readRows(node->child(i), rowsItem, rows);
 }
 
+// The rows under `rowsItem` in the order a screen reader reads the window.
+QList<ReadRow> readRows(QQuickWindow *window, const QQuickItem *rowsItem)
+{
+    QList<ReadRow> rows;
+    readRows(QAccessible::queryAccessibleInterface(window), rowsItem, rows);
+    return rows;
+}
+
 // Where the reading order and the screen part ways, or nothing.
 QString outOfOrder(const QList<ReadRow> &rows)
 {
@@ -402,9 +410,7 @@ void TestAccessibility::chatInScreenOrder()
         QAccessible::setActive(true);
     const auto rows = [&] {
         settle(mainWindow());
-        QList<ReadRow> read;
-        readRows(QAccessible::queryAccessibleInterface(mainWindow()), rowsItem, read);
-        return read;
+        return readRows(mainWindow(), rowsItem);
     };
     // Once the list has laid out its latest rows: it puts them in order in the turn
     // after it makes them.
@@ -456,9 +462,7 @@ void TestAccessibility::sidebarInScreenOrder()
         QAccessible::setActive(true);
     const auto rows = [&] {
         settle(mainWindow());
-        QList<ReadRow> read;
-        readRows(QAccessible::queryAccessibleInterface(mainWindow()), rowsItem, read);
-        return read;
+        return readRows(mainWindow(), rowsItem);
     };
     QString problem;
     QTRY_VERIFY2((problem = outOfOrder(rows())).isEmpty(), qPrintable(problem));
