@@ -62,6 +62,11 @@ void KeyboardUse::giveFocus(QQuickItem *item) const
         Qt::SingleShotConnection);
 }
 
+bool KeyboardUse::holds(const QQuickItem *container, const QQuickItem *item) const
+{
+    return container && item && (container == item || container->isAncestorOf(item));
+}
+
 void KeyboardUse::showReason(QQuickItem *item, Qt::FocusReason reason)
 {
     if (item->property("focusReason").isValid())

@@ -30,6 +30,8 @@ public:
     // hands a closing pop-up's focus back before saying it closed: a control that has it
     // again takes the reason all the same.
     Q_INVOKABLE void giveFocus(QQuickItem *item) const;
+    // Whether `item`, where the keyboard is, lies in `container` or is that item.
+    Q_INVOKABLE bool holds(const QQuickItem *container, const QQuickItem *item) const;
 
 Q_SIGNALS:
     void activeChanged();

@@ -92,6 +92,7 @@ Item {
                     elide: Text.ElideRight
                 }
                 LinkButton {
+                    id: actionLink
                     objectName: "bannerAction"
                     visible: connection.actionTitle.length > 0
                     text: connection.actionTitle
@@ -111,7 +112,7 @@ Item {
                         const back = lineItem.keyboardWentTo
                         lineItem.keyboardWentTo = null
                         if (back && Window.activeFocusItem === back && back.text === lineItem.textThen)
-                            forceActiveFocus(Qt.TabFocusReason)
+                            KeyboardUse.giveFocus(actionLink)
                     }
                 }
             }

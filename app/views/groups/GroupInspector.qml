@@ -22,15 +22,15 @@ DetailsPane {
 
     // The button of a member being taken out goes with them: the keyboard goes on to
     // the next member's, or to "Aggiungi persone…" after the last.
-    function focusAfter(index, reason) {
+    function focusAfter(index) {
         for (let next = index + 1; next < members.count; ++next) {
             const button = members.itemAt(next).removeButton
             if (button.visible && button.enabled) {
-                button.forceActiveFocus(reason)
+                KeyboardUse.giveFocus(button)
                 return
             }
         }
-        addPeople.forceActiveFocus(reason)
+        KeyboardUse.giveFocus(addPeople)
     }
 
     PaddedSection {
@@ -65,7 +65,7 @@ DetailsPane {
                 origin: root.model.server
                 onRemove: {
                     if (removeButton.activeFocus)
-                        root.focusAfter(index, removeButton.focusReason)
+                        root.focusAfter(index)
                     group.removeMember(userID)
                 }
             }

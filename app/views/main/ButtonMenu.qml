@@ -16,13 +16,8 @@ Menu {
 
     // The menu, or nothing in particular, holds the focus.
     function holdsFocus(item) {
-        if (!item || !item.parent || item === button.Window.contentItem)
-            return true
-        for (let at = item; at; at = at.parent) {
-            if (at === menu.contentItem.parent)
-                return true
-        }
-        return false
+        return !item || !item.parent || item === button.Window.contentItem
+               || KeyboardUse.holds(menu.contentItem.parent, item)
     }
 
     parent: button

@@ -56,7 +56,7 @@ Item {
             opacity: root.model.isRestoring ? 0 : 1
             session: root.model.session
             style: ConnectionBanner.Inline
-            onFocusReleased: signOutLink.forceActiveFocus(Qt.TabFocusReason)
+            onFocusReleased: KeyboardUse.giveFocus(signOutLink)
         }
         LinkButton {
             id: signOutLink

@@ -28,17 +28,10 @@ ColumnLayout {
         function onChanged() {
             if (details.signedIn || !account.visible)
                 return
-            const within = (outer, item) => {
-                for (; item; item = item.parent) {
-                    if (item === outer)
-                        return true
-                }
-                return false
-            }
             // The button pressed gives the keyboard up to what holds the tab while the
             // sign-out runs, and takes it back, hidden, once it is done.
             const focused = account.Window.activeFocusItem
-            if (focused && (within(account, focused) || within(focused, account)))
+            if (focused && (KeyboardUse.holds(account, focused) || KeyboardUse.holds(focused, account)))
                 account.focusReleased()
         }
     }

@@ -273,11 +273,7 @@ FocusScope {
             Shortcut {
                 sequence: "Esc"
                 enabled: detail.floats && detail.inspectorShown
-                onActivated: {
-                    detail.closingByKey = true
-                    detail.floats = false
-                    detail.closingByKey = false
-                }
+                onActivated: detail.floats = false
             }
 
             // The keyboard in the inspector. While it floats, it keeps the keyboard as a
@@ -286,20 +282,12 @@ FocusScope {
             // keyboard goes to "Scheda", where it would open it again.
             property Item lastFocus: null
             property bool keyboardInside: false
-            property bool closingByKey: false
 
-            function holds(container, item) {
-                for (let at = item; at; at = at.parent) {
-                    if (at === container)
-                        return true
-                }
-                return false
-            }
             function lastIn(container, first) {
                 let last = first
                 for (let step = 0; step < 200; ++step) {
                     const next = last.nextItemInFocusChain(true)
-                    if (!next || next === first || !holds(container, next))
+                    if (!next || next === first || !KeyboardUse.holds(container, next))
                         break
                     last = next
                 }
@@ -310,23 +298,23 @@ FocusScope {
                 const previous = lastFocus
                 const wasInside = keyboardInside
                 lastFocus = item
-                keyboardInside = holds(inspector, item)
+                keyboardInside = KeyboardUse.holds(inspector, item)
                 if (keyboardInside)
                     return
                 if (wasInside && !inspector.visible) {
                     if (inspectorToggle.visible)
-                        inspectorToggle.forceActiveFocus(closingByKey ? Qt.ShortcutFocusReason : Qt.OtherFocusReason)
+                        KeyboardUse.giveFocus(inspectorToggle)
                     return
                 }
-                if (!floats || !inspector.visible || !holds(root, item))
+                if (!floats || !inspector.visible || !KeyboardUse.holds(root, item))
                     return
                 const forward = previous !== null && item === previous.nextItemInFocusChain(true)
                 const backward = previous !== null && item === previous.nextItemInFocusChain(false)
                 // Out of it by Tab, or into the chat under the dim by any way.
-                if (!(wasInside && (forward || backward)) && !holds(chatArea, item))
+                if (!(wasInside && (forward || backward)) && !KeyboardUse.holds(chatArea, item))
                     return
                 const first = inspector.nextItemInFocusChain(true)
-                if (!holds(inspector, first))
+                if (!KeyboardUse.holds(inspector, first))
                     return
                 if (backward)
                     lastIn(inspector, first).forceActiveFocus(Qt.BacktabFocusReason)
