@@ -5,9 +5,10 @@ import Quillo
 // model (escaped, links, larger emoji, marks), in a read-only editor that draws it,
 // selects it and opens its links outside. The editor's document knows its lines: the
 // widest, and where the last one ends, so the bubble hugs the text and the footer
-// takes the end of the last line. Assistive technology reads the message from the row; the editor stays out of
-// the accessibility tree, so no link child of its outlives the screen. Its links are
-// there as the message's own, each named by its text and opened by its action.
+// takes the end of the last line. Assistive technology reads the message from the row;
+// the editor stays out of the accessibility tree, so no link child of its outlives the
+// screen. Its links are there as the message's own, each named by its text and opened
+// by its action.
 TextEdit {
     id: root
 
@@ -49,11 +50,11 @@ TextEdit {
 
         Item {
             required property var modelData
-            // Read again whenever the text is laid out anew.
-            readonly property rect first: root.contentHeight > 0 ? root.positionToRectangle(modelData.start)
-                                                                 : Qt.rect(0, 0, 0, 0)
-            readonly property rect last: root.contentHeight > 0 ? root.positionToRectangle(modelData.end)
-                                                                : Qt.rect(0, 0, 0, 0)
+            // Read again whenever the text is laid out anew; not before the text the
+            // link belongs to is there (the links may arrive first).
+            readonly property bool laidOut: root.contentHeight > 0 && modelData.end <= root.length
+            readonly property rect first: laidOut ? root.positionToRectangle(modelData.start) : Qt.rect(0, 0, 0, 0)
+            readonly property rect last: laidOut ? root.positionToRectangle(modelData.end) : Qt.rect(0, 0, 0, 0)
 
             x: first.x
             y: first.y
