@@ -307,6 +307,13 @@ void TestKeyboardOnly::staffDayWithoutAMouse()
     QPointer<QQuickWindow> settings;
     QVERIFY(QTest::qWaitFor([&] { return (settings = app.windows()->settingsWindow()) && settings->isVisible(); }));
     QVERIFY(QTest::qWaitForWindowActive(settings));
+    // On the tab shown, and from tab to tab with the arrows, the ring says where.
+    const WindowDriver settingsUi(settings);
+    QTRY_COMPARE(settingsUi.focusedName(), u"Generali"_s);
+    QVERIFY(showsTheRing(settings));
+    settingsUi.press(Qt::Key_Right);
+    QTRY_COMPARE(settingsUi.focusedName(), u"Notifiche"_s);
+    QVERIFY(showsTheRing(settings));
     // Only the press: the window is gone before a release would reach it.
     QTest::keyPress(settings, Qt::Key_Escape);
     QTRY_VERIFY(!settings || !settings->isVisible());

@@ -12,8 +12,9 @@ ColumnLayout {
 
     spacing: 0
 
-    // The keyboard comes in on the tab shown, not on the window itself.
-    Component.onCompleted: tabs.currentItem.forceActiveFocus()
+    // The keyboard comes in on the tab shown, not on the window itself; opened from the
+    // keyboard, the tab shows its ring.
+    Component.onCompleted: KeyboardUse.giveFocus(tabs.currentItem)
 
     TabBar {
         id: tabs
@@ -25,6 +26,8 @@ ColumnLayout {
         Layout.bottomMargin: 8
         spacing: 4
         background: null
+        // The arrows move the keyboard from tab to tab, and the ring with it.
+        onCurrentIndexChanged: if (activeFocus) KeyboardUse.giveFocus(currentItem)
 
         SettingsTabButton {
             text: "Generali"
