@@ -96,6 +96,16 @@ QString ComposerController::placeholder() const
     return m_editing ? u"Correggi il messaggio"_s : u"Scrivi un messaggio"_s;
 }
 
+QString ComposerController::fieldName() const
+{
+    return m_replyTo ? bannerTitle() : placeholder();
+}
+
+QString ComposerController::fieldDescription() const
+{
+    return m_replyTo ? m_replyTo->text : QString();
+}
+
 QString ComposerController::sendHelp() const
 {
     return m_editing ? u"Salva la modifica (Invio)"_s : u"Invia (Invio). Per andare a capo: Alt+Invio."_s;

@@ -34,6 +34,10 @@ class ComposerController : public QObject
     Q_PROPERTY(QString replyKey READ replyKey NOTIFY targetChanged)
     Q_PROPERTY(QString editingKey READ editingKey NOTIFY targetChanged)
     Q_PROPERTY(QString placeholder READ placeholder NOTIFY targetChanged)
+    // The field as assistive technology names and describes it: a reply says whom it
+    // answers, and what.
+    Q_PROPERTY(QString fieldName READ fieldName NOTIFY targetChanged)
+    Q_PROPERTY(QString fieldDescription READ fieldDescription NOTIFY targetChanged)
     Q_PROPERTY(QString sendHelp READ sendHelp NOTIFY targetChanged)
     Q_PROPERTY(QString sendLabel READ sendLabel NOTIFY targetChanged)
     Q_PROPERTY(QString failure READ failure NOTIFY failureChanged)
@@ -62,6 +66,8 @@ public:
     QString replyKey() const { return m_replyTo ? m_replyTo->key : QString(); }
     QString editingKey() const { return m_editing ? m_editing->key : QString(); }
     QString placeholder() const;
+    QString fieldName() const;
+    QString fieldDescription() const;
     QString sendHelp() const;
     QString sendLabel() const;
     QString failure() const { return m_failure.value_or(QString()); }

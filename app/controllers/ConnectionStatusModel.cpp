@@ -21,6 +21,7 @@ void ConnectionStatusModel::setSession(ChatSession *session)
     if (m_session)
         disconnect(m_session, nullptr, this, nullptr);
     m_session = session;
+    m_following = false;
     if (m_session)
         connect(m_session, &ChatSession::statusChanged, this, &ConnectionStatusModel::follow);
     follow();
@@ -29,7 +30,15 @@ void ConnectionStatusModel::setSession(ChatSession *session)
 
 void ConnectionStatusModel::follow()
 {
+    const bool wasOnline = m_status.kind() == ConnectionStatus::Kind::Online;
     m_status = m_session ? m_session->status() : ConnectionStatus::offline();
+    const bool isOnline = m_status.kind() == ConnectionStatus::Kind::Online;
+    // The first connection is no return.
+    if (m_following && isOnline != wasOnline && (!isOnline || !m_news.isEmpty())) {
+        m_news = isOnline ? u"Collegato al server."_s : u"Connessione persa."_s;
+        Q_EMIT newsChanged();
+    }
+    m_following = m_session != nullptr;
     if (m_status.kind() == ConnectionStatus::Kind::Waiting)
         m_countdown.start();
     else

@@ -24,6 +24,9 @@ class ConnectionStatusModel : public QObject
     Q_PROPERTY(QString actionTitle READ actionTitle NOTIFY changed)
     Q_PROPERTY(QString indicatorLabel READ indicatorLabel NOTIFY changed)
     Q_PROPERTY(QString indicatorHelp READ indicatorHelp NOTIFY changed)
+    // The connection's loss or return, for a screen reader to say once; empty until the
+    // session has gone from online to not, or back.
+    Q_PROPERTY(QString news READ news NOTIFY newsChanged)
 
 public:
     enum Kind { Online, Connecting, Offline, Waiting };
@@ -41,6 +44,7 @@ public:
     QString actionTitle() const;
     QString indicatorLabel() const;
     QString indicatorHelp() const;
+    QString news() const { return m_news; }
 
     // Whole seconds to `until`, rounded up, never below 0.
     static qint64 secondsLeft(const QDateTime &until, const QDateTime &now);
@@ -50,11 +54,15 @@ public:
 Q_SIGNALS:
     void sessionChanged();
     void changed();
+    void newsChanged();
 
 private:
     void follow();
 
     QPointer<ChatSession> m_session;
     ConnectionStatus m_status;
+    // Whether m_status is the session's, so that a change of it is news.
+    bool m_following = false;
+    QString m_news;
     QTimer m_countdown;
 };

@@ -289,7 +289,7 @@ bool LoginController::showsSessionExpired() const
 
 void LoginController::reject(const QString &message, Field field)
 {
-    setErrorMessage(message);
+    setErrorMessage(message, field);
     moveFocus(field);
 }
 
@@ -299,7 +299,7 @@ void LoginController::submit()
         return;
     const std::optional<QUrl> server = ServerAddress::parse(m_serverText);
     if (!server) {
-        setErrorMessage(u"L'indirizzo del server non è valido."_s);
+        setErrorMessage(u"L'indirizzo del server non è valido."_s, Server);
         setShowsAdvanced(true);
         return;
     }
@@ -333,10 +333,12 @@ QCoro::Task<> LoginController::run(QCoro::Task<> operation)
     setErrorMessage({});
     setWorking(true);
     QString failure;
+    bool serverAnswered = false;
     try {
         co_await std::move(operation);
     } catch (const ChatError &error) {
         failure = error.errorDescription();
+        serverAnswered = error.kind() == ChatError::Kind::Server;
     } catch (const std::exception &error) {
         // Nobody awaits this task: an error left uncaught would keep the form working forever.
         failure = QString::fromLocal8Bit(error.what());
@@ -344,7 +346,8 @@ QCoro::Task<> LoginController::run(QCoro::Task<> operation)
     // The screen may have gone with its controller; the outcome is then shown nowhere.
     if (!self)
         co_return;
-    setErrorMessage(failure);
+    // The server's answer concerns what the form holds; any other failure, reaching it.
+    setErrorMessage(failure, serverAnswered ? firstField(m_mode) : Server);
     setWorking(false);
 }
 
@@ -356,10 +359,11 @@ void LoginController::setWorking(bool working)
     Q_EMIT isWorkingChanged();
 }
 
-void LoginController::setErrorMessage(const QString &message)
+void LoginController::setErrorMessage(const QString &message, Field field)
 {
-    if (m_errorMessage == message)
+    if (m_errorMessage == message && m_errorField == field)
         return;
     m_errorMessage = message;
+    m_errorField = message.isEmpty() ? NoField : field;
     Q_EMIT errorMessageChanged();
 }

@@ -35,6 +35,8 @@ class LoginController : public ModelController, public QQmlParserStatus
     Q_PROPERTY(bool canSubmit READ canSubmit NOTIFY formChanged)
     Q_PROPERTY(bool isWorking READ isWorking NOTIFY isWorkingChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
+    // The field the error concerns, which assistive technology describes by it.
+    Q_PROPERTY(Field errorField READ errorField NOTIFY errorMessageChanged)
     Q_PROPERTY(bool showsSessionExpired READ showsSessionExpired NOTIFY showsSessionExpiredChanged)
     Q_PROPERTY(QString explanation READ explanation NOTIFY modeChanged)
     Q_PROPERTY(QString submitTitle READ submitTitle NOTIFY modeChanged)
@@ -45,7 +47,7 @@ public:
     // In the order of the picker's segments.
     enum Mode { SignIn, Request, Invite };
     Q_ENUM(Mode)
-    enum Field { NoField = -1, Email, Password, Code, Name, Company, Text, NewPassword, Confirmation };
+    enum Field { NoField = -1, Email, Password, Code, Name, Company, Text, NewPassword, Confirmation, Server };
     Q_ENUM(Field)
     enum DemoRole { StaffDemo, ClientDemo };
     Q_ENUM(DemoRole)
@@ -91,6 +93,7 @@ public:
     bool canSubmit() const;
     bool isWorking() const { return m_working; }
     QString errorMessage() const { return m_errorMessage; }
+    Field errorField() const { return m_errorField; }
     bool showsSessionExpired() const;
     QString explanation() const;
     QString submitTitle() const;
@@ -129,7 +132,7 @@ private:
     void setField(QString &field, const QString &value);
     QCoro::Task<> run(QCoro::Task<> operation);
     void setWorking(bool working);
-    void setErrorMessage(const QString &message);
+    void setErrorMessage(const QString &message, Field field = NoField);
 
     bool m_complete = true;
     Mode m_mode = SignIn;
@@ -146,5 +149,6 @@ private:
     Field m_focus = NoField;
     bool m_working = false;
     QString m_errorMessage;
+    Field m_errorField = NoField;
     bool m_sessionExpired = false;
 };

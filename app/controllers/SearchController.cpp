@@ -95,6 +95,7 @@ void SearchController::step(int direction)
     const int n = int(m_matches.size());
     m_match = (activeIndex() + direction % n + n) % n;
     Q_EMIT matchesChanged();
+    Q_EMIT stepped();
 }
 
 void SearchController::loadOlder()

@@ -67,6 +67,8 @@ Q_SIGNALS:
     void searchingChanged();
     void queryChanged();
     void matchesChanged();
+    // The user moved to another match.
+    void stepped();
 
 private:
     void recompute();

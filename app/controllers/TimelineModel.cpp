@@ -90,8 +90,8 @@ QString authorLine(const ChatState &state, const QString &authorID)
 bool TimelineModel::Row::sameContent(const Row &other) const
 {
     return entry == other.entry && dayLabel == other.dayLabel && authorName == other.authorName
-           && speaker == other.speaker
-           && quoteAuthor == other.quoteAuthor && reservesAvatar == other.reservesAvatar && avatar == other.avatar
+           && speaker == other.speaker && quoteAuthor == other.quoteAuthor && quoteIsMine == other.quoteIsMine
+           && reservesAvatar == other.reservesAvatar && avatar == other.avatar
            && reactions == other.reactions && myReaction == other.myReaction;
 }
 
@@ -117,6 +117,7 @@ void TimelineModel::setConversationID(const QString &conversationID)
     if (m_conversationID == conversationID)
         return;
     m_conversationID = conversationID;
+    m_lastSeqKnown = false;
     Q_EMIT conversationIDChanged();
     rebuild();
 }
@@ -218,7 +219,11 @@ void TimelineModel::showState(const ChatState &state)
     const auto conversation = state.conversations.constFind(m_conversationID);
     const qint64 lastSeq = conversation == state.conversations.cend() ? 0 : conversation->lastSeq;
     const bool lastSeqMoved = lastSeq != m_lastSeq;
+    const qint64 lastSeqBefore = m_lastSeq;
     m_lastSeq = lastSeq;
+    if (m_lastSeqKnown && lastSeq > lastSeqBefore)
+        reportArrivals(state, lastSeqBefore);
+    m_lastSeqKnown = conversation != state.conversations.cend();
     Q_EMIT contentChanged();
     if (lastSeqMoved)
         Q_EMIT lastSeqChanged();
@@ -257,8 +262,10 @@ TimelineModel::Row TimelineModel::makeRow(const TimelineEntry &entry, const Chat
             row.authorName = authorLine(state, message->authorID);
         // Heard as the author line shows it.
         row.speaker = message->isMine ? nameOf(state, message->authorID, myID) : authorLine(state, message->authorID);
-        if (message->quote)
+        if (message->quote) {
             row.quoteAuthor = nameOf(state, message->quote->authorID, myID);
+            row.quoteIsMine = !myID.isEmpty() && message->quote->authorID == myID;
+        }
         if (m_rowContext.group && !message->isMine) {
             row.reservesAvatar = true;
             const auto author = state.users.constFind(message->authorID);
@@ -436,6 +443,9 @@ QString TimelineModel::spoken(const Row &row)
         const TimelineMessage *message = row.entry.asMessage();
         SpokenMessage spoken;
         spoken.author = row.speaker;
+        if (message->quote)
+            spoken.answered = SpokenMessage::Answered{row.quoteIsMine ? QString() : row.quoteAuthor,
+                                                      message->quote->text, message->quote->deleted};
         spoken.text = message->isDeleted ? (message->isMine ? u"Hai eliminato questo messaggio"_s
                                                             : u"Messaggio eliminato"_s)
                                          : message->text;
@@ -581,6 +591,28 @@ QString TimelineModel::unreadText(qint64 count)
     if (count == 1)
         return u"1 messaggio non letto"_s;
     return QString::number(count) + u" messaggi non letti"_s;
+}
+
+void TimelineModel::reportArrivals(const ChatState &state, qint64 after)
+{
+    const QString myID = state.me ? state.me->id : QString();
+    const QList<ChatMessage> cached = state.messages.value(m_conversationID);
+    int count = 0;
+    QString newest;
+    for (auto message = cached.crbegin(); message != cached.crend() && message->seq > after; ++message) {
+        if (message->authorID == myID)
+            continue;
+        if (count++ == 0)
+            newest = spokenOf(messageKey(false, message->authorID, message->clientID));
+    }
+    if (count > 0)
+        Q_EMIT messagesArrived(count, newest);
+}
+
+QString TimelineModel::spokenOf(const QString &key) const
+{
+    const int at = indexOfKey(key);
+    return at >= 0 && m_rows.at(at).entry.asMessage() ? spoken(m_rows.at(at)) : QString();
 }
 
 int TimelineModel::indexOfKey(const QString &key) const

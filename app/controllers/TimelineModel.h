@@ -145,6 +145,8 @@ public:
 
     // The row of a key, or -1.
     Q_INVOKABLE int indexOfKey(const QString &key) const;
+    // What a screen reader says of the message row with this key; empty: no such row.
+    Q_INVOKABLE QString spokenOf(const QString &key) const;
     // The row of the cached message `seq`, or -1 when it is not cached.
     Q_INVOKABLE int indexOfSeq(qint64 seq) const;
     // Marks the current last seq as seen.
@@ -188,6 +190,9 @@ Q_SIGNALS:
     void contentChanged();
     void loadingChanged();
     void lastSeqChanged();
+    // Messages of others came into the conversation on screen: how many, and what a
+    // screen reader says of the newest.
+    void messagesArrived(int count, const QString &newestSpoken);
 
 private:
     struct Row {
@@ -199,6 +204,7 @@ private:
         // author line shows it.
         QString speaker;
         QString quoteAuthor;
+        bool quoteIsMine = false;
         bool reservesAvatar = false;
         std::optional<User> avatar;
         QVariantList reactions;
@@ -243,6 +249,7 @@ private:
     static QString spoken(const Row &row);
     void refreshRichText();
     void aimAtChangesClosing(const QDateTime &now);
+    void reportArrivals(const ChatState &state, qint64 after);
     // The system's zone; it is looked up again at most once a second, since the
     // look-up reads files and messages come in bursts.
     QTimeZone systemZone();
@@ -259,6 +266,8 @@ private:
     std::optional<qint64> m_unreadAfter;
     bool m_complete = false;
     bool m_unreadFixed = false;
+    // Whether m_lastSeq is the conversation's, so that what comes after it is new.
+    bool m_lastSeqKnown = false;
     TimelineBuilder m_timeline;
     RowContext m_rowContext;
     QList<Row> m_rows; // newest first: entry i of n in row n - 1 - i

@@ -5,6 +5,7 @@
 #include <QQuickWindow>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -41,6 +42,50 @@ public Q_SLOTS:
     }
 };
 
+// Tells assistive technology of each change to a field's text as the field shows it: a
+// bullet for each character typed or removed, never the text, so that a screen reader
+// can echo the keys. Qt Quick tells nothing of such a field's changes.
+class HiddenTextEcho : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void follow(QObject *field)
+    {
+        if (!field->findChild<HiddenTextEcho *>(QString(), Qt::FindDirectChildrenOnly))
+            new HiddenTextEcho(field);
+    }
+
+public Q_SLOTS:
+    void textChanged()
+    {
+        const QString before = std::exchange(m_text, parent()->property("text").toString());
+        if (!PasswordFieldAccessible::hidesText(parent()) || parent()->property("echoMode").toInt() == NoEcho)
+            return;
+        const PasswordFieldAccessible::Change change = PasswordFieldAccessible::change(before, m_text);
+        const QString character = parent()->property("passwordCharacter").toString();
+        const QChar bullet = character.isEmpty() ? QChar(0x25CF) : character.front();
+        if (change.removed > 0) {
+            QAccessibleTextRemoveEvent event(parent(), change.position, QString(change.removed, bullet));
+            QAccessible::updateAccessibility(&event);
+        }
+        if (change.inserted > 0) {
+            QAccessibleTextInsertEvent event(parent(), change.position, QString(change.inserted, bullet));
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+
+private:
+    explicit HiddenTextEcho(QObject *field)
+        : QObject(field)
+        , m_text(field->property("text").toString())
+    {
+        connect(field, SIGNAL(textChanged()), this, SLOT(textChanged()));
+    }
+
+    QString m_text;
+};
+
 QAccessibleInterface *passwordFieldFactory(const QString &className, QObject *object)
 {
     // Asked once a reading is wanted, before Qt Quick's own, which is made for any item.
@@ -49,6 +94,7 @@ QAccessibleInterface *passwordFieldFactory(const QString &className, QObject *ob
     EchoModeWatcher::instance()->watch(object);
     if (!PasswordFieldAccessible::hidesText(object))
         return nullptr;
+    HiddenTextEcho::follow(object);
     return new PasswordFieldAccessible(static_cast<QQuickItem *>(object));
 }
 
@@ -72,6 +118,19 @@ void PasswordFieldAccessible::install()
 bool PasswordFieldAccessible::hidesText(const QObject *field)
 {
     return field && field->inherits("QQuickTextInput") && field->property("echoMode").toInt() != Normal;
+}
+
+PasswordFieldAccessible::Change PasswordFieldAccessible::change(const QString &before, const QString &after)
+{
+    // What changed lies between what the two texts share at their start and at their end.
+    const qsizetype shorter = std::min(before.size(), after.size());
+    qsizetype start = 0;
+    while (start < shorter && before.at(start) == after.at(start))
+        ++start;
+    qsizetype end = 0;
+    while (end < shorter - start && before.at(before.size() - 1 - end) == after.at(after.size() - 1 - end))
+        ++end;
+    return {int(start), int(before.size() - start - end), int(after.size() - start - end)};
 }
 
 PasswordFieldAccessible::PasswordFieldAccessible(QQuickItem *field)

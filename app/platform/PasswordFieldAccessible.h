@@ -59,6 +59,16 @@ public:
     // Whether the field hides what is typed; others keep Qt Quick's reading.
     static bool hidesText(const QObject *field);
 
+    // A change of the text as assistive technology is told of it: where it starts, and
+    // how many characters went out and came in there. Their bullets are all it hears.
+    struct Change {
+        int position = 0;
+        int removed = 0;
+        int inserted = 0;
+        friend bool operator==(const Change &, const Change &) = default;
+    };
+    static Change change(const QString &before, const QString &after);
+
 private:
     QQuickItem *field() const;
     // What the field shows of its text.

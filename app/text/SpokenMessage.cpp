@@ -22,7 +22,12 @@ QString sentence(const QString &text)
 QString spokenMessage(const SpokenMessage &message)
 {
     QStringList parts;
-    parts.append(message.author + u": "_s + sentence(message.text));
+    QString speaker = message.author;
+    if (const auto &answered = message.answered) {
+        speaker += u", in risposta a "_s + (answered->author.isEmpty() ? u"te"_s : answered->author);
+        speaker += answered->isDeleted ? u" (messaggio eliminato)"_s : u" «"_s + answered->text.trimmed() + u'»';
+    }
+    parts.append(speaker + u": "_s + sentence(message.text));
     parts.append(sentence(message.isEdited ? message.time + u", modificato"_s : message.time));
     if (!message.delivery.isEmpty())
         parts.append(sentence(message.delivery));

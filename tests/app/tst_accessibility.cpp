@@ -2,21 +2,28 @@
 // reads is heard, each control has a name, and nothing hidden is announced.
 
 #include "AccessibleAudit.h"
+#include "NotificationLog.h"
 #include "AwaitTask.h"
 #include "ProgramFixture.h"
 #include "QuilloApp.h"
 #include "WindowDriver.h"
 #include "model/AppModel.h"
+#include "platform/PasswordFieldAccessible.h"
 #include "platform/QuickWindowHost.h"
 #include "session/ChatSession.h"
 
 #include <QAccessible>
 #include <QDesktopServices>
+#include <QQmlComponent>
 #include <QQmlContext>
+#include <QQmlEngine>
 #include <QQmlProperty>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -74,6 +81,17 @@ private Q_SLOTS:
     void fieldsNamedByTheirLabel();
     void linksAreTheMessagesOwn_data();
     void linksAreTheMessagesOwn();
+    void errorsAreHeard_data();
+    void errorsAreHeard();
+    void everyErrorPlaceIsHeard_data();
+    void everyErrorPlaceIsHeard();
+    void messagesFromTheOthersAreHeard();
+    void searchResultIsHeard();
+    void connectionLossAndReturnAreHeard();
+    void sidebarRowsSayWhatTheyShow();
+    void replyingIsHeard();
+    void passwordKeysEchoedAsBullets_data();
+    void passwordKeysEchoedAsBullets();
 
 private:
     QQuickWindow *mainWindow() const { return m_app->windows()->mainWindow(); }
@@ -751,6 +769,346 @@ void TestAccessibility::linksAreTheMessagesOwn()
     }
     QCOMPARE(names, links);
     QCOMPARE(m_opened, opened);
+}
+
+namespace {
+
+// The field of the sign-in form that assistive technology names so.
+QQuickItem *fieldNamed(const WindowDriver &ui, const QString &name)
+{
+    return ui.waitFor([&] {
+        return ui.find([&](QQuickItem *item) {
+            return (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"))
+                   && QAccessible::queryAccessibleInterface(item)->text(QAccessible::Name) == name;
+        });
+    });
+}
+
+} // namespace
+
+void TestAccessibility::errorsAreHeard_data()
+{
+    QTest::addColumn<QString>("mode");
+    // Field names and what is typed into each, in order; Return in the last one.
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QString>("error");
+    // The field the error concerns, which it describes while it stands.
+    QTest::addColumn<QString>("concerned");
+
+    const QString name = u"Nome e cognome"_s;
+    const QString newPassword = u"Scegli una password (almeno 8 caratteri)"_s;
+    const QString again = u"Ripeti la password"_s;
+    QTest::newRow("request, e-mail") << u"Nuova richiesta"_s
+                                     << QStringList{name, u"Email"_s, u"Messaggio"_s, newPassword, again}
+                                     << QStringList{u"Mario Rossi"_s, u"mario@"_s, u"Un preventivo"_s,
+                                                    u"segreto123"_s, u"segreto123"_s}
+                                     << u"Controlla l'indirizzo email."_s << u"Email"_s;
+    QTest::newRow("request, passwords differ")
+        << u"Nuova richiesta"_s << QStringList{name, u"Email"_s, u"Messaggio"_s, newPassword, again}
+        << QStringList{u"Mario Rossi"_s, u"mario@example.com"_s, u"Un preventivo"_s, u"segreto123"_s,
+                       u"segreto124"_s}
+        << u"Le due password non coincidono."_s << again;
+    QTest::newRow("invitation, short password")
+        << u"Ho un invito"_s << QStringList{u"Codice di invito"_s, name, newPassword, again}
+        << QStringList{u"ABCD-EFGH"_s, u"Mario Rossi"_s, u"corta"_s, u"corta"_s}
+        << u"La password deve avere almeno 8 caratteri."_s << newPassword;
+    QTest::newRow("sign-in, no server") << u"Accedi"_s << QStringList{u"Email"_s, u"Password"_s}
+                                        << QStringList{u"mario@example.com"_s, u"segreto123"_s}
+                                        << u"Il server non risponde. Controlla la connessione e l'indirizzo del server."_s
+                                        << u"Server"_s;
+}
+
+// An error in answer to what the user did is said as it appears, and describes the
+// field it concerns while it stands.
+void TestAccessibility::errorsAreHeard()
+{
+    QFETCH(QString, mode);
+    QFETCH(QStringList, fields);
+    QFETCH(QStringList, typed);
+    QFETCH(QString, error);
+    QFETCH(QString, concerned);
+    mainWindow()->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
+    const WindowDriver ui(mainWindow());
+    QVERIFY(ui.click(ui.waitFor([&] { return ui.labelled(mode); })));
+    QVERIFY(ui.click(ui.waitFor([&] { return ui.labelled(u"Opzioni avanzate"_s); })));
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        QQuickItem *field = fieldNamed(ui, fields.at(i));
+        QVERIFY2(field, qPrintable(fields.at(i)));
+        field->forceActiveFocus(Qt::TabFocusReason);
+        ui.type(typed.at(i));
+    }
+    NotificationLog log(mainWindow());
+    ui.press(Qt::Key_Return);
+    QTRY_COMPARE(log.said(), QStringList{error});
+
+    QQuickItem *field = fieldNamed(ui, concerned);
+    QVERIFY(field);
+    QCOMPARE(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Description), error);
+    // Heard once, not again as the screen settles.
+    settle(mainWindow());
+    QCOMPARE(log.said(), QStringList{error});
+}
+
+void TestAccessibility::everyErrorPlaceIsHeard_data()
+{
+    QTest::addColumn<QByteArray>("place");
+    QTest::newRow("a form's own line (sign-in, invitation, group editor)") << QByteArray("ErrorText { text: root.error }");
+    QTest::newRow("a section's footer (notes, group details)")
+        << QByteArray("FormSection { footer: \"Le vede solo lo staff.\"; error: root.error }");
+    QTest::newRow("above the message field") << QByteArray("ComposerWarning { text: root.error }");
+}
+
+// Wherever an error shows, it is heard as it comes and as it changes, once each, and
+// stands in the tree only while it shows.
+void TestAccessibility::everyErrorPlaceIsHeard()
+{
+    QFETCH(QByteArray, place);
+    QQmlEngine engine;
+    engine.addImportPath(u"qrc:/"_s);
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Quillo\nWindow { id: root; property string error; width: 300; "
+                      "height: 200; visible: true\n Column { anchors.fill: parent\n " + place + " } }",
+                      QUrl());
+    std::unique_ptr<QObject> made(component.create());
+    QVERIFY2(made, qPrintable(component.errorString()));
+    auto *window = qobject_cast<QQuickWindow *>(made.get());
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    NotificationLog log(window);
+    const auto standing = [&] {
+        QStringList names;
+        const std::function<void(QAccessibleInterface *)> read = [&](QAccessibleInterface *node) {
+            if (node->role() == QAccessible::Notification && !node->state().invisible)
+                names.append(node->text(QAccessible::Name));
+            for (int i = 0; i < node->childCount(); ++i)
+                read(node->child(i));
+        };
+        read(QAccessible::queryAccessibleInterface(window));
+        return names;
+    };
+    QVERIFY(standing().isEmpty());
+
+    const QString first = u"Non è stato possibile salvare."_s;
+    const QString second = u"Non hai i permessi per farlo."_s;
+    made->setProperty("error", first);
+    QCOMPARE(log.said(), QStringList{first});
+    QCOMPARE(standing(), QStringList{first});
+    made->setProperty("error", second);
+    QCOMPARE(log.said(), (QStringList{first, second}));
+    QCOMPARE(standing(), QStringList{second});
+    QVERIFY(AccessibleAudit::problems(window).isEmpty());
+    made->setProperty("error", QString());
+    QVERIFY(standing().isEmpty());
+    made->setProperty("error", second);
+    QCOMPARE(log.said(), (QStringList{first, second, second}));
+}
+
+// A message from the other side in the open conversation is said by itself; one's own
+// is not.
+void TestAccessibility::messagesFromTheOthersAreHeard()
+{
+    QVERIFY(demo(Role::Staff));
+    mainWindow()->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
+    AppModel *model = m_app->model();
+    const WindowDriver ui(mainWindow());
+    QVERIFY(ProgramFixture::openComposer(ui, u"Edilizia Rinaldi S.r.l."_s));
+    const QString id = model->selectedConversationID();
+    const ChatState &state = model->session()->state();
+    const qint64 before = state.messages.value(id).last().seq;
+    NotificationLog log(mainWindow());
+    ui.type(u"Ci sentiamo domani"_s);
+    ui.press(Qt::Key_Return);
+    // The other side answers.
+    const auto answer = [&]() -> std::optional<ChatMessage> {
+        for (const ChatMessage &message : state.messages.value(id)) {
+            if (message.seq > before && message.authorID != state.me->id)
+                return message;
+        }
+        return std::nullopt;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(answer().has_value(), 10000);
+    QTRY_COMPARE(log.said().size(), 1);
+    const QString said = log.said().first();
+    QVERIFY2(said.startsWith(state.name(answer()->authorID)) && said.contains(answer()->text), qPrintable(said));
+    QVERIFY(!said.contains(u"Ci sentiamo domani"_s));
+}
+
+// Return in the chat's search says where it went: the counter and the match.
+void TestAccessibility::searchResultIsHeard()
+{
+    QVERIFY(demo(Role::Staff));
+    mainWindow()->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
+    const WindowDriver ui(mainWindow());
+    QVERIFY(ProgramFixture::openComposer(ui, u"Edilizia Rinaldi S.r.l."_s));
+    ui.press(Qt::Key_F, Qt::ControlModifier);
+    QQuickItem *field = ui.waitFor([&] { return ui.named(u"searchField"_s); });
+    QVERIFY(field);
+    QTRY_VERIFY(field->hasActiveFocus());
+    ui.type(u"e"_s);
+    QQuickItem *counter = ui.waitFor([&] { return ui.named(u"searchStatus"_s); });
+    QVERIFY(counter);
+    NotificationLog log(mainWindow());
+    ui.press(Qt::Key_Return);
+    QTRY_COMPARE(log.said().size(), 1);
+    const QString said = log.said().first();
+    const QRegularExpressionMatch heard = QRegularExpression(u"^(\\d+ di \\d+)\\. (.+)$"_s,
+                                                             QRegularExpression::DotMatchesEverythingOption)
+                                              .match(said);
+    QVERIFY2(heard.hasMatch(), qPrintable(said));
+    QCOMPARE(heard.captured(1), counter->property("text").toString());
+    // The match as its row is heard.
+    QVERIFY(ui.find([&](QQuickItem *item) {
+        return item->objectName().startsWith(u"message-"_s)
+               && QAccessible::queryAccessibleInterface(item)->text(QAccessible::Name) == heard.captured(2);
+    }));
+    ui.press(Qt::Key_Return);
+    QTRY_COMPARE(log.said().size(), 2);
+    QVERIFY(log.said().last() != said);
+}
+
+// The connection's loss and its return are said once each.
+void TestAccessibility::connectionLossAndReturnAreHeard()
+{
+    QVERIFY(demo(Role::Staff));
+    AppModel *model = m_app->model();
+    const WindowDriver ui(mainWindow());
+    QVERIFY(ProgramFixture::openComposer(ui, u"Edilizia Rinaldi S.r.l."_s));
+    NotificationLog log(mainWindow());
+    model->session()->stop();
+    QVERIFY(ui.waitFor([&] { return ui.withText(u"Non collegato al server."_s); }));
+    QTRY_COMPARE(log.said(), QStringList{u"Connessione persa."_s});
+    model->session()->reconnectNow();
+    QTRY_COMPARE(model->session()->status().kind(), ConnectionStatus::Kind::Online);
+    QTRY_COMPARE(log.said(), (QStringList{u"Connessione persa."_s, u"Collegato al server."_s}));
+    settle(mainWindow());
+    QCOMPARE(log.said().size(), 2);
+}
+
+// Moving over the sidebar, a conversation is heard with its unread count as its badge
+// says it, the time and the preview.
+void TestAccessibility::sidebarRowsSayWhatTheyShow()
+{
+    QVERIFY(demo(Role::Staff));
+    AppModel *model = m_app->model();
+    const WindowDriver ui(mainWindow());
+    QQuickItem *list = ui.waitFor([&] { return ui.named(u"conversationList"_s); });
+    QVERIFY(list);
+    settle(mainWindow());
+    const ChatState &state = model->session()->state();
+    int unreadRows = 0;
+    ui.find([&](QQuickItem *item) {
+        if (!item->inherits("QQuickItemDelegate") || !item->property("conversationID").isValid())
+            return false;
+        const Conversation conversation = state.conversations.value(item->property("conversationID").toString());
+        QAccessibleInterface *node = QAccessible::queryAccessibleInterface(item);
+        const QString description = node->text(QAccessible::Description);
+        QStringList expected;
+        if (const qint64 unread = state.unreadCount(conversation.id); unread > 0) {
+            expected.append(QString::number(unread) + u" da leggere"_s);
+            ++unreadRows;
+        }
+        for (const char *shown : {"timeLabel", "preview"}) {
+            if (const QString text = item->property(shown).toString(); !text.isEmpty())
+                expected.append(text);
+        }
+        [&] {
+            QCOMPARE(node->text(QAccessible::Name), conversation.title);
+            QCOMPARE(description, expected.join(u", "_s));
+        }();
+        return false;
+    });
+    QVERIFY(!QTest::currentTestFailed());
+    QVERIFY(unreadRows > 0);
+}
+
+// The message field says that it answers someone and what; a reply says what it
+// answers.
+void TestAccessibility::replyingIsHeard()
+{
+    QVERIFY(clientHomeDemo());
+    AppModel *model = m_app->model();
+    const WindowDriver ui(mainWindow());
+    QQuickItem *field = ProgramFixture::openComposer(ui, {});
+    QVERIFY(field);
+    const QString id = model->selectedConversationID().isEmpty()
+                           ? model->session()->state().conversations.firstKey()
+                           : model->selectedConversationID();
+    const ChatState &state = model->session()->state();
+    const ChatMessage answered = [&] {
+        const QList<ChatMessage> messages = state.messages.value(id);
+        for (auto message = messages.crbegin(); message != messages.crend(); ++message) {
+            if (message->authorID != state.me->id && !message->isDeleted())
+                return *message;
+        }
+        return ChatMessage();
+    }();
+    QVERIFY(!answered.text.isEmpty());
+
+    // Up into the messages, onto the one to answer, and its menu's "Rispondi".
+    ui.press(Qt::Key_Backtab, Qt::ShiftModifier);
+    for (int step = 0; step < 30 && !ui.focusedName().contains(answered.text); ++step)
+        ui.press(Qt::Key_Up);
+    QVERIFY2(ui.focusedName().contains(answered.text), qPrintable(ui.focusedName()));
+    ui.press(Qt::Key_Menu);
+    QQuickItem *reply = ui.waitFor([&] { return ui.sheets().withText(u"Rispondi"_s); });
+    QVERIFY(reply);
+    for (int step = 0; step < 10 && !reply->property("highlighted").toBool(); ++step)
+        ui.press(Qt::Key_Down);
+    ui.press(Qt::Key_Return);
+    QTRY_VERIFY(field->hasActiveFocus());
+    QAccessibleInterface *node = QAccessible::queryAccessibleInterface(field);
+    const QString author = state.name(answered.authorID);
+    QCOMPARE(node->text(QAccessible::Name), u"Rispondi a "_s + author);
+    QCOMPARE(node->text(QAccessible::Description), answered.text);
+
+    ui.type(u"Va bene"_s);
+    ui.press(Qt::Key_Return);
+    QTRY_COMPARE(node->text(QAccessible::Name), u"Scrivi un messaggio"_s);
+    QQuickItem *sent = ui.waitFor([&] {
+        return ui.find([&](QQuickItem *item) {
+            return item->objectName().startsWith(u"message-"_s)
+                   && QAccessible::queryAccessibleInterface(item)->text(QAccessible::Name).contains(u"Va bene"_s);
+        });
+    });
+    QVERIFY(sent);
+    const QString heard = QAccessible::queryAccessibleInterface(sent)->text(QAccessible::Name);
+    QVERIFY2(heard.startsWith(u"Tu, in risposta a "_s + author + u" «"_s + answered.text.trimmed() + u"»: Va bene."_s),
+             qPrintable(heard));
+}
+
+void TestAccessibility::passwordKeysEchoedAsBullets_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<int>("inserted");
+
+    QTest::newRow("the first key") << QString() << u"S"_s << 0 << 0 << 1;
+    QTest::newRow("a key at the end") << u"Seg"_s << u"Segr"_s << 3 << 0 << 1;
+    QTest::newRow("a key at the start") << u"egreto"_s << u"Segreto"_s << 0 << 0 << 1;
+    QTest::newRow("a key between equal ones") << u"aa"_s << u"aaa"_s << 2 << 0 << 1;
+    QTest::newRow("backspace") << u"Segreto"_s << u"Segret"_s << 6 << 1 << 0;
+    QTest::newRow("delete in the middle") << u"Segreto"_s << u"Sereto"_s << 2 << 1 << 0;
+    QTest::newRow("a selection typed over") << u"Segreto"_s << u"Sxto"_s << 1 << 4 << 1;
+    QTest::newRow("pasted over everything") << u"vecchia"_s << u"nuova42"_s << 0 << 7 << 7;
+    QTest::newRow("nothing changed") << u"Segreto"_s << u"Segreto"_s << 7 << 0 << 0;
+}
+
+// A key typed into a password field, or taken back, reaches a screen reader as a bullet
+// at its place (object:text-changed:insert or :delete), never as what was typed.
+void TestAccessibility::passwordKeysEchoedAsBullets()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(int, position);
+    QFETCH(int, removed);
+    QFETCH(int, inserted);
+    QCOMPARE(PasswordFieldAccessible::change(before, after),
+             (PasswordFieldAccessible::Change{position, removed, inserted}));
 }
 
 QTEST_MAIN(TestAccessibility)

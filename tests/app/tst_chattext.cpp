@@ -68,6 +68,8 @@ private Q_SLOTS:
     void annotations();
     void spoken_data();
     void spoken();
+    void spokenReply_data();
+    void spokenReply();
     void failedSendLine_data();
     void failedSendLine();
 };
@@ -385,6 +387,37 @@ void TestChatText::spoken()
     QFETCH(QList<SpokenMessage::Reaction>, reactions);
     QFETCH(QString, expected);
     QCOMPARE(spokenMessage({author, text, u"15:03"_s, isEdited, delivery, reactions}), expected);
+}
+
+void TestChatText::spokenReply_data()
+{
+    QTest::addColumn<QString>("author");
+    QTest::addColumn<bool>("deleted");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("someone's message") << u"Mario Rossi"_s << false
+                                       << u"Anna Bianchi, in risposta a Mario Rossi «Mando la bozza domani»: "
+                                          u"Allora aspettiamo. 15:03."_s;
+    QTest::newRow("one's own message") << QString() << false
+                                       << u"Anna Bianchi, in risposta a te «Mando la bozza domani»: "
+                                          u"Allora aspettiamo. 15:03."_s;
+    QTest::newRow("a deleted message") << u"Mario Rossi"_s << true
+                                       << u"Anna Bianchi, in risposta a Mario Rossi (messaggio eliminato): "
+                                          u"Allora aspettiamo. 15:03."_s;
+}
+
+// A reply says whom and what it answers before its own text, as its quote stands above it.
+void TestChatText::spokenReply()
+{
+    QFETCH(QString, author);
+    QFETCH(bool, deleted);
+    QFETCH(QString, expected);
+    SpokenMessage message;
+    message.author = u"Anna Bianchi"_s;
+    message.text = u"Allora aspettiamo"_s;
+    message.time = u"15:03"_s;
+    message.answered = SpokenMessage::Answered{author, u"Mando la bozza domani "_s, deleted};
+    QCOMPARE(spokenMessage(message), expected);
 }
 
 void TestChatText::failedSendLine_data()

@@ -5,6 +5,7 @@
 #include "ChatFixture.h"
 #include "ChatStateFixture.h"
 #include "MidnightZone.h"
+#include "controllers/ArrivalAnnouncer.h"
 #include "controllers/TimelineModel.h"
 #include "session/ChatSession.h"
 #include "wire/WireProtocol.h"
@@ -103,6 +104,7 @@ private Q_SLOTS:
     void unreadStayInTheRows();
     void dayLabelsTurnAtMidnight();
     void changesCloseWithTheirWindow();
+    void arrivalsAreAnnounced();
 };
 
 void TestTimelineModel::difference_data()
@@ -484,6 +486,49 @@ void TestTimelineModel::changesCloseWithTheirWindow()
     const QPersistentModelIndex row = model.index(model.indexOfSeq(4));
     QVERIFY(row.data(TimelineModel::CanChangeRole).toBool());
     QTRY_VERIFY_WITH_TIMEOUT(!row.data(TimelineModel::CanChangeRole).toBool(), 10000);
+}
+
+// The others' messages reach a screen reader as they come: the first at once, as its
+// row is heard; a burst after it as one summary once the quiet spell is over. What was
+// there as the screen opened, and one's own, are not announced.
+void TestTimelineModel::arrivalsAreAnnounced()
+{
+    TimelineModel model;
+    model.setConversationID(u"c"_s);
+    ArrivalAnnouncer announcer;
+    announcer.setTimeline(&model);
+    QSignalSpy announced(&announcer, &ArrivalAnnouncer::announced);
+
+    ChatState state = base();
+    model.showState(state);
+    QVERIFY(announced.isEmpty());
+
+    store(state, message(u"c"_s, 5));
+    model.showState(state);
+    QCOMPARE(announced.size(), 1);
+    const QString first = announced.takeFirst().first().toString();
+    QCOMPARE(first, model.data(model.index(model.indexOfKey(u"from:u2:client-c-5"_s)), TimelineModel::SpokenRole)
+                        .toString());
+    QVERIFY(first.contains(u"testo 5"_s));
+
+    // Within the spell: one's own, then two of theirs in two steps.
+    store(state, mine(6, u"p6"_s));
+    model.showState(state);
+    store(state, message(u"c"_s, 7));
+    model.showState(state);
+    store(state, message(u"c"_s, 8));
+    model.showState(state);
+    QVERIFY(announced.isEmpty());
+    QTRY_COMPARE(announced.size(), 1);
+    const QString newest =
+        model.data(model.index(model.indexOfKey(u"from:u2:client-c-8"_s)), TimelineModel::SpokenRole).toString();
+    QCOMPARE(announced.takeFirst().first().toString(), u"2 nuovi messaggi. "_s + newest);
+
+    // Only one's own: nothing.
+    store(state, mine(9, u"p9"_s));
+    model.showState(state);
+    QTest::qWait(int(ArrivalAnnouncer::quietSpell.count()) + 200);
+    QVERIFY(announced.isEmpty());
 }
 
 QTEST_MAIN(TestTimelineModel)

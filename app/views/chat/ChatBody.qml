@@ -44,6 +44,22 @@ Item {
         onSent: timeline.clearUnreadMarker()
     }
 
+    // Heard by themselves: what the others write here, and the match the search moves
+    // to, with the counter the bar shows.
+    Announcement {
+        id: news
+    }
+    ArrivalAnnouncer {
+        timeline: timeline
+        onAnnounced: (sentence) => news.say(sentence)
+    }
+    Connections {
+        target: search
+        function onStepped() {
+            news.say(search.position + " di " + search.count + ". " + timeline.spokenOf(search.activeKey))
+        }
+    }
+
     ChatBackdrop {
         anchors.fill: parent
     }

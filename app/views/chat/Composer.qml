@@ -52,30 +52,18 @@ Item {
             Layout.alignment: Qt.AlignRight
             active: root.controller.overLimitText.length > 0
             visible: active
-            sourceComponent: Label {
+            sourceComponent: ComposerWarning {
                 objectName: "overLimit"
                 text: root.controller.overLimitText
-                textFormat: Text.PlainText
-                font.pixelSize: Typography.caption
-                color: Colors.redText
-                leftPadding: 6
-                rightPadding: 6
-                background: GlassBackground { radius: 6 }
             }
         }
         Loader {
             Layout.alignment: Qt.AlignRight
             active: root.controller.failure.length > 0
             visible: active
-            sourceComponent: Label {
+            sourceComponent: ComposerWarning {
                 objectName: "editFailure"
                 text: root.controller.failure
-                textFormat: Text.PlainText
-                font.pixelSize: Typography.caption
-                color: Colors.redText
-                leftPadding: 6
-                rightPadding: 6
-                background: GlassBackground { radius: 6 }
             }
         }
         Loader {
@@ -139,7 +127,11 @@ Item {
                         bottomPadding: 0
                         background: null
                         focus: true
-                        Accessible.name: root.controller.placeholder
+                        // What the field is for, and the answered message or what stops
+                        // the text from going.
+                        Accessible.name: root.controller.fieldName
+                        Accessible.description: root.controller.failure || root.controller.overLimitText
+                                                || root.controller.fieldDescription
                         // Both ways through the document's own text, which keeps a
                         // no-break space; `text` would make it a plain one.
                         onTextChanged: root.controller.setText(root.controller.typedText(textDocument))

@@ -38,6 +38,11 @@ Item {
         }
     }
 
+    // Its loss and return are heard by themselves; the banner's countdown never is.
+    Announcement {
+        text: status.news
+    }
+
     HoverHandler { id: hover }
     ToolTip.visible: hover.hovered
     ToolTip.text: status.indicatorHelp

@@ -12,6 +12,8 @@ ColumnLayout {
     property string header
     property string footer
     property color footerColor: Colors.secondaryText
+    // Stands in the footer's place while it is set.
+    property string error
     property real rowPadding: 0
     property real rowSpacing: 0
     default property alias rows: card.data
@@ -46,12 +48,19 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.leftMargin: 4
         Layout.rightMargin: 4
-        visible: section.footer.length > 0
+        visible: section.footer.length > 0 && section.error.length === 0
         text: section.footer
         textFormat: Text.PlainText
         font.pixelSize: Typography.caption
         color: section.footerColor
         horizontalAlignment: Text.AlignLeft
         wrapMode: Text.Wrap
+    }
+    ErrorText {
+        Layout.fillWidth: true
+        Layout.leftMargin: 4
+        Layout.rightMargin: 4
+        text: section.error
+        label.font.pixelSize: Typography.caption
     }
 }

@@ -63,7 +63,7 @@ DetailsPane {
         Layout.fillWidth: true
         header: "Note interne"
         footer: notes.footer
-        footerColor: notes.saveError.length > 0 ? Colors.redText : Colors.secondaryText
+        error: notes.saveError
 
         TextArea {
             id: editor
@@ -89,6 +89,7 @@ DetailsPane {
                 border.color: Colors.accent
             }
             Accessible.name: "Note interne"
+            Accessible.description: notes.saveError
             onTextChanged: notes.notes = text
             // Tab leaves the notes like any other field.
             Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)

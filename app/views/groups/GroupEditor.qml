@@ -99,13 +99,9 @@ Sheet {
                 title: "Nessuno da aggiungere"
             }
         }
-        Label {
+        ErrorText {
             Layout.fillWidth: true
-            visible: editor.error.length > 0
             text: editor.error
-            textFormat: Text.PlainText
-            color: Colors.redText
-            wrapMode: Text.Wrap
         }
         RowLayout {
             Layout.fillWidth: true
@@ -127,6 +123,7 @@ Sheet {
                 highlighted: true
                 enabled: editor.canSubmit
                 busy: editor.working
+                Accessible.description: editor.error
                 onClicked: editor.submit()
             }
         }

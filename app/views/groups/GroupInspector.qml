@@ -80,8 +80,7 @@ DetailsPane {
     }
     PaddedSection {
         Layout.fillWidth: true
-        footer: group.error
-        footerColor: Colors.redText
+        error: group.error
 
         FormButton {
             objectName: "leaveGroup"

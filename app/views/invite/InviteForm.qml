@@ -156,16 +156,12 @@ ColumnLayout {
             }
         }
     }
-    Label {
+    ErrorText {
         Layout.fillWidth: true
         Layout.leftMargin: 20
         Layout.rightMargin: 20
         Layout.bottomMargin: 12
-        visible: form.controller.errorMessage.length > 0
         text: form.controller.errorMessage
-        textFormat: Text.PlainText
-        color: Colors.redText
-        wrapMode: Text.Wrap
     }
     // The form's section keeps 20 above the buttons.
     RowLayout {
@@ -185,6 +181,7 @@ ColumnLayout {
             highlighted: true
             enabled: form.controller.canCreate && !form.controller.isWorking
             busy: form.controller.isWorking
+            Accessible.description: form.controller.errorMessage
             onClicked: form.controller.create()
         }
     }

@@ -84,7 +84,8 @@ ColumnLayout {
                     selectByMouse: true
                     inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
                     Accessible.name: "Server"
-                    Accessible.description: placeholderText
+                    Accessible.description: (section.login.errorField === LoginController.Server
+                                             ? section.login.errorMessage : "") || placeholderText
 
                     background: Rectangle {
                         radius: 6

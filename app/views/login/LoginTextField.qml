@@ -24,7 +24,8 @@ TextField {
     placeholderTextColor: Colors.secondaryText
     selectByMouse: true
     Accessible.name: label
-    Accessible.description: placeholderText
+    // The error about the field while it stands.
+    Accessible.description: (login.errorField === field ? login.errorMessage : "") || placeholderText
 
     background: Rectangle {
         radius: 6

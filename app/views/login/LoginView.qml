@@ -267,17 +267,13 @@ Item {
                     }
                 }
 
-                Label {
+                ErrorText {
                     id: errorText
 
                     objectName: "errorText"
                     Layout.fillWidth: true
-                    visible: form.errorMessage.length > 0
                     text: form.errorMessage
-                    textFormat: Text.PlainText
-                    color: Colors.redText
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
+                    label.horizontalAlignment: Text.AlignHCenter
                 }
 
                 AppButton {

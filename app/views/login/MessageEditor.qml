@@ -45,7 +45,8 @@ Item {
             placeholderTextColor: Qt.rgba(Colors.secondaryText.r, Colors.secondaryText.g, Colors.secondaryText.b,
                                           0.75 * Colors.secondaryText.a)
             Accessible.name: "Messaggio"
-            Accessible.description: placeholderText
+            Accessible.description: (editor.login.errorField === LoginController.Text
+                                     ? editor.login.errorMessage : "") || placeholderText
             // Tab leaves the editor like any other field.
             Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
             Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)

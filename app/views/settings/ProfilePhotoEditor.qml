@@ -39,6 +39,7 @@ RowLayout {
 
                 objectName: "changePhoto"
                 text: "Cambia foto…"
+                Accessible.description: photo.error
                 onClicked: photo.pick()
             }
             AppButton {
@@ -60,9 +61,16 @@ RowLayout {
         ShortText {
             objectName: "photoCaption"
             Layout.fillWidth: true
-            content: photo.error.length > 0 ? photo.error : "La vedono tutte le persone con cui chatti."
+            visible: photo.error.length === 0
+            content: "La vedono tutte le persone con cui chatti."
             font.pixelSize: Typography.caption
-            color: photo.error.length > 0 ? Colors.redText : Colors.secondaryText
+            color: Colors.secondaryText
+        }
+        ErrorText {
+            objectName: "photoError"
+            Layout.fillWidth: true
+            text: photo.error
+            label.font.pixelSize: Typography.caption
         }
     }
 }

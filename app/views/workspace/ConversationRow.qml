@@ -148,7 +148,8 @@ ItemDelegate {
     }
 
     Accessible.name: title
-    Accessible.description: preview
+    // Heard after the title as the keys pass over the row, as the row shows it.
+    Accessible.description: [hasUnread ? unreadLabel : "", timeLabel, preview].filter(part => part.length > 0).join(", ")
     Accessible.selectable: true
     Accessible.selected: selected
     Accessible.onPressAction: clicked()
