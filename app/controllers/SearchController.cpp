@@ -90,8 +90,10 @@ void SearchController::close()
 
 void SearchController::step(int direction)
 {
-    if (m_matches.isEmpty())
+    if (m_matches.isEmpty()) {
+        Q_EMIT stepped();
         return;
+    }
     const int n = int(m_matches.size());
     m_match = (activeIndex() + direction % n + n) % n;
     Q_EMIT matchesChanged();

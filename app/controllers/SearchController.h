@@ -67,7 +67,7 @@ Q_SIGNALS:
     void searchingChanged();
     void queryChanged();
     void matchesChanged();
-    // The user moved to another match.
+    // The user asked for another match, whether or not there is one.
     void stepped();
 
 private:

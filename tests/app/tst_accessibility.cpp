@@ -935,7 +935,8 @@ void TestAccessibility::messagesFromTheOthersAreHeard()
     QVERIFY(!said.contains(u"Ci sentiamo domani"_s));
 }
 
-// Return in the chat's search says where it went: the counter and the match.
+// Return in the chat's search says where it went: the counter and the match, or that
+// there is none.
 void TestAccessibility::searchResultIsHeard()
 {
     QVERIFY(demo(Role::Staff));
@@ -967,6 +968,13 @@ void TestAccessibility::searchResultIsHeard()
     ui.press(Qt::Key_Return);
     QTRY_COMPARE(log.said().size(), 2);
     QVERIFY(log.said().last() != said);
+
+    // Nothing found is heard too, as the bar shows it.
+    ui.type(u"zzzz"_s);
+    ui.press(Qt::Key_Return);
+    QTRY_COMPARE(log.said().size(), 3);
+    QCOMPARE(log.said().last(), counter->property("text").toString());
+    QCOMPARE(log.said().last(), u"Nessun risultato"_s);
 }
 
 // The connection's loss and its return are said once each.

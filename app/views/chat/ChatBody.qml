@@ -56,7 +56,8 @@ Item {
     Connections {
         target: search
         function onStepped() {
-            news.say(search.position + " di " + search.count + ". " + timeline.spokenOf(search.activeKey))
+            news.say(search.count > 0 ? search.position + " di " + search.count + ". " + timeline.spokenOf(search.activeKey)
+                                      : "Nessun risultato")
         }
     }
 
