@@ -112,6 +112,7 @@ private Q_SLOTS:
     void preparedFromTheSession();
     void modeSwitchKeepsValues();
     void failureKeepsTheForm();
+    void refusalConcernsTheForm();
     void localAddressRefusedBySession();
     void sessionExpiredNotice();
     void signInLeavesTheDemonstration();
@@ -262,6 +263,9 @@ void TestLoginController::checks()
     QCOMPARE(screen.fixture.transport->addresses.size(), passed ? 1 : 0);
     QCOMPARE(screen.login.errorMessage(), message);
     QCOMPARE(screen.login.focus(), focus);
+    // Assistive technology hears the error as the description of the field it concerns:
+    // the server's address when the server is not reached.
+    QCOMPARE(screen.login.errorField(), passed || message == serverInvalid ? Field::Server : focus);
     QCOMPARE(screen.login.showsAdvanced(), opensAdvanced);
     // A failed check moves the focus, except for the server address.
     QCOMPARE(focusRequests.size(), !passed && message != serverInvalid ? 1 : 0);
@@ -365,6 +369,23 @@ void TestLoginController::failureKeepsTheForm()
     QVERIFY(login.canSubmit());
     login.setMode(Mode::Request);
     QVERIFY(login.errorMessage().isEmpty());
+}
+
+// What the server refuses concerns what the form holds: its error describes the mode's
+// first field, not the server's address.
+void TestLoginController::refusalConcernsTheForm()
+{
+    SignedOut screen;
+    screen.fixture.transport->refuses = false;
+    screen.fixture.transport->responder = [](FakeConnection &connection, const ClientFrame &) {
+        connection.deliver(ServerFrame::error(ServerError{{}, u"invalid_credentials"_s, {}, {}}));
+    };
+    LoginController &login = screen.login;
+    fill(login, signIn(u"giulia@orvel.example"_s, u"primavera"_s));
+    login.submit();
+    QTRY_VERIFY(!login.isWorking());
+    QCOMPARE(login.errorMessage(), ChatError::server(u"invalid_credentials"_s).errorDescription());
+    QCOMPARE(login.errorField(), Field::Email);
 }
 
 void TestLoginController::localAddressRefusedBySession()
