@@ -20,6 +20,50 @@ T.ComboBox {
     // Qt announces only the name: the choice shown is said after it.
     Accessible.description: displayText
 
+    // Return and Enter open the list as Space does; Qt's box answers them only in the
+    // open list, where they choose. The release that follows leaves the list open.
+    property bool openedByReturn: false
+
+    function isPlainReturn(event) {
+        return (event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
+               && (event.modifiers & ~Qt.KeypadModifier) === Qt.NoModifier
+    }
+    Keys.onPressed: event => {
+        if (!isPlainReturn(event) || editable || popup.visible)
+            return
+        popup.open()
+        openedByReturn = true
+        event.accepted = true
+    }
+    Keys.onReleased: event => {
+        if (!isPlainReturn(event) || !openedByReturn)
+            return
+        if (!event.isAutoRepeat)
+            openedByReturn = false
+        event.accepted = true
+    }
+
+    // The arrows pass over what cannot be chosen (a divider), on in their direction.
+    property int lastHighlightedIndex: -1
+    onHighlightedIndexChanged: {
+        const option = options.itemAtIndex(highlightedIndex)
+        if (option && !option.enabled && lastHighlightedIndex >= 0 && KeyboardUse.active) {
+            if (highlightedIndex > lastHighlightedIndex)
+                incrementCurrentIndex()
+            else
+                decrementCurrentIndex()
+            return
+        }
+        lastHighlightedIndex = highlightedIndex
+    }
+
+    // The keys stay with the box while its list is open: the option they highlight is
+    // the one a screen reader is told has the focus.
+    AccessibleFocus {
+        item: control.popup.visible ? options.currentItem : null
+        holder: control
+    }
+
     delegate: MenuItem {
         width: ListView.view.width
         text: control.textRole ? (Array.isArray(control.model) ? modelData[control.textRole] : model[control.textRole])
@@ -88,6 +132,7 @@ T.ComboBox {
         padding: 4
 
         contentItem: ListView {
+            id: options
             clip: true
             implicitHeight: contentHeight
             model: control.delegateModel

@@ -461,10 +461,8 @@ void TestChatEndToEnd::walksTheMessagesByKeyboard()
     }
     QCOMPARE(reply.replyToSeq, std::optional<qint64>(newest.seq));
 
-    // Back to the message last focused; the reply just below it jumps back up to it.
+    // Back on the newest, the reply, which jumps up to the message it answers.
     ui.press(Qt::Key_Backtab, Qt::ShiftModifier);
-    QTRY_COMPARE(focusedName(window), bubbleName(newest, myID));
-    ui.press(Qt::Key_Down);
     QTRY_COMPARE(focusedName(window), bubbleName(reply, myID));
     ui.press(Qt::Key_Return);
     QTRY_COMPARE(focusedName(window), bubbleName(newest, myID));

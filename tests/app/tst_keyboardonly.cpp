@@ -14,6 +14,7 @@
 #include "QuickFinder.h"
 #include "QuilloApp.h"
 #include "WindowDriver.h"
+#include "controllers/ConversationListModel.h"
 #include "demo/DemoData.h"
 #include "demo/DemoSessionFactory.h"
 #include "demo/LocalServer.h"
@@ -130,6 +131,24 @@ SessionFactory refusingThisBuild()
     };
 }
 
+// The demonstration's organisation on a server of the test's, where Luca Galli has
+// written once more since the staff last read Ferramenta Galli: three conversations
+// unread. Signed in as the staff's administrator with `signInAsStaff`.
+SessionFactory demoWithThreeUnread()
+{
+    return [](const ClientInfo &clientInfo) {
+        const std::shared_ptr<LocalServer> server = LocalServer::seeded(demoServerOptions());
+        const QList<User> users = server->allUsers();
+        const auto luca = std::find_if(users.cbegin(), users.cend(),
+                                       [](const User &user) { return user.name == u"Luca Galli"_s; });
+        if (luca != users.cend())
+            server->seedMessage(u"Un'altra cosa: serve anche una casella per l'ufficio."_s, luca->id,
+                                luca->clientID.value_or(QString()), server->now());
+        auto transport = std::make_shared<LocalTransport>(server);
+        return std::make_unique<ChatSession>(transport, std::make_shared<MemorySessionStore>(), clientInfo);
+    };
+}
+
 // Moves the menu's highlight down to the item showing `text`; false when it never gets
 // there.
 bool highlight(const WindowDriver &ui, const QString &text)
@@ -138,6 +157,40 @@ bool highlight(const WindowDriver &ui, const QString &text)
     for (int step = 0; item && step < 15 && !item->property("highlighted").toBool(); ++step)
         ui.press(Qt::Key_Down);
     return item && item->property("highlighted").toBool();
+}
+
+// The settings window, opened with Ctrl+, from the main window and taking the keyboard;
+// none when it does not come.
+QQuickWindow *openSettings(QuilloApp &app, QQuickWindow *main)
+{
+    QTest::keyClick(main, Qt::Key_Comma, Qt::ControlModifier);
+    QQuickWindow *settings = nullptr;
+    if (!QTest::qWaitFor([&] { return (settings = app.windows()->settingsWindow()) && settings->isVisible(); }))
+        return nullptr;
+    settings->requestActivate();
+    return QTest::qWaitForWindowActive(settings) ? settings : nullptr;
+}
+
+// The role a screen reader is told the focused item has.
+QAccessible::Role focusedRole(QQuickWindow *window)
+{
+    QQuickItem *item = window->activeFocusItem();
+    QAccessibleInterface *node = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    return node ? node->role() : QAccessible::NoRole;
+}
+
+// The focused item's ring lies whole inside what clips it, so that all of it is seen.
+bool ringInSight(QQuickWindow *window)
+{
+    QQuickItem *item = window->activeFocusItem();
+    QQuickItem *ring = item ? QuickFinder::byObjectName(item, u"focusRing"_s) : nullptr;
+    if (!ring || !ring->isVisible())
+        return false;
+    QQuickItem *clipper = item->parentItem();
+    while (clipper && !clipper->clip())
+        clipper = clipper->parentItem();
+    const QRectF seen = clipper ? clipper->mapRectToScene(clipper->boundingRect()) : QRectF(QPointF(), window->size());
+    return seen.contains(ring->mapRectToScene(ring->boundingRect()));
 }
 
 } // namespace
@@ -156,6 +209,13 @@ private Q_SLOTS:
     void groupPeopleChosenWithTheKeyboard_data();
     void groupPeopleChosenWithTheKeyboard();
     void staffDayWithoutAMouse();
+    void shiftTabFromTheFieldLandsOnTheNewest();
+    void settingsTabsAreOneTabStop();
+    void dropDownsWithTheKeys_data();
+    void dropDownsWithTheKeys();
+    void groupPeopleWithTheArrows();
+    void emptySearchKeepsTheKeys();
+    void unreadFilterKeepsTheKeysPlace();
     void returnPressesTheFocusedControl_data();
     void returnPressesTheFocusedControl();
     void returnTogglesTheFocusedChoice_data();
@@ -327,6 +387,297 @@ void TestKeyboardOnly::staffDayWithoutAMouse()
     QTimer::singleShot(0, window, [window] { QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier); });
     QCOMPARE(ProgramFixture::execUntilTheProgramEnds(), 0);
     QCOMPARE(terminating.count(), 1);
+}
+
+// Shift+Tab from the message field goes up into the messages on the newest, wherever
+// the keys were left in them before, and on one that came since.
+void TestKeyboardOnly::shiftTabFromTheFieldLandsOnTheNewest()
+{
+    QuilloApp app({ProgramFixture::unreachableSession, false});
+    QQuickWindow *window = staffConversation(app, u"rinaldi"_s);
+    QVERIFY(window);
+    const WindowDriver ui(window);
+    const ChatState &state = app.model()->session()->state();
+    const QString conversation = app.model()->selectedConversationID();
+    const auto newest = [&] { return state.messagesIn(conversation).last().text; };
+    const auto upInto = [&] {
+        ui.press(Qt::Key_Backtab, Qt::ShiftModifier);
+        return QTest::qWaitFor([&] { return focusIn(window, u"messageList"_s); });
+    };
+    const auto leaveUpward = [&] {
+        ui.press(Qt::Key_Up);
+        ui.press(Qt::Key_Up);
+        const QString left = ui.focusedName();
+        ui.press(Qt::Key_Escape);
+        return QTest::qWaitFor([&] { return focusIn(window, u"composerField"_s); }) && !left.contains(newest());
+    };
+
+    QVERIFY(upInto());
+    QVERIFY2(ui.focusedName().contains(newest()), qPrintable(ui.focusedName()));
+    QVERIFY(leaveUpward());
+    QVERIFY(upInto());
+    QVERIFY2(ui.focusedName().contains(newest()), qPrintable(ui.focusedName()));
+
+    QVERIFY(leaveUpward());
+    ui.type(u"Passo alle dieci"_s);
+    ui.press(Qt::Key_Return);
+    QTRY_COMPARE(newest(), u"Passo alle dieci"_s);
+    QVERIFY(upInto());
+    QVERIFY2(ui.focusedName().contains(u"Passo alle dieci"_s), qPrintable(ui.focusedName()));
+}
+
+// The settings' tabs are one Tab stop, the tab shown: Tab goes on into its page and
+// Shift+Tab comes back to it; the arrows move between the tabs.
+void TestKeyboardOnly::settingsTabsAreOneTabStop()
+{
+    QuilloApp app({ProgramFixture::unreachableSession, false});
+    QQuickWindow *window = staffWorkspace(app);
+    QVERIFY(window);
+    QQuickWindow *settings = openSettings(app, window);
+    QVERIFY(settings);
+    const WindowDriver ui(settings);
+    QTRY_COMPARE(ui.focusedName(), u"Generali"_s);
+
+    for (const QString &tab : {u"Generali"_s, u"Notifiche"_s, u"Account"_s}) {
+        QCOMPARE(ui.focusedName(), tab);
+        // A whole round of Tab stops on one tab alone.
+        QStringList tabs;
+        for (int step = 0; step < 40; ++step) {
+            ui.press(Qt::Key_Tab);
+            if (focusedRole(settings) == QAccessible::PageTab)
+                tabs.append(ui.focusedName());
+            if (ui.focusedName() == tab)
+                break;
+        }
+        QCOMPARE(tabs, QStringList{tab});
+        ui.press(Qt::Key_Tab);
+        QVERIFY2(focusedRole(settings) != QAccessible::PageTab, qPrintable(ui.focusedName()));
+        ui.press(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(ui.focusedName(), tab);
+        QVERIFY(showsTheRing(settings));
+        ui.press(Qt::Key_Right);
+    }
+}
+
+void TestKeyboardOnly::dropDownsWithTheKeys_data()
+{
+    QTest::addColumn<QString>("dropDown");
+    QTest::addColumn<QString>("objectName");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    const QList<std::pair<QString, QString>> dropDowns{{u"Aspetto"_s, u"appearance"_s}, {u"Azienda"_s, u"inviteCompany"_s}};
+    for (const auto &[dropDown, objectName] : dropDowns) {
+        QTest::addRow("%s, Return", qPrintable(dropDown)) << dropDown << objectName << int(Qt::Key_Return) << 0;
+        QTest::addRow("%s, Enter", qPrintable(dropDown))
+            << dropDown << objectName << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    }
+}
+
+// A drop-down ("Aspetto" in the settings, "Azienda" in the invitation form) opens with
+// Return or Enter; in its open list, where the keys stay with the box, the option they
+// highlight, never a divider, says it has the focus and is selected; Return chooses
+// it, and the box is said with it.
+void TestKeyboardOnly::dropDownsWithTheKeys()
+{
+    QFETCH(QString, dropDown);
+    QFETCH(QString, objectName);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QuilloApp app({ProgramFixture::unreachableSession, false});
+    QQuickWindow *window = staffWorkspace(app);
+    QVERIFY(window);
+    if (dropDown == u"Aspetto"_s) {
+        window = openSettings(app, window);
+        QVERIFY(window);
+    } else {
+        QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
+    }
+    const WindowDriver ui(window);
+    QVERIFY(ui.waitFor([&] { return ui.named(objectName); }));
+    QVERIFY(ui.tabTo(dropDown));
+    QQuickItem *box = window->activeFocusItem();
+    auto *popup = box->property("popup").value<QObject *>();
+    QVERIFY(popup);
+    const auto textAt = [&](int index) {
+        QString text;
+        QMetaObject::invokeMethod(box, "textAt", Q_RETURN_ARG(QString, text), Q_ARG(int, index));
+        return text;
+    };
+    // The options a screen reader is told have the focus, by their text.
+    const auto focusedOptions = [&] {
+        QStringList focused;
+        ui.sheets().find([&](QQuickItem *item) {
+            QAccessibleInterface *node = item->inherits("QQuickAbstractButton")
+                                             ? QAccessible::queryAccessibleInterface(item) : nullptr;
+            if (node && node->state().focused && node->state().selected)
+                focused.append(item->property("text").toString());
+            return false;
+        });
+        return focused;
+    };
+
+    ui.press(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTRY_VERIFY(popup->property("visible").toBool());
+    // Open on the option chosen, the keys still on the box.
+    const int chosen = box->property("currentIndex").toInt();
+    QTRY_COMPARE(focusedOptions(), QStringList{textAt(chosen)});
+    QCOMPARE(window->activeFocusItem(), box);
+
+    // Down to the next option, over a divider.
+    ui.press(Qt::Key_Down);
+    const int next = box->property("highlightedIndex").toInt();
+    QVERIFY(next > chosen);
+    QVERIFY(!textAt(next).isEmpty());
+    QTRY_COMPARE(focusedOptions(), QStringList{textAt(next)});
+    QCOMPARE(window->activeFocusItem(), box);
+
+    ui.press(Qt::Key_Return);
+    QTRY_VERIFY(!popup->property("visible").toBool());
+    QCOMPARE(box->property("currentIndex").toInt(), next);
+    QCOMPARE(window->activeFocusItem(), box);
+    QAccessibleInterface *node = QAccessible::queryAccessibleInterface(box);
+    QCOMPARE(node->text(QAccessible::Name), dropDown);
+    QCOMPARE(node->text(QAccessible::Description), textAt(next));
+
+    // Up on the closed box goes back to the first choice, as the test found it.
+    ui.press(Qt::Key_Up);
+    QTRY_COMPARE(box->property("currentIndex").toInt(), chosen);
+}
+
+// In the group editor, Down from the search goes into the people, and Up and Down
+// move from person to person: the ring, whole and in sight, follows the keys, and
+// Space ticks the person it shows. Each person's check box is described by the company
+// or role under the name.
+void TestKeyboardOnly::groupPeopleWithTheArrows()
+{
+    QuilloApp app({ProgramFixture::unreachableSession, false});
+    QQuickWindow *window = staffWorkspace(app);
+    QVERIFY(window);
+    const WindowDriver ui(window);
+    ui.press(Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(ui.waitFor([&] { return ui.named(u"groupEditorName"_s); }));
+    QVERIFY(ui.tabTo(u"Cerca persone o aziende"_s));
+
+    const auto onPerson = [&] {
+        QQuickItem *row = window->activeFocusItem();
+        return row && row->inherits("QQuickCheckDelegate") && showsTheRing(window) && ringInSight(window);
+    };
+    const auto describedByItsLine = [&] {
+        QQuickItem *row = window->activeFocusItem();
+        QAccessibleInterface *node = QAccessible::queryAccessibleInterface(row);
+        const QString line = row->property("secondLine").toString();
+        return !line.isEmpty() && node->text(QAccessible::Description) == line;
+    };
+    ui.press(Qt::Key_Down);
+    QTRY_VERIFY2(onPerson(), qPrintable(ui.focusedName()));
+    QVERIFY2(describedByItsLine(), qPrintable(ui.focusedName()));
+    const QString first = ui.focusedName();
+
+    QStringList passed{first};
+    for (int step = 0; step < 3; ++step) {
+        ui.press(Qt::Key_Down);
+        QTRY_VERIFY2(onPerson() && !passed.contains(ui.focusedName()), qPrintable(ui.focusedName()));
+        QVERIFY2(describedByItsLine(), qPrintable(ui.focusedName()));
+        passed.append(ui.focusedName());
+    }
+    QQuickItem *ticked = window->activeFocusItem();
+    QVERIFY(!ticked->property("checked").toBool());
+    ui.press(Qt::Key_Space);
+    QTRY_VERIFY(ticked->property("checked").toBool());
+    QVERIFY(ui.waitFor([&] { return ui.sheets().withText(u"1 persona scelta"_s); }));
+
+    // Up goes back the same way, and from the first person to the search.
+    for (int at = passed.size() - 2; at >= 0; --at) {
+        ui.press(Qt::Key_Up);
+        QTRY_COMPARE(ui.focusedName(), passed.at(at));
+        QVERIFY(onPerson());
+    }
+    ui.press(Qt::Key_Up);
+    QTRY_COMPARE(ui.focusedName(), u"Cerca persone o aziende"_s);
+}
+
+// A search that finds nothing keeps the keys in the field on Down, where Escape empties
+// it, and the field says what the empty list shows, which stands in the accessible tree.
+void TestKeyboardOnly::emptySearchKeepsTheKeys()
+{
+    QuilloApp app({ProgramFixture::unreachableSession, false});
+    QQuickWindow *window = staffWorkspace(app);
+    QVERIFY(window);
+    const WindowDriver ui(window);
+    ui.press(Qt::Key_K, Qt::ControlModifier);
+    QTRY_VERIFY(focusIn(window, u"sidebarSearch"_s));
+    ui.type(u"zzzz"_s);
+    const QString empty = u"Nessun risultato per «zzzz»"_s;
+    // The empty list's heading, as a screen reader finds it.
+    const auto heading = [&] {
+        QQuickItem *item = ui.find([&](QQuickItem *candidate) {
+            QAccessibleInterface *node = QAccessible::queryAccessibleInterface(candidate);
+            return node && node->text(QAccessible::Name) == empty;
+        });
+        return item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    };
+    QQuickItem *shown = ui.waitFor([&] { return ui.withText(empty); });
+    QVERIFY(shown);
+    QVERIFY(heading() && !heading()->state().invisible);
+
+    ui.press(Qt::Key_Down);
+    QVERIFY(focusIn(window, u"sidebarSearch"_s));
+    QAccessibleInterface *field = QAccessible::queryAccessibleInterface(window->activeFocusItem());
+    QCOMPARE(field->text(QAccessible::Description), empty);
+
+    ui.press(Qt::Key_Escape);
+    QTRY_VERIFY(!ui.withText(empty));
+    QVERIFY(focusIn(window, u"sidebarSearch"_s));
+    QCOMPARE(field->text(QAccessible::Description), u"Ctrl+K"_s);
+}
+
+// Under "Da leggere", the conversation where the keys rest opens, is read and leaves the
+// list: the keys stay in the list on the row that followed, its ring shown, and the next
+// Down goes on from there.
+void TestKeyboardOnly::unreadFilterKeepsTheKeysPlace()
+{
+    QuilloApp app({demoWithThreeUnread(), false});
+    QVERIFY(app.start());
+    QVERIFY(!AwaitTask::failureOf(
+        app.model()->session()->signIn(DemoData::staffEmail(), DemoData::password(), demoServerURL())));
+    QTRY_COMPARE(app.model()->screen(), AppModel::Screen::Workspace);
+    QQuickWindow *window = app.windows()->mainWindow();
+    QVERIFY(showActive(window));
+    const WindowDriver ui(window);
+    QVERIFY(ui.tabTo(u"Da leggere"_s));
+    ui.press(Qt::Key_Space);
+    QQuickItem *list = ui.named(u"conversationList"_s);
+    QVERIFY(list);
+    auto *rows = list->property("model").value<QAbstractItemModel *>();
+    QVERIFY(rows);
+    const auto titles = [&] {
+        QStringList listed;
+        for (int row = 0; row < rows->rowCount(); ++row)
+            listed.append(rows->index(row, 0).data(ConversationListModel::TitleRole).toString());
+        return listed;
+    };
+    QTRY_COMPARE(titles().size(), 3);
+    const QStringList unread = titles();
+    // The row the keys show, by its title.
+    const auto showsKeys = [&] {
+        QQuickItem *row = ui.find([](QQuickItem *item) { return item->property("showsFocus").toBool(); });
+        return row ? row->property("title").toString() : QString();
+    };
+
+    ui.press(Qt::Key_K, Qt::ControlModifier);
+    QTRY_VERIFY(focusIn(window, u"sidebarSearch"_s));
+    ui.press(Qt::Key_Down);
+    QTRY_VERIFY(focusIn(window, u"conversationList"_s));
+    QCOMPARE(showsKeys(), unread.at(0));
+    // It opens once the keys rest on it, and is read.
+    QTRY_VERIFY(!titles().contains(unread.at(0)));
+    QTRY_COMPARE(showsKeys(), unread.at(1));
+    QVERIFY(focusIn(window, u"conversationList"_s));
+    // Resting there, unopened, it stays unread.
+    QTest::qWait(800);
+    QVERIFY(titles().contains(unread.at(1)));
+    ui.press(Qt::Key_Down);
+    QTRY_COMPARE(showsKeys(), unread.at(2));
 }
 
 void TestKeyboardOnly::returnPressesTheFocusedControl_data()

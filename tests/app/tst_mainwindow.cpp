@@ -104,9 +104,11 @@ QQuickWindow *accountSettingsOfAStaffDemonstration(QuilloApp &app)
     if (!QTest::qWaitForWindowActive(settings))
         return nullptr;
     const WindowDriver ui(settings);
-    if (!ui.tabTo(u"Account"_s))
+    // The tabs are one Tab stop: the arrows go on from "Generali" to "Account".
+    if (!QTest::qWaitFor([&] { return ui.focusedName() == u"Generali"_s; }))
         return nullptr;
-    ui.press(Qt::Key_Space);
+    ui.press(Qt::Key_Right);
+    ui.press(Qt::Key_Right);
     return ui.waitFor([&] { return ui.named(u"signOut"_s); }) ? settings : nullptr;
 }
 

@@ -372,8 +372,9 @@ void TestWorkspaceEndToEnd::titleAfterSigningOut()
     settings->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(settings));
     const WindowDriver preferences(settings);
-    QVERIFY(preferences.tabTo(u"Account"_s));
-    preferences.press(Qt::Key_Space);
+    QTRY_COMPARE(preferences.focusedName(), u"Generali"_s);
+    preferences.press(Qt::Key_Right);
+    preferences.press(Qt::Key_Right);
     QVERIFY(preferences.waitFor([&] { return preferences.named(u"signOut"_s); }));
     QVERIFY(preferences.click(preferences.named(u"signOut"_s)));
     QTRY_COMPARE(model.screen(), AppModel::Screen::SignIn);

@@ -420,14 +420,14 @@ Item {
         }
 
         // The view takes the model's changes once per frame: keys that come before it
-        // has caught up still reach the message last focused, not the row that showed
-        // its place a moment ago.
+        // has caught up reach the message just come, the newest, not the row that
+        // showed the newest place a moment ago.
         function test_focusFindsTheMessageBeforeTheViewCatchesUp() {
             const chat = openChat(6, 6)
             const timeline = chat.body.timeline
             verify(chat.list.focusMessages())
-            const newest = timeline.data(timeline.index(0, 0), TimelineModel.KeyRole)
-            compare(chat.body.Window.activeFocusItem.objectName, "message-" + newest)
+            const newest = () => timeline.data(timeline.index(0, 0), TimelineModel.KeyRole)
+            compare(chat.body.Window.activeFocusItem.objectName, "message-" + newest())
             const field = findChild(chat.body, "composerField")
             field.forceActiveFocus()
             const back = () => chat.list.focusMessages()
@@ -435,7 +435,8 @@ Item {
             chat.fixture.receive("Eccomi", "u2")
             tryCompare(timeline, "lastSeq", 7)
             timeline.rowsInserted.disconnect(back)
-            compare(chat.body.Window.activeFocusItem.objectName, "message-" + newest)
+            compare(timeline.data(timeline.index(0, 0), TimelineModel.TextRole), "Eccomi")
+            compare(chat.body.Window.activeFocusItem.objectName, "message-" + newest())
         }
 
         // A bubble takes its text's own width, its widest line or its last one with the

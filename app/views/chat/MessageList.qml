@@ -176,10 +176,8 @@ Item {
         }
     }
 
-    // The message that holds the keyboard focus, and the key of the last one that did:
-    // coming back to the list, the focus goes there.
+    // The message that holds the keyboard focus.
     property Item focusedBubble: null
-    property string focusedKey
 
     signal replyRequested(string key)
     signal editRequested(string key)
@@ -205,12 +203,10 @@ Item {
         }
         return -1
     }
-    // Puts the keyboard in the message last focused, or else the newest; false when
+    // Puts the keyboard in the newest message, whichever was left last; false when
     // there is no message.
     function focusMessages() {
-        let index = focusedKey.length > 0 ? timeline.indexOfKey(focusedKey) : -1
-        if (index < 0 || !isMessage(index))
-            index = nextMessage(-1, 1)
+        const index = nextMessage(-1, 1)
         if (index < 0)
             return false
         focusIndex(index)
@@ -385,7 +381,6 @@ Item {
     onFocusedBubbleChanged: {
         if (!focusedBubble)
             return
-        focusedKey = focusedBubble.key
         const row = rowOf(focusedBubble)
         if (row)
             view.currentIndex = row.index

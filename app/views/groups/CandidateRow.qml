@@ -58,6 +58,8 @@ CheckDelegate {
     }
 
     Accessible.name: name
+    // Tells apart two people of the same name.
+    Accessible.description: hasSecondLine ? secondLine : ""
     Accessible.checkable: true
     Accessible.checked: isChosen
     Accessible.onPressAction: clicked()

@@ -60,11 +60,20 @@ Sheet {
             wrapMode: Text.Wrap
         }
         SearchField {
+            id: search
             objectName: "groupEditorSearch"
             Layout.fillWidth: true
             focus: sheet.mode !== GroupEditorController.Create
             placeholderText: "Cerca persone o aziende"
             onTextChanged: editor.search = text
+            // Down goes on into the list, on its first person, as in the sidebar.
+            Keys.onDownPressed: {
+                if (list.count === 0)
+                    return
+                list.currentIndex = 0
+                list.positionViewAtBeginning()
+                KeyboardUse.giveFocus(list.currentItem)
+            }
         }
         Rectangle {
             Layout.fillWidth: true
@@ -78,7 +87,12 @@ Sheet {
             ListView {
                 id: list
                 anchors.fill: parent
-                anchors.margins: 4
+                // Room inside the border for a row's focus ring.
+                readonly property real inset: 5
+                leftMargin: inset
+                rightMargin: inset
+                topMargin: inset
+                bottomMargin: inset
                 clip: true
                 model: editor.candidates
                 boundsBehavior: Flickable.StopAtBounds
@@ -86,10 +100,24 @@ Sheet {
                 Accessible.name: "Persone"
                 ScrollBar.vertical: ScrollBar {}
 
+                // Up and Down move the keyboard from person to person, the ring with it;
+                // Up from the first goes back to the search.
+                onCurrentIndexChanged: if (activeFocus) KeyboardUse.giveFocus(currentItem)
+                Keys.onUpPressed: event => {
+                    if (currentIndex <= 0)
+                        KeyboardUse.giveFocus(search)
+                    else
+                        event.accepted = false
+                }
+
                 delegate: CandidateRow {
-                    width: ListView.view.width
+                    required property int index
+
+                    width: ListView.view.width - 2 * list.inset
                     origin: sheet.model.server
                     onClicked: editor.toggle(userID)
+                    // Reached with Tab too: the arrows go on from here.
+                    onActiveFocusChanged: if (activeFocus) list.currentIndex = index
                 }
             }
             ContentUnavailable {

@@ -12,6 +12,8 @@ TabButton {
     implicitWidth: 84
     implicitHeight: 56
     hoverEnabled: true
+    // The tabs are one Tab stop, the tab shown; the arrows move between them.
+    focusPolicy: checked ? Qt.StrongFocus : Qt.ClickFocus
 
     contentItem: ColumnLayout {
         spacing: 3

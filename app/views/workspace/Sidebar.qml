@@ -77,10 +77,13 @@ Rectangle {
         opening.stop()
         root.pendingID = ""
     }
-    // From the search: into the list, on the chosen conversation when it is listed.
+    // From the search: into the list, on the chosen conversation when it is listed. An
+    // empty list leaves the keys in the field, which says what the list says.
     function enterList() {
+        if (conversations.count === 0)
+            return
         const row = conversations.rowOf(root.cursorID)
-        if (row < 0 && conversations.count > 0) {
+        if (row < 0) {
             arrive(0)
         } else {
             list.currentIndex = row
@@ -100,6 +103,32 @@ Rectangle {
         target: root.model
         function onSelectedConversationIDChanged() {
             root.forgetPending()
+        }
+    }
+    // The row where the keys rest leaves the list (read under "Da leggere", as it opens):
+    // the keys stay in the list on the row that followed, unopened, and go on from
+    // there. Looked at once the opening is over, the keyboard back in the list.
+    Connections {
+        target: conversations
+        // Where the row the keys rested on was; -1: it stays.
+        property int left: -1
+
+        function onRowsAboutToBeRemoved(parent, first, last) {
+            const row = conversations.rowOf(root.cursorID)
+            if (row >= first && row <= last) {
+                left = first
+                Qt.callLater(keepPlace)
+            }
+        }
+        function keepPlace() {
+            const row = Math.min(left, conversations.count - 1)
+            left = -1
+            if (row < 0 || !list.activeFocus || list.byMouse || conversations.rowOf(root.cursorID) >= 0)
+                return
+            opening.stop()
+            root.pendingID = conversations.keyAt(row)
+            list.currentIndex = row
+            list.positionViewAtIndex(row, ListView.Contain)
         }
     }
 
@@ -167,7 +196,9 @@ Rectangle {
             Layout.fillWidth: true
             Layout.margins: 10
             placeholderText: "Cerca persone, gruppi e messaggi"
-            Accessible.description: "Ctrl+K"
+            // With no result, the keys stay here: the field says so while it stands.
+            Accessible.description: conversations.emptyState === ConversationListModel.NoSearchResults
+                                    ? emptyState.title : "Ctrl+K"
             Keys.onDownPressed: root.enterList()
         }
         ListView {
@@ -224,6 +255,7 @@ Rectangle {
             }
 
             SidebarEmptyState {
+                id: emptyState
                 anchors.centerIn: parent
                 width: Math.min(implicitWidth, parent.width - 32)
                 state: conversations.emptyState
