@@ -147,6 +147,9 @@ void TestChatText::abbreviationsAndHosts_data()
         u"C.so Buenos Aires 3"_s, u"V.le Monza 12"_s, u"P.za Duomo 1"_s, u"P.zza Castello"_s, u"tel. 02 1234"_s,
         u"cfr. il contratto"_s, u"rif. ordine 7"_s, u"N.B. urgente"_s, u"P.S. grazie"_s, u"e.p.c. Dott. Gallo"_s,
         u"ai sensi del D.Lgs. 196/2003"_s, u"Ing. Marchi e Geom. Sala"_s, u"Rag. Colombo"_s, u"u.s. e c.m."_s,
+        // Two abbreviations joined by a slash.
+        u"Gent.mo/Gent.ma cliente,"_s, u"Egr.mo/Egr.ma Dottore,"_s, u"Ill.mo/Ill.ma Presidente"_s,
+        u"Preg.mo/Preg.ma Avvocato"_s, u"fatture n.ro/n.ri 12 e 13"_s, u"Gent.mo/Sig.ra Conti"_s,
     };
     for (const QString &text : abbreviations)
         QTest::addRow("%s", qPrintable(text)) << text << QString();
@@ -164,6 +167,7 @@ void TestChatText::abbreviationsAndHosts_data()
         {u"example.co.uk"_s, u"example.co.uk"_s},
         {u"example.co.uk/x"_s, u"example.co.uk/x"_s},
         {u"listino su esempio.de/prezzi"_s, u"esempio.de/prezzi"_s},
+        {u"listino su esempio.de/listino.pdf"_s, u"esempio.de/listino.pdf"_s},
         {u"esempio.ch:8443"_s, u"esempio.ch:8443"_s},
         {u"shop.esempio.fr"_s, u"shop.esempio.fr"_s},
         {u"www.esempio.de"_s, u"www.esempio.de"_s},
