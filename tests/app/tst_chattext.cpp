@@ -396,15 +396,22 @@ void TestChatText::failedSendLine_data()
     QTest::addColumn<QString>("reason");
     QTest::addColumn<QString>("line");
 
-    // The cause goes on in lower case after the colon, as Italian writes it.
+    // The program's own cause goes on in lower case after the colon, as Italian writes it.
     QTest::newRow("not connected") << u"Non sei collegato al server."_s
                                    << u"Non inviato: non sei collegato al server."_s;
     QTest::newRow("too long") << u"Il messaggio è troppo lungo (al massimo 4000 caratteri)."_s
                               << u"Non inviato: il messaggio è troppo lungo (al massimo 4000 caratteri)."_s;
-    QTest::newRow("accented capital") << u"È scaduta la sessione."_s << u"Non inviato: è scaduta la sessione."_s;
     QTest::newRow("apostrophe") << u"L'indirizzo del server non è valido."_s
                                 << u"Non inviato: l'indirizzo del server non è valido."_s;
+    QTest::newRow("unknown code") << u"Errore del server (chiuso)."_s << u"Non inviato: errore del server (chiuso)."_s;
+    // A message the server wrote keeps its letters: its first word may be a name.
+    QTest::newRow("server's message") << u"Orvel ha chiuso la conversazione."_s
+                                      << u"Non inviato: Orvel ha chiuso la conversazione."_s;
+    QTest::newRow("server's accented capital") << u"È scaduta la sessione."_s
+                                               << u"Non inviato: È scaduta la sessione."_s;
     QTest::newRow("acronym kept") << u"HTTP 503 dal proxy."_s << u"Non inviato: HTTP 503 dal proxy."_s;
+    QTest::newRow("server's message with advice") << u"Orvel è in manutenzione. Riprova."_s
+                                                  << u"Non inviato: Orvel è in manutenzione."_s;
     // The row's own "Riprova" stands beside the line: the cause does not say it again.
     QTest::newRow("time-out") << u"Il server non ha risposto in tempo. Riprova."_s
                               << u"Non inviato: il server non ha risposto in tempo."_s;
