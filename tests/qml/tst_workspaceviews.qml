@@ -428,7 +428,16 @@ Item {
             sheet.destroy()
         }
 
-        function test_inviteResult() {
+        function test_inviteResult_data() {
+            return [
+                { tag: "created with Return", click: false },
+                { tag: "created with a click", click: true },
+            ]
+        }
+
+        // Return presses "Fine", the button drawn as the default, however the result
+        // came and also after a click on the copy.
+        function test_inviteResult(data) {
             const model = fixtures.onlineStaff()
             model.presentInvite("k-conti")
             const controller = createTemporaryObject(inviteControllerComponent, root, { model: model })
@@ -439,15 +448,19 @@ Item {
             mouseClick(findChild(sheet.contentItem, "inviteEmail"))
             keyClick("l")
             keyClick("@")
-            keyClick(Qt.Key_Return)
+            if (data.click)
+                mouseClick(findChild(sheet.contentItem, "inviteCreate"))
+            else
+                keyClick(Qt.Key_Return)
             tryVerify(() => withText(sheet.contentItem, "Invito pronto"))
             compare(findChild(sheet.contentItem, "inviteCode").text, "K7QM-3XRP")
+            const done = withText(sheet.contentItem, "Fine")
+            tryVerify(() => done.activeFocus)
+            compare(done.visualFocus, !data.click)
             const copy = findChild(sheet.contentItem, "inviteCopy")
             compare(copy.text, "Copia il messaggio")
             mouseClick(copy)
             compare(copy.text, "Copiato")
-            // Return presses the button that has the keyboard: "Fine", next to the copy.
-            keyClick(Qt.Key_Tab)
             keyClick(Qt.Key_Return)
             tryVerify(() => !sheet.visible)
             sheet.destroy()
