@@ -14,6 +14,10 @@ T.Menu {
     margins: 6
     padding: 4
     overlap: 4
+    // As a desktop's menu, an open menu holds the pointer: the window under it shows no
+    // hover and no tooltip, and a click outside only closes it. A submenu leaves the
+    // pointer to its menu, which the pointer goes back to.
+    modal: !(parent && parent.subMenu === control)
 
     // As wide as its widest command, within reason; longer ones are cut with an ellipsis.
     contentWidth: {

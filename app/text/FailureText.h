@@ -3,8 +3,9 @@
 #include <QString>
 
 // A failure told as a lead and its cause joined by a colon, as Italian writes it: the
-// cause goes on in lower case ("Note non salvate: non sei collegato al server."),
-// unless its first word is written in capitals (an acronym). Without a cause the lead
+// program's own cause goes on in lower case ("Note non salvate: non sei collegato al
+// server."); a message the server wrote keeps its letters ("Non inviato: Orvel ha
+// chiuso la conversazione."), whose first word may be a name. Without a cause the lead
 // stands alone as a sentence.
 QString joinedFailure(const QString &lead, const QString &cause);
 

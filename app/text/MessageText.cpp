@@ -76,9 +76,21 @@ bool isContextualTopLevelDomain(QStringView label)
     return known.contains(label.toString());
 }
 
+// Whether what follows a host is another abbreviation, as in "Gent.mo/Gent.ma",
+// "n.ro/n.ri" or "Gent.mo/Sig.ra": a word, a dot and an ending of one to three letters
+// that closes on a vowel, as the Italian word it shortens does (a file's extension,
+// "listino.pdf", seldom does).
+bool isAbbreviation(QStringView path)
+{
+    static const QRegularExpression abbreviation(uR"(^/\p{L}+\.\p{Ll}{0,2}[aeiou]$)"_s,
+                                                 QRegularExpression::UseUnicodePropertiesOption);
+    return abbreviation.match(path).hasMatch();
+}
+
 // Whether a host name written without a scheme, ending at `end` once trimmed, is an
 // address: a standalone top-level domain, or a contextual one after two labels, before
-// a port or before a path longer than the endings of "Gent.mo/a" and "Gent.mo/ma".
+// a port or before a path longer than the endings of "Gent.mo/a" and "Gent.mo/ma" that
+// is not an abbreviation itself.
 bool readsAsHost(const QRegularExpressionMatch &match, qsizetype end)
 {
     const QStringView topLevelDomain = match.capturedView(u"tld"_s);
@@ -86,10 +98,13 @@ bool readsAsHost(const QRegularExpressionMatch &match, qsizetype end)
         return true;
     if (!isContextualTopLevelDomain(topLevelDomain))
         return false;
+    if (match.capturedView(u"labels"_s).count(u'.') >= 2 || match.capturedLength(u"port"_s) > 0)
+        return true;
     constexpr qsizetype shortestPath = 4; // "/" and three characters
     const qsizetype pathStart = match.capturedStart(u"path"_s);
-    return match.capturedView(u"labels"_s).count(u'.') >= 2 || match.capturedLength(u"port"_s) > 0
-           || (pathStart >= 0 && end - pathStart >= shortestPath);
+    if (pathStart < 0 || end - pathStart < shortestPath)
+        return false;
+    return !isAbbreviation(match.capturedView(u"path"_s).first(end - pathStart));
 }
 
 std::optional<QUrl> linkTarget(const QString &address, const QString &prefix)

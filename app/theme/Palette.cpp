@@ -14,7 +14,7 @@ struct Pair {
 };
 
 // In the order of Palette::Role. `link` is the very colour of `accentText`.
-constexpr std::array<Pair, Palette::HighlightEdge + 1> colors{{
+constexpr std::array<Pair, Palette::Disabled + 1> colors{{
     {0xC93A73, 0xC4457A}, // accent
     {0xB8306A, 0xF07AA4}, // accentText
     {0xB8306A, 0xF07AA4}, // link
@@ -46,6 +46,8 @@ constexpr std::array<Pair, Palette::HighlightEdge + 1> colors{{
     {0xB8306A, 0xF598BA}, // bannerLink: the link on the dark banner needs a lighter pink
     {0xD70015, 0xD70015}, // redFill
     {0xA87000, 0xE0B020}, // highlightEdge
+    {0x857F83, 0x7A7478}, // switchOff
+    {0xB5B0B3, 0x5A5458}, // disabled
 }};
 
 } // namespace

@@ -47,6 +47,8 @@ class Palette : public QObject
     Q_PROPERTY(QColor bannerLink READ bannerLink NOTIFY changed)
     Q_PROPERTY(QColor redFill READ redFill NOTIFY changed)
     Q_PROPERTY(QColor highlightEdge READ highlightEdge NOTIFY changed)
+    Q_PROPERTY(QColor switchOff READ switchOff NOTIFY changed)
+    Q_PROPERTY(QColor disabled READ disabled NOTIFY changed)
     Q_PROPERTY(QList<QColor> avatarColors READ avatarColors CONSTANT)
 
 public:
@@ -85,6 +87,12 @@ public:
         // The outline of the active search match: an edge that stands out (3:1) from the
         // backdrop and the bubbles, where the mark's own yellow does not.
         HighlightEdge,
+        // The track of a switch that is off: it stands out (3:1) from the card and from
+        // the white knob on it, where the separator's grey did not.
+        SwitchOff,
+        // The symbol of a control that cannot be used now: seen, yet under the 3:1 that
+        // every control that can be used meets, so that it plainly reads as off.
+        Disabled,
     };
     Q_ENUM(Role)
 
@@ -123,6 +131,8 @@ public:
     QColor bannerLink() const { return current(BannerLink); }
     QColor redFill() const { return current(RedFill); }
     QColor highlightEdge() const { return current(HighlightEdge); }
+    QColor switchOff() const { return current(SwitchOff); }
+    QColor disabled() const { return current(Disabled); }
     QList<QColor> avatarColors() const { return avatarPalette(); }
 
 Q_SIGNALS:

@@ -37,6 +37,16 @@ QString messageTooLongText()
         + u" caratteri)."_s;
 }
 
+// The text of a code the program does not know, sent without a message: the code
+// between these two.
+constexpr QLatin1String unknownCodeOpening("Errore del server (");
+constexpr QLatin1String unknownCodeClosing(").");
+
+QString textOf(const KnownCode &known)
+{
+    return known.text.isNull() ? messageTooLongText() : known.text.toString();
+}
+
 } // namespace
 
 ChatError::ChatError(Kind kind, QString code, std::optional<QString> message)
@@ -105,10 +115,24 @@ QString ChatError::serverMessage(const QString &code, const std::optional<QStrin
 {
     for (const KnownCode &known : knownCodes) {
         if (code == known.code)
-            return known.text.isNull() ? messageTooLongText() : known.text.toString();
+            return textOf(known);
     }
     // An empty server message would leave the user with a blank error.
     if (message && !message->isEmpty())
         return *message;
-    return u"Errore del server ("_s + code + u")."_s;
+    return unknownCodeOpening + code + unknownCodeClosing;
+}
+
+bool ChatError::isOwnText(const QString &description)
+{
+    for (const KnownCode &known : knownCodes) {
+        if (description == textOf(known))
+            return true;
+    }
+    for (const Kind kind : {Kind::Unreachable, Kind::Timeout, Kind::NotConnected, Kind::UnexpectedReply,
+                            Kind::InvalidServerAddress}) {
+        if (description == ChatError(kind, {}, {}).errorDescription())
+            return true;
+    }
+    return description.startsWith(unknownCodeOpening) && description.endsWith(unknownCodeClosing);
 }

@@ -36,6 +36,10 @@ public:
     // message, or names the code when the message is absent or empty.
     static QString serverMessage(const QString &code, const std::optional<QString> &message);
 
+    // Whether a description is one of the program's own texts rather than a message the
+    // server wrote, which is shown as the server wrote it.
+    static bool isOwnText(const QString &description);
+
     friend bool operator==(const ChatError &a, const ChatError &b)
     {
         return a.m_kind == b.m_kind && a.m_code == b.m_code && a.m_message == b.m_message;

@@ -149,6 +149,9 @@ void TestChatText::abbreviationsAndHosts_data()
         u"C.so Buenos Aires 3"_s, u"V.le Monza 12"_s, u"P.za Duomo 1"_s, u"P.zza Castello"_s, u"tel. 02 1234"_s,
         u"cfr. il contratto"_s, u"rif. ordine 7"_s, u"N.B. urgente"_s, u"P.S. grazie"_s, u"e.p.c. Dott. Gallo"_s,
         u"ai sensi del D.Lgs. 196/2003"_s, u"Ing. Marchi e Geom. Sala"_s, u"Rag. Colombo"_s, u"u.s. e c.m."_s,
+        // Two abbreviations joined by a slash.
+        u"Gent.mo/Gent.ma cliente,"_s, u"Egr.mo/Egr.ma Dottore,"_s, u"Ill.mo/Ill.ma Presidente"_s,
+        u"Preg.mo/Preg.ma Avvocato"_s, u"fatture n.ro/n.ri 12 e 13"_s, u"Gent.mo/Sig.ra Conti"_s,
     };
     for (const QString &text : abbreviations)
         QTest::addRow("%s", qPrintable(text)) << text << QString();
@@ -166,6 +169,7 @@ void TestChatText::abbreviationsAndHosts_data()
         {u"example.co.uk"_s, u"example.co.uk"_s},
         {u"example.co.uk/x"_s, u"example.co.uk/x"_s},
         {u"listino su esempio.de/prezzi"_s, u"esempio.de/prezzi"_s},
+        {u"listino su esempio.de/listino.pdf"_s, u"esempio.de/listino.pdf"_s},
         {u"esempio.ch:8443"_s, u"esempio.ch:8443"_s},
         {u"shop.esempio.fr"_s, u"shop.esempio.fr"_s},
         {u"www.esempio.de"_s, u"www.esempio.de"_s},
@@ -425,15 +429,22 @@ void TestChatText::failedSendLine_data()
     QTest::addColumn<QString>("reason");
     QTest::addColumn<QString>("line");
 
-    // The cause goes on in lower case after the colon, as Italian writes it.
+    // The program's own cause goes on in lower case after the colon, as Italian writes it.
     QTest::newRow("not connected") << u"Non sei collegato al server."_s
                                    << u"Non inviato: non sei collegato al server."_s;
     QTest::newRow("too long") << u"Il messaggio è troppo lungo (al massimo 4000 caratteri)."_s
                               << u"Non inviato: il messaggio è troppo lungo (al massimo 4000 caratteri)."_s;
-    QTest::newRow("accented capital") << u"È scaduta la sessione."_s << u"Non inviato: è scaduta la sessione."_s;
     QTest::newRow("apostrophe") << u"L'indirizzo del server non è valido."_s
                                 << u"Non inviato: l'indirizzo del server non è valido."_s;
+    QTest::newRow("unknown code") << u"Errore del server (chiuso)."_s << u"Non inviato: errore del server (chiuso)."_s;
+    // A message the server wrote keeps its letters: its first word may be a name.
+    QTest::newRow("server's message") << u"Orvel ha chiuso la conversazione."_s
+                                      << u"Non inviato: Orvel ha chiuso la conversazione."_s;
+    QTest::newRow("server's accented capital") << u"È scaduta la sessione."_s
+                                               << u"Non inviato: È scaduta la sessione."_s;
     QTest::newRow("acronym kept") << u"HTTP 503 dal proxy."_s << u"Non inviato: HTTP 503 dal proxy."_s;
+    QTest::newRow("server's message with advice") << u"Orvel è in manutenzione. Riprova."_s
+                                                  << u"Non inviato: Orvel è in manutenzione."_s;
     // The row's own "Riprova" stands beside the line: the cause does not say it again.
     QTest::newRow("time-out") << u"Il server non ha risposto in tempo. Riprova."_s
                               << u"Non inviato: il server non ha risposto in tempo."_s;

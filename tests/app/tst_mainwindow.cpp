@@ -41,6 +41,7 @@ private Q_SLOTS:
     void initTestCase();
     void staffDemonstrationWithTheMouse();
     void demonstrationThroughAssistiveTechnology();
+    void noTooltipOverAnOpenMenu();
     void closingAndReopening();
     void firstScreenMadeOnce();
     void privacyNoteIsHeard();
@@ -159,6 +160,35 @@ void TestMainWindow::staffDemonstrationWithTheMouse()
     QVERIFY(app.model()->isStaff());
     // The staff's workspace, with its commands.
     QTRY_VERIFY(QuickFinder::byName(window->contentItem(), u"Nuovo gruppo"_s));
+}
+
+// The pointer resting on a toolbar button beside the open primary menu shows no
+// tooltip over the menu; once the menu is closed it does.
+void TestMainWindow::noTooltipOverAnOpenMenu()
+{
+    QuilloApp app({{}, false});
+    QVERIFY(app.start());
+    startDemo(app.model(), Role::Staff);
+    QTRY_COMPARE(app.model()->screen(), AppModel::Screen::Workspace);
+    QQuickWindow *window = app.windows()->mainWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const WindowDriver ui(window);
+    QQuickItem *invite = ui.waitFor([&] { return ui.labelled(u"Invita cliente"_s); });
+    QVERIFY(invite);
+    const QString help = invite->property("help").toString();
+    QVERIFY(!help.isEmpty());
+
+    QVERIFY(ui.click(ui.labelled(u"Menu principale"_s)));
+    QVERIFY(ui.waitFor([&] { return ui.sheets().withText(u"Impostazioni…"_s); }));
+    QTest::mouseMove(window, QuickFinder::centre(invite));
+    // Well past the tooltip's delay.
+    QTest::qWait(1500);
+    QVERIFY(!ui.withText(help));
+
+    ui.press(Qt::Key_Escape);
+    QTRY_VERIFY(!ui.sheets().withText(u"Impostazioni…"_s));
+    QTest::mouseMove(window, QuickFinder::centre(invite) + QPoint(1, 1));
+    QVERIFY(ui.waitFor([&] { return ui.withText(help); }));
 }
 
 void TestMainWindow::demonstrationThroughAssistiveTechnology()

@@ -231,6 +231,8 @@ private Q_SLOTS:
     void textContrast();
     void edgeContrast_data();
     void edgeContrast();
+    void disabledSymbols_data();
+    void disabledSymbols();
 };
 
 void TestTheme::rawValues_data()
@@ -908,19 +910,25 @@ void TestTheme::textContrast()
 
 void TestTheme::edgeContrast_data()
 {
-    QTest::addColumn<int>("shape"); // a palette role
+    QTest::addColumn<int>("shape"); // a palette role, or -1 for white
     QTest::addColumn<int>("background");
 
     const QMetaEnum roles = QMetaEnum::fromType<Palette::Role>();
-    const auto add = [&roles](Palette::Role shape, const QList<Palette::Role> &backgrounds) {
-        for (const Palette::Role background : backgrounds)
-            QTest::addRow("%s on %s", roles.valueToKey(shape), roles.valueToKey(background)) << int(shape) << int(background);
+    const auto add = [&roles](int shape, const QList<Palette::Role> &backgrounds) {
+        for (const Palette::Role background : backgrounds) {
+            QTest::addRow("%s on %s", shape < 0 ? "White" : roles.valueToKey(shape), roles.valueToKey(background))
+                << shape << int(background);
+        }
     };
     using P = Palette;
     // The outline of the active search match, against the backdrop outside the bubble
-    // and the bubble's fill inside it; a destructive button's red on the sheet.
+    // and the bubble's fill inside it; a destructive button's red on the sheet; a
+    // switch's track, on or off, on its card, and its white knob on the track.
     add(P::HighlightEdge, {P::Backdrop, P::Surface, P::MyBubble});
     add(P::RedFill, {P::Window});
+    add(P::Accent, {P::Surface});
+    add(P::SwitchOff, {P::Surface});
+    add(-1, {P::Accent, P::SwitchOff});
 }
 
 // What marks a shape or a state stands out at 3:1 at least (WCAG's non-text contrast)
@@ -931,9 +939,37 @@ void TestTheme::edgeContrast()
     QFETCH(int, background);
 
     for (const bool dark : {false, true}) {
-        const double ratio = contrast(Palette::color(Palette::Role(shape), dark),
-                                      Palette::color(Palette::Role(background), dark));
+        const QColor foreground = shape < 0 ? QColor(Qt::white) : Palette::color(Palette::Role(shape), dark);
+        const double ratio = contrast(foreground, Palette::color(Palette::Role(background), dark));
         QVERIFY2(ratio >= 3, qPrintable(u"%1: %2:1"_s.arg(dark ? u"dark"_s : u"light"_s).arg(ratio, 0, 'f', 2)));
+    }
+}
+
+void TestTheme::disabledSymbols_data()
+{
+    QTest::addColumn<int>("background");
+
+    const QMetaEnum roles = QMetaEnum::fromType<Palette::Role>();
+    // Where the symbol buttons stand: bars, the sidebar, cards and fields.
+    for (const Palette::Role background :
+         {Palette::Window, Palette::Sidebar, Palette::Surface, Palette::ControlBackground, Palette::TextBackground})
+        QTest::addRow("%s", roles.valueToKey(background)) << int(background);
+}
+
+// A symbol button that cannot be used is seen, yet stays under the 3:1 of what can be
+// used, in both appearances; an enabled one meets it.
+void TestTheme::disabledSymbols()
+{
+    QFETCH(int, background);
+
+    for (const bool dark : {false, true}) {
+        const QColor behind = Palette::color(Palette::Role(background), dark);
+        const double disabled = contrast(Palette::color(Palette::Disabled, dark), behind);
+        const double enabled = contrast(Palette::color(Palette::SecondaryText, dark), behind);
+        const QString figures = u"%1: %2:1 disabled, %3:1 enabled"_s.arg(dark ? u"dark"_s : u"light"_s)
+                                    .arg(disabled, 0, 'f', 2)
+                                    .arg(enabled, 0, 'f', 2);
+        QVERIFY2(disabled >= 1.5 && disabled < 3 && enabled >= 3, qPrintable(figures));
     }
 }
 

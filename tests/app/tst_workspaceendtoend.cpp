@@ -197,18 +197,18 @@ void TestWorkspaceEndToEnd::staffThenClient()
     QVERIFY(code);
     QQuickItem *copy = ui.named(u"inviteCopy"_s);
     QCOMPARE(copy->property("text").toString(), u"Copia il messaggio"_s);
-    // The keyboard follows onto the result, not left in the form that went away, and
-    // shows where it is: the form was sent with Return.
-    QTRY_VERIFY(copy->hasActiveFocus());
-    QVERIFY(copy->property("visualFocus").toBool());
+    // The keyboard follows onto the result, not left in the form that went away, on the
+    // default button, and shows where it is: the form was sent with Return.
+    QQuickItem *done = ui.withText(u"Fine"_s);
+    QTRY_VERIFY(done->hasActiveFocus());
+    QVERIFY(done->property("visualFocus").toBool());
     QVERIFY(ui.click(copy));
     QCOMPARE(copy->property("text").toString(), u"Copiato"_s);
     const QString copied = QGuiApplication::clipboard()->text();
     QVERIFY(copied.startsWith(u"Ciao Davide, ti abbiamo attivato Quillo, la chat diretta con Orvel."_s));
     QVERIFY(copied.contains(u"3. Scrivi il codice "_s + code->property("text").toString()));
     QVERIFY(copied.contains(u"2. Scegli «Ho un invito»."_s));
-    // Return presses the button that has the keyboard: "Fine", next to the copy.
-    QVERIFY(ui.tabTo(u"Fine"_s));
+    // The click on the copy left the keyboard on "Fine", which Return presses.
     ui.press(Qt::Key_Return);
     QTRY_VERIFY(!model.isInviteSheetPresented());
 

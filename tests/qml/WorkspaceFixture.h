@@ -49,6 +49,13 @@ public:
                                   OrganizationFixture::minute(5));
         return make(std::move(state), false);
     }
+    // Offline staff, the group titled `title`.
+    Q_INVOKABLE AppModel *staffWithGroupTitled(const QString &title)
+    {
+        ChatState state = OrganizationFixture::organization(Role::Staff);
+        state.conversations[OrganizationFixture::group].title = title;
+        return make(std::move(state), false);
+    }
     // The kinds of requests the last online model sent, e.g. ["createGroup"].
     Q_INVOKABLE QStringList requests() const
     {

@@ -207,6 +207,20 @@ GuardedTestCase {
         verify(shownAt >= 0 && shownAt + repetition.height <= view.height, shownAt)
     }
 
+    // Each segment's label stands whole inside its highlight, with room either side.
+    function test_segmentsGiveTheirLabelsRoom() {
+        const view = makeView()
+        const picker = search.accessible(view, "Modalità")
+        for (const label of ["Accedi", "Nuova richiesta", "Ho un invito"]) {
+            const segment = search.accessible(picker, label)
+            chooseMode(view, label)
+            const text = segment.contentItem
+            verify(!text.truncated, label)
+            const room = (segment.width - text.implicitWidth) / 2
+            verify(room >= 8, label + ": " + room + " px either side")
+        }
+    }
+
     // Every mode fits the window as it opens, the notice of an expired session included:
     // nothing to scroll to.
     function test_fitsTheOpeningWindow_data() {

@@ -509,7 +509,8 @@ Item {
         when: windowShown
 
         // The short texts of the screens, at every width they may be given, end on a
-        // line that holds their last two words at least, never one word alone.
+        // line that holds their last two words at least, never one word alone; where the
+        // two do not fit on one line, it holds the whole last word.
         function test_noWordAloneOnTheLastLine_data() {
             return [
                 { tag: "client home, no conversation", size: 13,
@@ -519,6 +520,8 @@ Item {
                   text: "Raccontaci di cosa hai bisogno: ti rispondiamo in questa chat. Con la password ritrovi la conversazione quando vuoi." },
                 { tag: "invitation", size: 13, text: "Lo staff ti ha mandato un codice: usalo per creare il tuo account." },
                 { tag: "sidebar, no result", size: 16, text: "Nessun risultato per «fattura»" },
+                { tag: "sidebar, no result, long word", size: 16,
+                  text: "Nessun risultato per «impermeabilizzazione»" },
                 { tag: "sidebar, no result, advice", size: 12, text: "Controlla l'ortografia o prova con un'altra ricerca." },
                 { tag: "unreadable photo", size: 11, text: "Questa immagine non si apre: prova con una foto JPEG o PNG." },
             ]
@@ -532,15 +535,18 @@ Item {
             const words = data.text.split(" ")
             lastWords.font = label.font
             lastWords.text = words.slice(-2).join(" ")
+            const lastTwoWidth = lastWords.advanceWidth
+            lastWords.text = words[words.length - 1]
+            const lastWidth = lastWords.advanceWidth
             for (let width = 200; width <= 440; width += 4) {
                 last = null
                 label.width = width
                 label.forceLayout()
                 verify(last !== null)
+                const held = lastTwoWidth <= width ? lastTwoWidth : lastWidth
                 if (label.lineCount > 1)
-                    verify(last >= lastWords.advanceWidth - 0.5,
-                           "at " + width + ": the last line is " + last + " wide, the last two words "
-                           + lastWords.advanceWidth)
+                    verify(last >= held - 0.5,
+                           "at " + width + ": the last line is " + last + " wide, its words " + held)
             }
             compare(label.Accessible.name, data.text)
         }

@@ -281,6 +281,42 @@ Item {
 
         // Each sheet opens with the focus on its first field or its safe button; Escape
         // closes it and gives the focus back.
+        // A name longer than its field shows from its first character while the
+        // keyboard is elsewhere, as it came and once edited; in the field it follows the
+        // cursor.
+        function test_longGroupName() {
+            const name = "Ristrutturazione capannone via delle Industrie lotto B"
+            const inspector = createTemporaryObject(groupComponent, root,
+                                                    { model: fixtures.staffWithGroupTitled(name),
+                                                      conversationID: "g-cantiere" })
+            const field = findChild(inspector, "inspectorTitleField")
+            compare(field.text, name)
+            verify(field.contentWidth > field.width)
+            verify(field.positionToRectangle(0).x >= field.leftPadding - 0.5)
+            // The field as drawn, not only as laid out: its pixels in a grab of the inspector.
+            const area = field.mapToItem(inspector, 0, 0, field.width, field.height)
+            const drawn = () => {
+                waitForRendering(inspector)
+                const image = grabImage(inspector)
+                const pixels = []
+                for (let y = Math.ceil(area.y); y < area.y + area.height; ++y) {
+                    for (let x = Math.ceil(area.x); x < area.x + area.width; ++x)
+                        pixels.push(String(image.pixel(x, y)))
+                }
+                return pixels.join()
+            }
+            const asItCame = drawn()
+
+            mouseClick(field, field.width - 2, field.height / 2)
+            verify(field.activeFocus)
+            keyClick(Qt.Key_End)
+            verify(field.positionToRectangle(field.length).x <= field.width)
+            verify(drawn() !== asItCame)
+            keyClick(Qt.Key_Tab)
+            verify(!field.activeFocus)
+            verify(drawn() === asItCame)
+        }
+
         function test_focusComesBack_data() {
             return [
                 { tag: "group editor", sheet: "editor", first: "groupEditorName" },
@@ -392,7 +428,16 @@ Item {
             sheet.destroy()
         }
 
-        function test_inviteResult() {
+        function test_inviteResult_data() {
+            return [
+                { tag: "created with Return", click: false },
+                { tag: "created with a click", click: true },
+            ]
+        }
+
+        // Return presses "Fine", the button drawn as the default, however the result
+        // came and also after a click on the copy.
+        function test_inviteResult(data) {
             const model = fixtures.onlineStaff()
             model.presentInvite("k-conti")
             const controller = createTemporaryObject(inviteControllerComponent, root, { model: model })
@@ -403,15 +448,19 @@ Item {
             mouseClick(findChild(sheet.contentItem, "inviteEmail"))
             keyClick("l")
             keyClick("@")
-            keyClick(Qt.Key_Return)
+            if (data.click)
+                mouseClick(findChild(sheet.contentItem, "inviteCreate"))
+            else
+                keyClick(Qt.Key_Return)
             tryVerify(() => withText(sheet.contentItem, "Invito pronto"))
             compare(findChild(sheet.contentItem, "inviteCode").text, "K7QM-3XRP")
+            const done = withText(sheet.contentItem, "Fine")
+            tryVerify(() => done.activeFocus)
+            compare(done.visualFocus, !data.click)
             const copy = findChild(sheet.contentItem, "inviteCopy")
             compare(copy.text, "Copia il messaggio")
             mouseClick(copy)
             compare(copy.text, "Copiato")
-            // Return presses the button that has the keyboard: "Fine", next to the copy.
-            keyClick(Qt.Key_Tab)
             keyClick(Qt.Key_Return)
             tryVerify(() => !sheet.visible)
             sheet.destroy()

@@ -34,7 +34,7 @@ AbstractButton {
             anchors.centerIn: parent
             name: control.symbol
             size: control.symbolSize
-            color: control.enabled ? control.color : Colors.gray
+            color: control.enabled ? control.color : Colors.disabled
         }
     }
 

@@ -65,6 +65,10 @@ RowLayout {
             font.pixelSize: Typography.title3
             font.weight: Font.DemiBold
             selectByMouse: true
+            // A long name shows from its start, where it is read, while the keyboard is
+            // elsewhere: the cursor, which the field scrolls to, waits at the start.
+            onActiveFocusChanged: if (!activeFocus) cursorPosition = 0
+            onTextChanged: if (!activeFocus) cursorPosition = 0
             background: Item {
                 implicitHeight: 26
                 Rectangle {

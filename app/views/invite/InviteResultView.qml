@@ -12,8 +12,10 @@ ColumnLayout {
 
     signal done()
 
-    function focusFirstControl() {
-        KeyboardUse.giveFocus(copyButton)
+    // The keyboard starts on "Fine", the default button, so that Return presses the
+    // button drawn as the one it presses.
+    function focusDefault() {
+        KeyboardUse.giveFocus(doneButton)
     }
 
     spacing: 16
@@ -112,10 +114,14 @@ ColumnLayout {
             objectName: "inviteCopy"
             symbol: view.controller.copied ? "checkmark" : "doc.on.doc"
             text: view.controller.copied ? "Copiato" : "Copia il messaggio"
+            // A click copies and leaves the keyboard where it was, on "Fine"; Tab still
+            // reaches it.
+            focusPolicy: Qt.TabFocus
             onClicked: view.controller.copyMessage()
         }
         Item { Layout.fillWidth: true }
         AppButton {
+            id: doneButton
             text: "Fine"
             highlighted: true
             onClicked: view.done()

@@ -15,10 +15,10 @@ Sheet {
     defaultEnabled: controller.hasInvite || (controller.canCreate && !controller.isWorking)
     onDefaultAction: controller.hasInvite ? sheet.close() : controller.create()
 
-    // The keyboard goes to what the sheet shows: the form, or the code once it is made.
+    // The keyboard goes to what the sheet shows: the form, or the result once it is made.
     function focusContent() {
         if (controller.hasInvite)
-            result.focusFirstControl()
+            result.focusDefault()
         else
             form.focusFirstField()
     }

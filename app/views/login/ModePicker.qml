@@ -16,6 +16,17 @@ FocusScope {
     Accessible.role: Accessible.PageTabList
     Accessible.name: "Modalità"
 
+    // The natural width of the widest segment.
+    readonly property real widestSegment: {
+        let widest = 0
+        for (let index = 0; index < segments.count; ++index) {
+            const segment = segments.itemAt(index)
+            if (segment)
+                widest = Math.max(widest, segment.implicitWidth)
+        }
+        return widest
+    }
+
     Keys.onLeftPressed: login.mode = Math.max(0, login.mode - 1)
     Keys.onRightPressed: login.mode = Math.min(modes.length - 1, login.mode + 1)
 
@@ -33,6 +44,7 @@ FocusScope {
         spacing: 3
 
         Repeater {
+            id: segments
             model: picker.modes
 
             // Tab buttons, so that assistive technology hears page tabs.
@@ -42,15 +54,18 @@ FocusScope {
                 required property int modelData
                 readonly property bool selected: picker.login.mode === modelData
 
-                // Equal segments, whatever their labels.
+                // Equal segments where the widest label leaves room for it; where it
+                // does not, the others give up some of theirs, never the room around
+                // their own label.
                 Layout.fillWidth: true
-                Layout.preferredWidth: 1
+                Layout.preferredWidth: picker.widestSegment
+                Layout.minimumWidth: implicitWidth
                 Layout.fillHeight: true
                 focusPolicy: Qt.NoFocus
                 checked: selected
                 hoverEnabled: true
-                leftPadding: 4
-                rightPadding: 4
+                leftPadding: 8
+                rightPadding: 8
                 text: picker.login.rawValue(modelData)
                 onClicked: picker.login.mode = modelData
 

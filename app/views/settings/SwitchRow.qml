@@ -24,7 +24,7 @@ FormRow {
             x: control.leftPadding
             y: (control.height - height) / 2
             radius: height / 2
-            color: control.checked ? Colors.accent : Colors.separator
+            color: control.checked ? Colors.accent : Colors.switchOff
             opacity: control.enabled ? 1 : 0.45
 
             Rectangle {
