@@ -74,6 +74,10 @@ private Q_SLOTS:
     void fieldsNamedByTheirLabel();
     void linksAreTheMessagesOwn_data();
     void linksAreTheMessagesOwn();
+    void signInSaysWhatEachIs_data();
+    void signInSaysWhatEachIs();
+    void messageMenuSaysWhatEachIs_data();
+    void messageMenuSaysWhatEachIs();
 
 private:
     QQuickWindow *mainWindow() const { return m_app->windows()->mainWindow(); }
@@ -158,6 +162,10 @@ void TestAccessibility::settle(QQuickWindow *window)
 
 QStringList TestAccessibility::audit(QQuickWindow *window)
 {
+    // With the keyboard in it, as the user has it.
+    window->requestActivate();
+    if (!QTest::qWaitForWindowActive(window))
+        return {u"the window never took the keyboard"_s};
     settle(window);
     return AccessibleAudit::problems(window);
 }
@@ -209,6 +217,8 @@ void TestAccessibility::workspace_data()
         QTest::addRow("primary menu, %s", reader) << QString() << u"primary menu"_s << false << late;
         QTest::addRow("a message's menu, %s", reader) << u"Cantiere via Roma"_s << u"message menu"_s << false
                                                       << late;
+        QTest::addRow("the pointer over a message, %s", reader)
+            << u"Cantiere via Roma"_s << u"hover"_s << false << late;
     }
 }
 
@@ -235,7 +245,7 @@ void TestAccessibility::workspace()
         model->setNewGroupRequested(true);
     else if (sheet == u"primary menu")
         QVERIFY(ui.click(ui.waitFor([&] { return ui.labelled(u"Menu principale"_s); })));
-    else if (sheet == u"message menu") {
+    else if (sheet == u"message menu" || sheet == u"hover") {
         // A message in sight, not one the list keeps ready beyond its edge.
         QQuickItem *list = ui.waitFor([&] { return ui.named(u"messageList"_s); });
         QVERIFY(list);
@@ -246,13 +256,20 @@ void TestAccessibility::workspace()
             });
         });
         QVERIFY(message);
-        QTest::mouseClick(mainWindow(), Qt::RightButton, Qt::NoModifier, QuickFinder::centre(message));
+        if (sheet == u"hover") {
+            QTest::mouseMove(mainWindow(), QuickFinder::centre(message->property("frame").value<QQuickItem *>()));
+            QVERIFY(ui.waitFor([&] { return ui.named(u"replyButton"_s); }));
+            // Let the buttons fade in.
+            QTest::qWait(300);
+        } else {
+            QTest::mouseClick(mainWindow(), Qt::RightButton, Qt::NoModifier, QuickFinder::centre(message));
+        }
     }
     if (offline) {
         model->session()->stop();
         QVERIFY(ui.waitFor([&] { return ui.withText(u"Non collegato al server."_s); }));
     }
-    if (!sheet.isEmpty()) {
+    if (!sheet.isEmpty() && sheet != u"hover") {
         const auto isPopup = [](QQuickItem *item) { return item->inherits("QQuickPopupItem"); };
         QVERIFY(ui.waitFor([&] { return ui.sheets().find(isPopup); }));
         // Let the opening animation end.
@@ -726,6 +743,7 @@ void TestAccessibility::linksAreTheMessagesOwn()
     auto *shown = message->findChild<QQuickItem *>(u"messageText"_s);
     QVERIFY(shown);
     QStringList names;
+    QList<QUrl> addresses;
     m_opened.clear();
     for (int i = 0; i < node->childCount(); ++i) {
         QAccessibleInterface *child = node->child(i);
@@ -733,6 +751,7 @@ void TestAccessibility::linksAreTheMessagesOwn()
             continue;
         const QString name = child->text(QAccessible::Name);
         names.append(name);
+        addresses.append(QUrl(child->text(QAccessible::Description)));
         QVERIFY(!child->state().invisible);
         QVERIFY(node->rect().contains(child->rect()));
         // It begins where the link does.
@@ -750,7 +769,127 @@ void TestAccessibility::linksAreTheMessagesOwn()
         child->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     }
     QCOMPARE(names, links);
+    // Each says the address it opens.
+    QCOMPARE(addresses, opened);
     QCOMPARE(m_opened, opened);
+}
+
+namespace {
+
+// The first node the window shows, depth first, for which `match` holds.
+QAccessibleInterface *shownNode(QAccessibleInterface *node, const std::function<bool(QAccessibleInterface *)> &match)
+{
+    if (!node || !node->isValid() || node->state().invisible)
+        return nullptr;
+    if (match(node))
+        return node;
+    for (int i = 0; i < node->childCount(); ++i) {
+        if (QAccessibleInterface *found = shownNode(node->child(i), match))
+            return found;
+    }
+    return nullptr;
+}
+
+QAccessibleInterface *shownNode(QQuickWindow *window, QAccessible::Role role, const QString &name)
+{
+    return shownNode(QAccessible::queryAccessibleInterface(window), [&](QAccessibleInterface *node) {
+        return node->role() == role && node->text(QAccessible::Name) == name;
+    });
+}
+
+} // namespace
+
+void TestAccessibility::signInSaysWhatEachIs_data()
+{
+    addReaderStarts();
+}
+
+// The advanced options fold and unfold, and say so; the parts they show are headed.
+void TestAccessibility::signInSaysWhatEachIs()
+{
+    QFETCH(bool, late);
+    if (late)
+        restartWithoutScreenReader();
+    const WindowDriver ui(mainWindow());
+    QQuickItem *disclosure = ui.waitFor([&] { return ui.labelled(u"Opzioni avanzate"_s); });
+    QVERIFY(disclosure);
+    if (late)
+        QAccessible::setActive(true);
+    settle(mainWindow());
+    QAccessibleInterface *node = QAccessible::queryAccessibleInterface(disclosure);
+    QVERIFY(node);
+    QCOMPARE(node->role(), QAccessible::Button);
+    const auto says = [&](bool expanded) {
+        const QAccessible::State state = node->state();
+        return state.expandable && state.expanded == expanded && state.collapsed == !expanded && !state.checkable
+               && !state.checked;
+    };
+    QVERIFY(says(false));
+
+    QVERIFY(ui.click(disclosure));
+    QTRY_VERIFY(says(true));
+    settle(mainWindow());
+    for (const QString &heading : {u"Server"_s, u"Prova senza server"_s})
+        QVERIFY2(shownNode(mainWindow(), QAccessible::Heading, heading), qPrintable(heading));
+
+    QVERIFY(ui.click(disclosure));
+    QTRY_VERIFY(says(false));
+}
+
+void TestAccessibility::messageMenuSaysWhatEachIs_data()
+{
+    addReaderStarts();
+}
+
+// A command that opens a submenu says so, one that acts at once does not; the message's
+// information is headed by its title.
+void TestAccessibility::messageMenuSaysWhatEachIs()
+{
+    QFETCH(bool, late);
+    if (late)
+        restartWithoutScreenReader();
+    QVERIFY(demo(Role::Staff));
+    AppModel *model = m_app->model();
+    const QString id = conversationTitled(model->session()->state(), u"Studio Conti"_s);
+    QVERIFY(!id.isEmpty());
+    model->setSelectedConversationID(id);
+    const QString text = u"Il preventivo è su https://orvel.example/preventivi e le foto su https://orvel.example/foto."_s;
+    model->session()->sendMessage(text, id);
+    const WindowDriver ui(mainWindow());
+    QQuickItem *message = ui.waitFor([&] {
+        return ui.find([&](QQuickItem *item) {
+            QAccessibleInterface *node = item->objectName().startsWith(u"message-"_s)
+                                             ? QAccessible::queryAccessibleInterface(item)
+                                             : nullptr;
+            return node && node->text(QAccessible::Name).contains(text);
+        });
+    });
+    QVERIFY(message);
+    // Delivered, so that its information can be asked for.
+    QTRY_VERIFY(std::any_of(model->session()->state().messagesIn(id).cbegin(),
+                            model->session()->state().messagesIn(id).cend(),
+                            [&](const ChatMessage &sentOne) { return sentOne.text == text && sentOne.seq > 0; }));
+    if (late)
+        QAccessible::setActive(true);
+    QTest::mouseClick(mainWindow(), Qt::RightButton, Qt::NoModifier, QuickFinder::centre(message));
+    QVERIFY(ui.waitFor([&] { return ui.sheets().withText(u"Rispondi"_s); }));
+    // Let the opening animation end.
+    QTest::qWait(300);
+    settle(mainWindow());
+
+    const QString submenu = u"Sottomenu"_s;
+    for (const QString &command : {u"Reagisci"_s, u"Apri il link"_s, u"Copia il link"_s}) {
+        QAccessibleInterface *node = shownNode(mainWindow(), QAccessible::MenuItem, command);
+        QVERIFY2(node, qPrintable(command));
+        QCOMPARE(node->text(QAccessible::Description), submenu);
+    }
+    QAccessibleInterface *reply = shownNode(mainWindow(), QAccessible::MenuItem, u"Rispondi"_s);
+    QVERIFY(reply);
+    QCOMPARE(reply->text(QAccessible::Description), QString());
+
+    QVERIFY(ui.click(ui.sheets().withText(u"Info messaggio…"_s)));
+    QVERIFY(ui.waitFor([&] { return ui.sheets().named(u"messageInfo"_s); }));
+    QTRY_VERIFY(shownNode(mainWindow(), QAccessible::Heading, u"Info messaggio"_s));
 }
 
 QTEST_MAIN(TestAccessibility)

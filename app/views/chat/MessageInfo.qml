@@ -32,6 +32,7 @@ ColumnLayout {
         textFormat: Text.PlainText
         font.pixelSize: Typography.headline
         font.weight: Font.DemiBold
+        Accessible.role: Accessible.Heading
     }
     Label {
         Layout.fillWidth: true

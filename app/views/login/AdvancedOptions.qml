@@ -19,6 +19,8 @@ ColumnLayout {
         hoverEnabled: true
         focusPolicy: Qt.StrongFocus
         text: "Opzioni avanzate"
+        // Read as expanded or collapsed, as a disclosure.
+        readonly property bool expanded: section.login.showsAdvanced
         onClicked: section.login.showsAdvanced = !section.login.showsAdvanced
 
         contentItem: RowLayout {
@@ -44,8 +46,6 @@ ColumnLayout {
 
         Accessible.role: Accessible.Button
         Accessible.name: text
-        Accessible.checkable: true
-        Accessible.checked: section.login.showsAdvanced
         Accessible.onPressAction: clicked()
     }
 
@@ -66,6 +66,7 @@ ColumnLayout {
                     text: "Server"
                     font.pixelSize: Typography.headline
                     font.weight: Font.DemiBold
+                    Accessible.role: Accessible.Heading
                 }
                 TextField {
                     id: server
@@ -118,6 +119,7 @@ ColumnLayout {
                     text: "Prova senza server"
                     font.pixelSize: Typography.headline
                     font.weight: Font.DemiBold
+                    Accessible.role: Accessible.Heading
                 }
                 Label {
                     Layout.fillWidth: true

@@ -25,6 +25,7 @@ TextField {
     selectByMouse: true
     Accessible.name: label
     Accessible.description: placeholderText
+    Accessible.ignored: !visible
 
     background: Rectangle {
         radius: 6
