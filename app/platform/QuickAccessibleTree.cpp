@@ -29,8 +29,9 @@ QAccessibleInterface *parentOf(const QQuickItem *item)
     for (QQuickItem *at = item->parentItem(); at; at = at->parentItem()) {
         if (window && at == window->contentItem())
             return QAccessible::queryAccessibleInterface(window);
-        if (QAccessibleInterface *node = QAccessible::queryAccessibleInterface(at))
-            return node;
+        // An item once read may since be ignored: its reading stays made.
+        if (isAccessible(at))
+            return QAccessible::queryAccessibleInterface(at);
     }
     return nullptr;
 }

@@ -32,6 +32,12 @@ QAccessible::Role containerRole(const QObject *object)
     return QAccessible::NoRole;
 }
 
+// A spinner, which Qt Quick reads as an indicator of no kind.
+bool isSpinner(const QObject *object)
+{
+    return object->inherits("QQuickBusyIndicator");
+}
+
 // What a text item shows, as plain text.
 QString shownText(const QQuickItem *item)
 {
@@ -112,7 +118,7 @@ bool QuickItemAccessible::readsItem(const QObject *object)
     if (object->inherits("QQuickTextInput") || object->inherits("QQuickTextEdit"))
         return false;
     if (object->inherits("QQuickControl"))
-        return containerRole(object) != QAccessible::NoRole || discloses(object);
+        return containerRole(object) != QAccessible::NoRole || discloses(object) || isSpinner(object);
     return true;
 }
 
@@ -214,6 +220,8 @@ bool QuickItemAccessible::isText() const
 
 QAccessible::Role QuickItemAccessible::role() const
 {
+    if (isSpinner(item()))
+        return QAccessible::ProgressBar;
     const QObject *attached = properties();
     const auto role = attached ? QAccessible::Role(attached->property("role").toInt()) : QAccessible::NoRole;
     if (role != QAccessible::NoRole)
@@ -244,6 +252,7 @@ QAccessible::State QuickItemAccessible::state() const
     state.focusable = (state.focusable && (!isText() || at->activeFocusOnTab())) || at->activeFocusOnTab();
     state.readOnly = state.readOnly || isText();
     state.focused = at->hasActiveFocus() && window && window->activeFocusItem() == at;
+    state.busy = isSpinner(at) && at->property("running").toBool();
     if (discloses(at)) {
         const bool expanded = at->property(expandedProperty).toBool();
         state.checkable = false;

@@ -12,6 +12,7 @@ class QQuickItem;
 //   meets several focused items at once.
 // - Only an item the keyboard can reach is focusable. Qt Quick calls every text
 //   focusable, whatever the item.
+// - A spinner is a busy progress bar: Qt Quick reads it as of no kind.
 // - A button that shows and hides a part of the screen, which declares it by its
 //   `expanded` property, says whether that part is expanded or collapsed: Qt Quick's
 //   Accessible properties can only call it checked.

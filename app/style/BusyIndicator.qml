@@ -4,12 +4,11 @@ import QtQuick.Controls.Fusion.impl
 
 // Fusion's spinner, with its padding in proportion to its size: a fixed 6 px left the
 // small ones of the banner and the message rows a dot rather than a ring. Assistive
-// technology reads it as a progress bar named by what is under way, there only while
-// it runs.
+// technology reads it as a busy progress bar named by what is under way, there only
+// while it runs.
 T.BusyIndicator {
     id: control
 
-    Accessible.role: Accessible.ProgressBar
     Accessible.name: "Caricamento"
     Accessible.ignored: !visible || !running
 

@@ -3,6 +3,7 @@
 
 #include "AccessibleAudit.h"
 #include "AwaitTask.h"
+#include "FakeTransport.h"
 #include "ProgramFixture.h"
 #include "QuilloApp.h"
 #include "WindowDriver.h"
@@ -62,6 +63,8 @@ private Q_SLOTS:
     void settings_data();
     void settings();
     void screenReaderStartedLate();
+    void connecting_data();
+    void connecting();
     void chatInScreenOrder_data();
     void chatInScreenOrder();
     void sidebarInScreenOrder_data();
@@ -350,6 +353,43 @@ void TestAccessibility::screenReaderStartedLate()
         const QStringList problems = audit(window);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     }
+}
+
+void TestAccessibility::connecting_data()
+{
+    addReaderStarts();
+}
+
+// While a restored sign-in waits for the server, the spinner says what is under way.
+void TestAccessibility::connecting()
+{
+    QFETCH(bool, late);
+    m_app.reset();
+    QAccessible::setActive(!late);
+    auto transport = std::make_shared<FakeTransport>();
+    transport->refuses = true;
+    m_app = std::make_unique<QuilloApp>(QuilloApp::Options{
+        [transport](const ClientInfo &clientInfo) { return ProgramFixture::restoredSession(transport, clientInfo); },
+        false});
+    QVERIFY(m_app->start());
+    QTRY_COMPARE(m_app->model()->screen(), AppModel::Screen::Connecting);
+    QVERIFY(QTest::qWaitForWindowExposed(mainWindow()));
+    if (late)
+        QAccessible::setActive(true);
+    const QStringList problems = audit(mainWindow());
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    QAccessibleInterface *root = QAccessible::queryAccessibleInterface(mainWindow());
+    QStringList spinners;
+    const std::function<void(QAccessibleInterface *)> collect = [&](QAccessibleInterface *node) {
+        if (!node || node->state().invisible)
+            return;
+        if (node->role() == QAccessible::ProgressBar)
+            spinners.append(node->text(QAccessible::Name));
+        for (int i = 0; i < node->childCount(); ++i)
+            collect(node->child(i));
+    };
+    collect(root);
+    QCOMPARE(spinners, QStringList{u"Collegamento in corso"_s});
 }
 
 namespace {

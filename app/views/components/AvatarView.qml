@@ -59,7 +59,6 @@ Item {
         border.width: Math.max(1.5, root.size * 0.06)
         Accessible.role: Accessible.StaticText
         Accessible.name: "Online"
-        Accessible.focusable: false
         Accessible.ignored: !visible
     }
 }

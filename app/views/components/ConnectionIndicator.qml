@@ -43,7 +43,6 @@ Item {
     ToolTip.text: status.indicatorHelp
     ToolTip.delay: 600
     Accessible.role: Accessible.StaticText
-    Accessible.focusable: false
     Accessible.name: status.indicatorLabel
     Accessible.description: status.indicatorHelp
 }

@@ -62,11 +62,16 @@ ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 4
 
-                Label {
+                // A text, not a label: a label takes back its role as the screen reader
+                // starts to read it.
+                Text {
                     text: "Server"
+                    color: Colors.text
+                    textFormat: Text.PlainText
                     font.pixelSize: Typography.headline
                     font.weight: Font.DemiBold
                     Accessible.role: Accessible.Heading
+                    Accessible.name: text
                 }
                 TextField {
                     id: server
@@ -115,11 +120,16 @@ ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 6
 
-                Label {
+                // A text, not a label: a label takes back its role as the screen reader
+                // starts to read it.
+                Text {
                     text: "Prova senza server"
+                    color: Colors.text
+                    textFormat: Text.PlainText
                     font.pixelSize: Typography.headline
                     font.weight: Font.DemiBold
                     Accessible.role: Accessible.Heading
+                    Accessible.name: text
                 }
                 Label {
                     Layout.fillWidth: true

@@ -55,6 +55,7 @@ RowLayout {
                 Layout.preferredHeight: 18
                 visible: photo.working
                 running: visible
+                Accessible.name: "Aggiornamento della foto"
             }
         }
         ShortText {
