@@ -65,6 +65,8 @@ private Q_SLOTS:
     void screenReaderStartedLate();
     void connecting_data();
     void connecting();
+    void onlyTheKeyboardsItemIsFocused_data();
+    void onlyTheKeyboardsItemIsFocused();
     void chatInScreenOrder_data();
     void chatInScreenOrder();
     void sidebarInScreenOrder_data();
@@ -390,6 +392,61 @@ void TestAccessibility::connecting()
     };
     collect(root);
     QCOMPARE(spinners, QStringList{u"Collegamento in corso"_s});
+}
+
+void TestAccessibility::onlyTheKeyboardsItemIsFocused_data()
+{
+    // Where the keyboard goes: the message field, a message, or a button of the chat's bar.
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<bool>("late");
+    for (const bool late : {false, true}) {
+        for (const char *place : {"the message field", "a message", "the chat's bar"})
+            QTest::addRow("%s, %s", place, readerStart(late)) << QString::fromLatin1(place) << late;
+    }
+}
+
+// The bar over the chat, the panel around the message field and the list of messages
+// hold the keyboard's item, and none of them is heard as focused with it.
+void TestAccessibility::onlyTheKeyboardsItemIsFocused()
+{
+    QFETCH(QString, place);
+    QFETCH(bool, late);
+    if (late)
+        restartWithoutScreenReader();
+    QVERIFY(demo(Role::Staff));
+    mainWindow()->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
+    AppModel *model = m_app->model();
+    model->setSelectedConversationID(conversationTitled(model->session()->state(), u"Edilizia Rinaldi S.r.l."_s));
+    const WindowDriver ui(mainWindow());
+    QQuickItem *field = ui.waitFor([&] { return ui.named(u"composerField"_s); });
+    QVERIFY(field);
+    field->forceActiveFocus(Qt::TabFocusReason);
+    if (place == u"a message")
+        ui.press(Qt::Key_Tab, Qt::ShiftModifier);
+    else if (place == u"the chat's bar")
+        QVERIFY(ui.tabTo(u"Cerca nella chat"_s));
+    if (late)
+        QAccessible::setActive(true);
+    settle(mainWindow());
+    QQuickItem *keyboard = mainWindow()->activeFocusItem();
+    QVERIFY(keyboard);
+    QCOMPARE(keyboard == field, place == u"the message field");
+
+    QStringList focused;
+    const std::function<void(QAccessibleInterface *)> collect = [&](QAccessibleInterface *node) {
+        if (!node || node->state().invisible)
+            return;
+        if (node->state().focused && node->object() != mainWindow())
+            focused.append(u"%1 \"%2\""_s.arg(node->role()).arg(node->text(QAccessible::Name)));
+        for (int i = 0; i < node->childCount(); ++i)
+            collect(node->child(i));
+    };
+    collect(QAccessible::queryAccessibleInterface(mainWindow()));
+    QAccessibleInterface *expected = QAccessible::queryAccessibleInterface(keyboard);
+    QVERIFY(expected);
+    const QStringList only{u"%1 \"%2\""_s.arg(expected->role()).arg(expected->text(QAccessible::Name))};
+    QVERIFY2(focused == only, qPrintable(focused.join(u", "_s)));
 }
 
 namespace {
