@@ -67,6 +67,8 @@ private Q_SLOTS:
     void connecting();
     void onlyTheKeyboardsItemIsFocused_data();
     void onlyTheKeyboardsItemIsFocused();
+    void scrollBarOnlyWhileDrawn_data();
+    void scrollBarOnlyWhileDrawn();
     void chatInScreenOrder_data();
     void chatInScreenOrder();
     void sidebarInScreenOrder_data();
@@ -447,6 +449,56 @@ void TestAccessibility::onlyTheKeyboardsItemIsFocused()
     QVERIFY(expected);
     const QStringList only{u"%1 \"%2\""_s.arg(expected->role()).arg(expected->text(QAccessible::Name))};
     QVERIFY2(focused == only, qPrintable(focused.join(u", "_s)));
+}
+
+void TestAccessibility::scrollBarOnlyWhileDrawn_data()
+{
+    addReaderStarts();
+}
+
+// A list longer than it shows has a scroll bar while it moves; once the bar has faded
+// out, a screen reader no longer meets it either.
+void TestAccessibility::scrollBarOnlyWhileDrawn()
+{
+    QFETCH(bool, late);
+    if (late)
+        restartWithoutScreenReader();
+    QVERIFY(demo(Role::Staff));
+    AppModel *model = m_app->model();
+    const QString id = conversationTitled(model->session()->state(), u"Edilizia Rinaldi S.r.l."_s);
+    model->setSelectedConversationID(id);
+    for (int i = 1; i <= 40; ++i)
+        model->session()->sendMessage(u"Aggiornamento numero %1."_s.arg(i), id);
+    const WindowDriver ui(mainWindow());
+    QQuickItem *list = ui.waitFor([&] { return ui.named(u"messageList"_s); });
+    QVERIFY(list);
+    QTRY_VERIFY(list->property("contentHeight").toReal() > 2 * list->height());
+    if (late)
+        QAccessible::setActive(true);
+    const auto scrollBars = [&] {
+        settle(mainWindow());
+        int count = 0;
+        const std::function<void(QAccessibleInterface *)> collect = [&](QAccessibleInterface *node) {
+            if (!node || node->state().invisible)
+                return;
+            if (node->role() == QAccessible::ScrollBar) {
+                ++count;
+                QVERIFY(!node->state().focusable);
+            }
+            for (int i = 0; i < node->childCount(); ++i)
+                collect(node->child(i));
+        };
+        collect(QAccessible::queryAccessibleInterface(mainWindow()));
+        return count;
+    };
+    QQuickItem *bar = ui.find([&](QQuickItem *item) { return item->inherits("QQuickScrollBar") && list->isAncestorOf(item); });
+    QVERIFY(bar);
+    // While the list moves, the bar shows (the list makes it active so).
+    bar->setProperty("active", true);
+    QTRY_COMPARE(scrollBars(), 1);
+    // Once the list rests, it fades out.
+    bar->setProperty("active", false);
+    QTRY_COMPARE_WITH_TIMEOUT(scrollBars(), 0, 5000);
 }
 
 namespace {
