@@ -248,9 +248,12 @@ QAccessible::State QuickItemAccessible::state() const
     }
     state.invisible = !window || !window->isVisible() || !at->isVisible() || qFuzzyIsNull(at->opacity());
     state.offscreen = !window || !QRect(window->mapToGlobal(QPoint()), window->size()).intersects(rect());
-    // A text is focusable only where the program gives it the keyboard.
-    state.focusable = (state.focusable && (!isText() || at->activeFocusOnTab())) || at->activeFocusOnTab();
+    // A text is focusable only where Tab reaches it; Qt Quick calls every text focusable.
+    state.focusable = (state.focusable && !isText()) || at->activeFocusOnTab();
     state.readOnly = state.readOnly || isText();
+    if (role() == QAccessible::CheckBox || role() == QAccessible::RadioButton)
+        state.checked = state.checked || at->property("checked").toBool();
+    // Not every item that holds the keyboard's item, as Qt Quick's focus says.
     state.focused = at->hasActiveFocus() && window && window->activeFocusItem() == at;
     state.busy = isSpinner(at) && at->property("running").toBool();
     if (discloses(at)) {
