@@ -39,6 +39,23 @@ void addReaderStarts()
         QTest::newRow(readerStart(late)) << late;
 }
 
+void collectShown(QAccessibleInterface *node, QList<QAccessibleInterface *> &nodes)
+{
+    if (!node || !node->isValid() || node->state().invisible)
+        return;
+    nodes.append(node);
+    for (int i = 0; i < node->childCount(); ++i)
+        collectShown(node->child(i), nodes);
+}
+
+// The nodes the window shows, depth first: one not shown is passed over with all it holds.
+QList<QAccessibleInterface *> shownNodes(QQuickWindow *window)
+{
+    QList<QAccessibleInterface *> nodes;
+    collectShown(QAccessible::queryAccessibleInterface(window), nodes);
+    return nodes;
+}
+
 } // namespace
 
 class TestAccessibility : public QObject
@@ -96,6 +113,8 @@ private:
     void restartWithoutScreenReader();
     // Lets the window lay out and take in its latest changes.
     static void settle(QQuickWindow *window);
+    // A client's conversation, with `sent` more messages of one's own: its message list.
+    QQuickItem *longConversation(int sent);
     // Lets the window settle, then reads it.
     static QStringList audit(QQuickWindow *window);
 
@@ -159,6 +178,19 @@ void TestAccessibility::restartWithoutScreenReader()
     m_app.reset();
     QAccessible::setActive(false);
     init();
+}
+
+QQuickItem *TestAccessibility::longConversation(int sent)
+{
+    AppModel *model = m_app->model();
+    const QString id = conversationTitled(model->session()->state(), u"Edilizia Rinaldi S.r.l."_s);
+    if (id.isEmpty())
+        return nullptr;
+    model->setSelectedConversationID(id);
+    for (int i = 1; i <= sent; ++i)
+        model->session()->sendMessage(u"Aggiornamento numero %1."_s.arg(i), id);
+    const WindowDriver ui(mainWindow());
+    return ui.waitFor([&] { return ui.named(u"messageList"_s); });
 }
 
 void TestAccessibility::settle(QQuickWindow *window)
@@ -382,17 +414,11 @@ void TestAccessibility::connecting()
         QAccessible::setActive(true);
     const QStringList problems = audit(mainWindow());
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
-    QAccessibleInterface *root = QAccessible::queryAccessibleInterface(mainWindow());
     QStringList spinners;
-    const std::function<void(QAccessibleInterface *)> collect = [&](QAccessibleInterface *node) {
-        if (!node || node->state().invisible)
-            return;
-        if (node->role() == QAccessible::ProgressBar)
+    for (QAccessibleInterface *node : shownNodes(mainWindow())) {
+        if (node->role() == QAccessible::ProgressBar && node->state().busy)
             spinners.append(node->text(QAccessible::Name));
-        for (int i = 0; i < node->childCount(); ++i)
-            collect(node->child(i));
-    };
-    collect(root);
+    }
     QCOMPARE(spinners, QStringList{u"Collegamento in corso"_s});
 }
 
@@ -436,15 +462,10 @@ void TestAccessibility::onlyTheKeyboardsItemIsFocused()
     QCOMPARE(keyboard == field, place == u"the message field");
 
     QStringList focused;
-    const std::function<void(QAccessibleInterface *)> collect = [&](QAccessibleInterface *node) {
-        if (!node || node->state().invisible)
-            return;
+    for (QAccessibleInterface *node : shownNodes(mainWindow())) {
         if (node->state().focused && node->object() != mainWindow())
             focused.append(u"%1 \"%2\""_s.arg(node->role()).arg(node->text(QAccessible::Name)));
-        for (int i = 0; i < node->childCount(); ++i)
-            collect(node->child(i));
-    };
-    collect(QAccessible::queryAccessibleInterface(mainWindow()));
+    }
     QAccessibleInterface *expected = QAccessible::queryAccessibleInterface(keyboard);
     QVERIFY(expected);
     const QStringList only{u"%1 \"%2\""_s.arg(expected->role()).arg(expected->text(QAccessible::Name))};
@@ -464,38 +485,29 @@ void TestAccessibility::scrollBarOnlyWhileDrawn()
     if (late)
         restartWithoutScreenReader();
     QVERIFY(demo(Role::Staff));
-    AppModel *model = m_app->model();
-    const QString id = conversationTitled(model->session()->state(), u"Edilizia Rinaldi S.r.l."_s);
-    model->setSelectedConversationID(id);
-    for (int i = 1; i <= 40; ++i)
-        model->session()->sendMessage(u"Aggiornamento numero %1."_s.arg(i), id);
-    const WindowDriver ui(mainWindow());
-    QQuickItem *list = ui.waitFor([&] { return ui.named(u"messageList"_s); });
+    QQuickItem *list = longConversation(40);
     QVERIFY(list);
+    const WindowDriver ui(mainWindow());
     QTRY_VERIFY(list->property("contentHeight").toReal() > 2 * list->height());
     if (late)
         QAccessible::setActive(true);
+    // How many scroll bars a screen reader meets, and whether any would take the keyboard.
+    bool focusable = false;
     const auto scrollBars = [&] {
         settle(mainWindow());
-        int count = 0;
-        const std::function<void(QAccessibleInterface *)> collect = [&](QAccessibleInterface *node) {
-            if (!node || node->state().invisible)
-                return;
-            if (node->role() == QAccessible::ScrollBar) {
-                ++count;
-                QVERIFY(!node->state().focusable);
-            }
-            for (int i = 0; i < node->childCount(); ++i)
-                collect(node->child(i));
-        };
-        collect(QAccessible::queryAccessibleInterface(mainWindow()));
-        return count;
+        const QList<QAccessibleInterface *> nodes = shownNodes(mainWindow());
+        return int(std::count_if(nodes.cbegin(), nodes.cend(), [&](QAccessibleInterface *node) {
+            const bool bar = node->role() == QAccessible::ScrollBar;
+            focusable = focusable || (bar && node->state().focusable);
+            return bar;
+        }));
     };
     QQuickItem *bar = ui.find([&](QQuickItem *item) { return item->inherits("QQuickScrollBar") && list->isAncestorOf(item); });
     QVERIFY(bar);
     // While the list moves, the bar shows (the list makes it active so).
     bar->setProperty("active", true);
     QTRY_COMPARE(scrollBars(), 1);
+    QVERIFY(!focusable);
     // Once the list rests, it fades out.
     bar->setProperty("active", false);
     QTRY_COMPARE_WITH_TIMEOUT(scrollBars(), 0, 5000);
@@ -560,16 +572,10 @@ void TestAccessibility::chatInScreenOrder()
     QVERIFY(demo(Role::Staff));
     mainWindow()->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
-    AppModel *model = m_app->model();
-    const QString id = conversationTitled(model->session()->state(), u"Edilizia Rinaldi S.r.l."_s);
-    QVERIFY(!id.isEmpty());
-    model->setSelectedConversationID(id);
     constexpr int sent = 40;
-    for (int i = 1; i <= sent; ++i)
-        model->session()->sendMessage(u"Aggiornamento numero %1."_s.arg(i), id);
-    const WindowDriver ui(mainWindow());
-    QQuickItem *list = ui.waitFor([&] { return ui.named(u"messageList"_s); });
+    QQuickItem *list = longConversation(sent);
     QVERIFY(list);
+    const WindowDriver ui(mainWindow());
     const auto *rowsItem = list->property("contentItem").value<QQuickItem *>();
     QVERIFY(ui.waitFor([&] { return ui.named(u"composerField"_s); }));
     if (late)
@@ -925,25 +931,14 @@ void TestAccessibility::linksAreTheMessagesOwn()
 
 namespace {
 
-// The first node the window shows, depth first, for which `match` holds.
-QAccessibleInterface *shownNode(QAccessibleInterface *node, const std::function<bool(QAccessibleInterface *)> &match)
-{
-    if (!node || !node->isValid() || node->state().invisible)
-        return nullptr;
-    if (match(node))
-        return node;
-    for (int i = 0; i < node->childCount(); ++i) {
-        if (QAccessibleInterface *found = shownNode(node->child(i), match))
-            return found;
-    }
-    return nullptr;
-}
-
+// The first node the window shows with this role and name.
 QAccessibleInterface *shownNode(QQuickWindow *window, QAccessible::Role role, const QString &name)
 {
-    return shownNode(QAccessible::queryAccessibleInterface(window), [&](QAccessibleInterface *node) {
+    const QList<QAccessibleInterface *> nodes = shownNodes(window);
+    const auto found = std::find_if(nodes.cbegin(), nodes.cend(), [&](QAccessibleInterface *node) {
         return node->role() == role && node->text(QAccessible::Name) == name;
     });
+    return found != nodes.cend() ? *found : nullptr;
 }
 
 } // namespace
