@@ -10,6 +10,7 @@
 #include "platform/FreedesktopNotifications.h"
 #include "platform/LauncherEntryBadge.h"
 #include "platform/PasswordFieldAccessible.h"
+#include "platform/QuickItemAccessible.h"
 #include "platform/QuickWindowHost.h"
 #include "platform/SingleInstance.h"
 #include "platform/TrayItem.h"
@@ -92,6 +93,7 @@ bool QuilloApp::start()
     ControlsStyle::select();
     KeyboardUse::instance();
     PasswordFieldAccessible::install();
+    QuickItemAccessible::install();
     m_engine = std::make_unique<QQmlEngine>();
     m_engine->addImportPath(u"qrc:/"_s);
     // Qt.quit() from the window ends the program as the tray and SIGTERM do: the loop

@@ -1,5 +1,7 @@
 #include "platform/PasswordFieldAccessible.h"
 
+#include "platform/QuickAccessibleTree.h"
+
 #include <QMetaMethod>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -98,16 +100,6 @@ QAccessibleInterface *passwordFieldFactory(const QString &className, QObject *ob
     return new PasswordFieldAccessible(static_cast<QQuickItem *>(object));
 }
 
-// The item's Accessible properties, as its QML sets them; none when it sets none.
-const QObject *accessibleProperties(const QQuickItem *item)
-{
-    const QObjectList children = item->children();
-    const auto found = std::find_if(children.cbegin(), children.cend(), [](const QObject *child) {
-        return child->inherits("QQuickAccessibleAttached");
-    });
-    return found != children.cend() ? *found : nullptr;
-}
-
 } // namespace
 
 void PasswordFieldAccessible::install()
@@ -159,30 +151,17 @@ QWindow *PasswordFieldAccessible::window() const
 
 QAccessibleInterface *PasswordFieldAccessible::parent() const
 {
-    // The nearest item that assistive technology knows, or the window for the scene's
-    // root: Qt Quick leaves the others out of the tree.
-    QQuickWindow *window = field()->window();
-    for (QQuickItem *at = field()->parentItem(); at; at = at->parentItem()) {
-        if (window && at == window->contentItem())
-            return QAccessible::queryAccessibleInterface(window);
-        if (QAccessibleInterface *node = QAccessible::queryAccessibleInterface(at))
-            return node;
-    }
-    return nullptr;
+    return QuickAccessibleTree::parentOf(field());
 }
 
 QRect PasswordFieldAccessible::rect() const
 {
-    const QQuickItem *item = field();
-    if (!item->window() || !item->isVisible())
-        return {};
-    const QRectF scene = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-    return QRect(item->window()->mapToGlobal(scene.topLeft().toPoint()), scene.size().toSize());
+    return QuickAccessibleTree::screenRect(field());
 }
 
 QString PasswordFieldAccessible::text(QAccessible::Text kind) const
 {
-    const QObject *properties = accessibleProperties(field());
+    const QObject *properties = QuickAccessibleTree::accessibleProperties(field());
     switch (kind) {
     case QAccessible::Name: {
         // Qt Quick withholds the name it is given once it knows the field hides its

@@ -3,9 +3,14 @@ import QtQuick.Templates as T
 import QtQuick.Controls.Fusion.impl
 
 // Fusion's spinner, with its padding in proportion to its size: a fixed 6 px left the
-// small ones of the banner and the message rows a dot rather than a ring.
+// small ones of the banner and the message rows a dot rather than a ring. Assistive
+// technology reads it as a busy progress bar named by what is under way, there only
+// while it runs.
 T.BusyIndicator {
     id: control
+
+    Accessible.name: "Caricamento"
+    Accessible.ignored: !visible || !running
 
     // Fusion's 28 with its 6 on each side; a fixed size, since the padding follows the
     // size the control is given.

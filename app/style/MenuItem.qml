@@ -27,6 +27,8 @@ T.MenuItem {
     // Up and Down pass over a command its menu hides.
     focusPolicy: visible ? Qt.TabFocus : Qt.NoFocus
     Accessible.name: text
+    // Qt Quick has no word for a command that opens a submenu.
+    Accessible.description: subMenu ? "Sottomenu" : ""
 
     contentItem: Item {
         implicitWidth: title.implicitWidth + (shortcut.visible ? control.spacing + shortcut.implicitWidth : 0)

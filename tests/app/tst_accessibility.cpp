@@ -4,6 +4,7 @@
 #include "AccessibleAudit.h"
 #include "NotificationLog.h"
 #include "AwaitTask.h"
+#include "FakeTransport.h"
 #include "ProgramFixture.h"
 #include "QuilloApp.h"
 #include "WindowDriver.h"
@@ -45,6 +46,23 @@ void addReaderStarts()
         QTest::newRow(readerStart(late)) << late;
 }
 
+void collectShown(QAccessibleInterface *node, QList<QAccessibleInterface *> &nodes)
+{
+    if (!node || !node->isValid() || node->state().invisible)
+        return;
+    nodes.append(node);
+    for (int i = 0; i < node->childCount(); ++i)
+        collectShown(node->child(i), nodes);
+}
+
+// The nodes the window shows, depth first: one not shown is passed over with all it holds.
+QList<QAccessibleInterface *> shownNodes(QQuickWindow *window)
+{
+    QList<QAccessibleInterface *> nodes;
+    collectShown(QAccessible::queryAccessibleInterface(window), nodes);
+    return nodes;
+}
+
 } // namespace
 
 class TestAccessibility : public QObject
@@ -69,6 +87,12 @@ private Q_SLOTS:
     void settings_data();
     void settings();
     void screenReaderStartedLate();
+    void connecting_data();
+    void connecting();
+    void onlyTheKeyboardsItemIsFocused_data();
+    void onlyTheKeyboardsItemIsFocused();
+    void scrollBarOnlyWhileDrawn_data();
+    void scrollBarOnlyWhileDrawn();
     void chatInScreenOrder_data();
     void chatInScreenOrder();
     void sidebarInScreenOrder_data();
@@ -92,6 +116,10 @@ private Q_SLOTS:
     void replyingIsHeard();
     void passwordKeysEchoedAsBullets_data();
     void passwordKeysEchoedAsBullets();
+    void signInSaysWhatEachIs_data();
+    void signInSaysWhatEachIs();
+    void messageMenuSaysWhatEachIs_data();
+    void messageMenuSaysWhatEachIs();
 
 private:
     QQuickWindow *mainWindow() const { return m_app->windows()->mainWindow(); }
@@ -103,6 +131,8 @@ private:
     void restartWithoutScreenReader();
     // Lets the window lay out and take in its latest changes.
     static void settle(QQuickWindow *window);
+    // A client's conversation, with `sent` more messages of one's own: its message list.
+    QQuickItem *longConversation(int sent);
     // Lets the window settle, then reads it.
     static QStringList audit(QQuickWindow *window);
 
@@ -168,6 +198,19 @@ void TestAccessibility::restartWithoutScreenReader()
     init();
 }
 
+QQuickItem *TestAccessibility::longConversation(int sent)
+{
+    AppModel *model = m_app->model();
+    const QString id = conversationTitled(model->session()->state(), u"Edilizia Rinaldi S.r.l."_s);
+    if (id.isEmpty())
+        return nullptr;
+    model->setSelectedConversationID(id);
+    for (int i = 1; i <= sent; ++i)
+        model->session()->sendMessage(u"Aggiornamento numero %1."_s.arg(i), id);
+    const WindowDriver ui(mainWindow());
+    return ui.waitFor([&] { return ui.named(u"messageList"_s); });
+}
+
 void TestAccessibility::settle(QQuickWindow *window)
 {
     QQuickTest::qWaitForPolish(window);
@@ -176,6 +219,10 @@ void TestAccessibility::settle(QQuickWindow *window)
 
 QStringList TestAccessibility::audit(QQuickWindow *window)
 {
+    // With the keyboard in it, as the user has it.
+    window->requestActivate();
+    if (!QTest::qWaitForWindowActive(window))
+        return {u"the window never took the keyboard"_s};
     settle(window);
     return AccessibleAudit::problems(window);
 }
@@ -227,6 +274,8 @@ void TestAccessibility::workspace_data()
         QTest::addRow("primary menu, %s", reader) << QString() << u"primary menu"_s << false << late;
         QTest::addRow("a message's menu, %s", reader) << u"Cantiere via Roma"_s << u"message menu"_s << false
                                                       << late;
+        QTest::addRow("the pointer over a message, %s", reader)
+            << u"Cantiere via Roma"_s << u"hover"_s << false << late;
     }
 }
 
@@ -253,7 +302,7 @@ void TestAccessibility::workspace()
         model->setNewGroupRequested(true);
     else if (sheet == u"primary menu")
         QVERIFY(ui.click(ui.waitFor([&] { return ui.labelled(u"Menu principale"_s); })));
-    else if (sheet == u"message menu") {
+    else if (sheet == u"message menu" || sheet == u"hover") {
         // A message in sight, not one the list keeps ready beyond its edge.
         QQuickItem *list = ui.waitFor([&] { return ui.named(u"messageList"_s); });
         QVERIFY(list);
@@ -264,13 +313,20 @@ void TestAccessibility::workspace()
             });
         });
         QVERIFY(message);
-        QTest::mouseClick(mainWindow(), Qt::RightButton, Qt::NoModifier, QuickFinder::centre(message));
+        if (sheet == u"hover") {
+            QTest::mouseMove(mainWindow(), QuickFinder::centre(message->property("frame").value<QQuickItem *>()));
+            QVERIFY(ui.waitFor([&] { return ui.named(u"replyButton"_s); }));
+            // Let the buttons fade in.
+            QTest::qWait(300);
+        } else {
+            QTest::mouseClick(mainWindow(), Qt::RightButton, Qt::NoModifier, QuickFinder::centre(message));
+        }
     }
     if (offline) {
         model->session()->stop();
         QVERIFY(ui.waitFor([&] { return ui.withText(u"Non collegato al server."_s); }));
     }
-    if (!sheet.isEmpty()) {
+    if (!sheet.isEmpty() && sheet != u"hover") {
         const auto isPopup = [](QQuickItem *item) { return item->inherits("QQuickPopupItem"); };
         QVERIFY(ui.waitFor([&] { return ui.sheets().find(isPopup); }));
         // Let the opening animation end.
@@ -353,6 +409,128 @@ void TestAccessibility::screenReaderStartedLate()
     }
 }
 
+void TestAccessibility::connecting_data()
+{
+    addReaderStarts();
+}
+
+// While a restored sign-in waits for the server, the spinner says what is under way.
+void TestAccessibility::connecting()
+{
+    QFETCH(bool, late);
+    m_app.reset();
+    QAccessible::setActive(!late);
+    auto transport = std::make_shared<FakeTransport>();
+    transport->refuses = true;
+    m_app = std::make_unique<QuilloApp>(QuilloApp::Options{
+        [transport](const ClientInfo &clientInfo) { return ProgramFixture::restoredSession(transport, clientInfo); },
+        false});
+    QVERIFY(m_app->start());
+    QTRY_COMPARE(m_app->model()->screen(), AppModel::Screen::Connecting);
+    QVERIFY(QTest::qWaitForWindowExposed(mainWindow()));
+    if (late)
+        QAccessible::setActive(true);
+    const QStringList problems = audit(mainWindow());
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    QStringList spinners;
+    for (QAccessibleInterface *node : shownNodes(mainWindow())) {
+        if (node->role() == QAccessible::ProgressBar && node->state().busy)
+            spinners.append(node->text(QAccessible::Name));
+    }
+    QCOMPARE(spinners, QStringList{u"Collegamento in corso"_s});
+}
+
+void TestAccessibility::onlyTheKeyboardsItemIsFocused_data()
+{
+    // Where the keyboard goes: the message field, a message, or a button of the chat's bar.
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<bool>("late");
+    for (const bool late : {false, true}) {
+        for (const char *place : {"the message field", "a message", "the chat's bar"})
+            QTest::addRow("%s, %s", place, readerStart(late)) << QString::fromLatin1(place) << late;
+    }
+}
+
+// The bar over the chat, the panel around the message field and the list of messages
+// hold the keyboard's item, and none of them is heard as focused with it.
+void TestAccessibility::onlyTheKeyboardsItemIsFocused()
+{
+    QFETCH(QString, place);
+    QFETCH(bool, late);
+    if (late)
+        restartWithoutScreenReader();
+    QVERIFY(demo(Role::Staff));
+    mainWindow()->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
+    AppModel *model = m_app->model();
+    model->setSelectedConversationID(conversationTitled(model->session()->state(), u"Edilizia Rinaldi S.r.l."_s));
+    const WindowDriver ui(mainWindow());
+    QQuickItem *field = ui.waitFor([&] { return ui.named(u"composerField"_s); });
+    QVERIFY(field);
+    field->forceActiveFocus(Qt::TabFocusReason);
+    if (place == u"a message")
+        ui.press(Qt::Key_Tab, Qt::ShiftModifier);
+    else if (place == u"the chat's bar")
+        QVERIFY(ui.tabTo(u"Cerca nella chat"_s));
+    if (late)
+        QAccessible::setActive(true);
+    settle(mainWindow());
+    QQuickItem *keyboard = mainWindow()->activeFocusItem();
+    QVERIFY(keyboard);
+    QCOMPARE(keyboard == field, place == u"the message field");
+
+    QStringList focused;
+    for (QAccessibleInterface *node : shownNodes(mainWindow())) {
+        if (node->state().focused && node->object() != mainWindow())
+            focused.append(u"%1 \"%2\""_s.arg(node->role()).arg(node->text(QAccessible::Name)));
+    }
+    QAccessibleInterface *expected = QAccessible::queryAccessibleInterface(keyboard);
+    QVERIFY(expected);
+    const QStringList only{u"%1 \"%2\""_s.arg(expected->role()).arg(expected->text(QAccessible::Name))};
+    QVERIFY2(focused == only, qPrintable(focused.join(u", "_s)));
+}
+
+void TestAccessibility::scrollBarOnlyWhileDrawn_data()
+{
+    addReaderStarts();
+}
+
+// A list longer than it shows has a scroll bar while it moves; once the bar has faded
+// out, a screen reader no longer meets it either.
+void TestAccessibility::scrollBarOnlyWhileDrawn()
+{
+    QFETCH(bool, late);
+    if (late)
+        restartWithoutScreenReader();
+    QVERIFY(demo(Role::Staff));
+    QQuickItem *list = longConversation(40);
+    QVERIFY(list);
+    const WindowDriver ui(mainWindow());
+    QTRY_VERIFY(list->property("contentHeight").toReal() > 2 * list->height());
+    if (late)
+        QAccessible::setActive(true);
+    // How many scroll bars a screen reader meets, and whether any would take the keyboard.
+    bool focusable = false;
+    const auto scrollBars = [&] {
+        settle(mainWindow());
+        const QList<QAccessibleInterface *> nodes = shownNodes(mainWindow());
+        return int(std::count_if(nodes.cbegin(), nodes.cend(), [&](QAccessibleInterface *node) {
+            const bool bar = node->role() == QAccessible::ScrollBar;
+            focusable = focusable || (bar && node->state().focusable);
+            return bar;
+        }));
+    };
+    QQuickItem *bar = ui.find([&](QQuickItem *item) { return item->inherits("QQuickScrollBar") && list->isAncestorOf(item); });
+    QVERIFY(bar);
+    // While the list moves, the bar shows (the list makes it active so).
+    bar->setProperty("active", true);
+    QTRY_COMPARE(scrollBars(), 1);
+    QVERIFY(!focusable);
+    // Once the list rests, it fades out.
+    bar->setProperty("active", false);
+    QTRY_COMPARE_WITH_TIMEOUT(scrollBars(), 0, 5000);
+}
+
 namespace {
 
 struct ReadRow {
@@ -412,16 +590,10 @@ void TestAccessibility::chatInScreenOrder()
     QVERIFY(demo(Role::Staff));
     mainWindow()->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
-    AppModel *model = m_app->model();
-    const QString id = conversationTitled(model->session()->state(), u"Edilizia Rinaldi S.r.l."_s);
-    QVERIFY(!id.isEmpty());
-    model->setSelectedConversationID(id);
     constexpr int sent = 40;
-    for (int i = 1; i <= sent; ++i)
-        model->session()->sendMessage(u"Aggiornamento numero %1."_s.arg(i), id);
-    const WindowDriver ui(mainWindow());
-    QQuickItem *list = ui.waitFor([&] { return ui.named(u"messageList"_s); });
+    QQuickItem *list = longConversation(sent);
     QVERIFY(list);
+    const WindowDriver ui(mainWindow());
     const auto *rowsItem = list->property("contentItem").value<QQuickItem *>();
     QVERIFY(ui.waitFor([&] { return ui.named(u"composerField"_s); }));
     if (late)
@@ -744,6 +916,7 @@ void TestAccessibility::linksAreTheMessagesOwn()
     auto *shown = message->findChild<QQuickItem *>(u"messageText"_s);
     QVERIFY(shown);
     QStringList names;
+    QList<QUrl> addresses;
     m_opened.clear();
     for (int i = 0; i < node->childCount(); ++i) {
         QAccessibleInterface *child = node->child(i);
@@ -751,6 +924,7 @@ void TestAccessibility::linksAreTheMessagesOwn()
             continue;
         const QString name = child->text(QAccessible::Name);
         names.append(name);
+        addresses.append(QUrl(child->text(QAccessible::Description)));
         QVERIFY(!child->state().invisible);
         QVERIFY(node->rect().contains(child->rect()));
         // It begins where the link does.
@@ -768,6 +942,8 @@ void TestAccessibility::linksAreTheMessagesOwn()
         child->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     }
     QCOMPARE(names, links);
+    // Each says the address it opens.
+    QCOMPARE(addresses, opened);
     QCOMPARE(m_opened, opened);
 }
 
@@ -782,6 +958,16 @@ QQuickItem *fieldNamed(const WindowDriver &ui, const QString &name)
                    && QAccessible::queryAccessibleInterface(item)->text(QAccessible::Name) == name;
         });
     });
+}
+
+// The first node the window shows with this role and name.
+QAccessibleInterface *shownNode(QQuickWindow *window, QAccessible::Role role, const QString &name)
+{
+    const QList<QAccessibleInterface *> nodes = shownNodes(window);
+    const auto found = std::find_if(nodes.cbegin(), nodes.cend(), [&](QAccessibleInterface *node) {
+        return node->role() == role && node->text(QAccessible::Name) == name;
+    });
+    return found != nodes.cend() ? *found : nullptr;
 }
 
 } // namespace
@@ -1117,6 +1303,99 @@ void TestAccessibility::passwordKeysEchoedAsBullets()
     QFETCH(int, inserted);
     QCOMPARE(PasswordFieldAccessible::change(before, after),
              (PasswordFieldAccessible::Change{position, removed, inserted}));
+}
+
+void TestAccessibility::signInSaysWhatEachIs_data()
+{
+    addReaderStarts();
+}
+
+// The advanced options fold and unfold, and say so; the parts they show are headed.
+void TestAccessibility::signInSaysWhatEachIs()
+{
+    QFETCH(bool, late);
+    if (late)
+        restartWithoutScreenReader();
+    const WindowDriver ui(mainWindow());
+    QQuickItem *disclosure = ui.waitFor([&] { return ui.labelled(u"Opzioni avanzate"_s); });
+    QVERIFY(disclosure);
+    if (late)
+        QAccessible::setActive(true);
+    settle(mainWindow());
+    QAccessibleInterface *node = QAccessible::queryAccessibleInterface(disclosure);
+    QVERIFY(node);
+    QCOMPARE(node->role(), QAccessible::Button);
+    const auto says = [&](bool expanded) {
+        const QAccessible::State state = node->state();
+        return state.expandable && state.expanded == expanded && state.collapsed == !expanded && !state.checkable
+               && !state.checked;
+    };
+    QVERIFY(says(false));
+
+    QVERIFY(ui.click(disclosure));
+    QTRY_VERIFY(says(true));
+    settle(mainWindow());
+    for (const QString &heading : {u"Server"_s, u"Prova senza server"_s})
+        QVERIFY2(shownNode(mainWindow(), QAccessible::Heading, heading), qPrintable(heading));
+
+    QVERIFY(ui.click(disclosure));
+    QTRY_VERIFY(says(false));
+}
+
+void TestAccessibility::messageMenuSaysWhatEachIs_data()
+{
+    addReaderStarts();
+}
+
+// A command that opens a submenu says so, one that acts at once does not; the message's
+// information is headed by its title.
+void TestAccessibility::messageMenuSaysWhatEachIs()
+{
+    QFETCH(bool, late);
+    if (late)
+        restartWithoutScreenReader();
+    QVERIFY(demo(Role::Staff));
+    AppModel *model = m_app->model();
+    const QString id = conversationTitled(model->session()->state(), u"Studio Conti"_s);
+    QVERIFY(!id.isEmpty());
+    model->setSelectedConversationID(id);
+    const QString text = u"Il preventivo è su https://orvel.example/preventivi e le foto su https://orvel.example/foto."_s;
+    model->session()->sendMessage(text, id);
+    const WindowDriver ui(mainWindow());
+    QQuickItem *message = ui.waitFor([&] {
+        return ui.find([&](QQuickItem *item) {
+            QAccessibleInterface *node = item->objectName().startsWith(u"message-"_s)
+                                             ? QAccessible::queryAccessibleInterface(item)
+                                             : nullptr;
+            return node && node->text(QAccessible::Name).contains(text);
+        });
+    });
+    QVERIFY(message);
+    // Delivered, so that its information can be asked for.
+    QTRY_VERIFY(std::any_of(model->session()->state().messagesIn(id).cbegin(),
+                            model->session()->state().messagesIn(id).cend(),
+                            [&](const ChatMessage &sentOne) { return sentOne.text == text && sentOne.seq > 0; }));
+    if (late)
+        QAccessible::setActive(true);
+    QTest::mouseClick(mainWindow(), Qt::RightButton, Qt::NoModifier, QuickFinder::centre(message));
+    QVERIFY(ui.waitFor([&] { return ui.sheets().withText(u"Rispondi"_s); }));
+    // Let the opening animation end.
+    QTest::qWait(300);
+    settle(mainWindow());
+
+    const QString submenu = u"Sottomenu"_s;
+    for (const QString &command : {u"Reagisci"_s, u"Apri il link"_s, u"Copia il link"_s}) {
+        QAccessibleInterface *node = shownNode(mainWindow(), QAccessible::MenuItem, command);
+        QVERIFY2(node, qPrintable(command));
+        QCOMPARE(node->text(QAccessible::Description), submenu);
+    }
+    QAccessibleInterface *reply = shownNode(mainWindow(), QAccessible::MenuItem, u"Rispondi"_s);
+    QVERIFY(reply);
+    QCOMPARE(reply->text(QAccessible::Description), QString());
+
+    QVERIFY(ui.click(ui.sheets().withText(u"Info messaggio…"_s)));
+    QVERIFY(ui.waitFor([&] { return ui.sheets().named(u"messageInfo"_s); }));
+    QTRY_VERIFY(shownNode(mainWindow(), QAccessible::Heading, u"Info messaggio"_s));
 }
 
 QTEST_MAIN(TestAccessibility)

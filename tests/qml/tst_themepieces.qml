@@ -177,12 +177,21 @@ Item {
             verify(dot)
             fuzzyCompare(dot.width, data.dot, 0.001)
             fuzzyCompare(dot.border.width, data.ring, 0.001)
-            verify(!avatar.Accessible.ignored)
+            // The picture stands beside the name: only its dot is read.
+            verify(avatar.Accessible.ignored)
+            verify(!dot.Accessible.ignored)
         }
 
         function test_offlineIsHidden() {
             const avatar = createTemporaryObject(avatarComponent, root, { name: "Anna", seed: "a" })
             verify(avatar.Accessible.ignored)
+            let dot = null
+            for (let i = 0; i < avatar.children.length; ++i) {
+                if (avatar.children[i].Accessible.name === "Online")
+                    dot = avatar.children[i]
+            }
+            verify(dot)
+            verify(dot.Accessible.ignored)
         }
     }
 

@@ -47,6 +47,7 @@ AbstractButton {
     ToolTip.text: label
     ToolTip.delay: 600
     Accessible.role: Accessible.Button
+    Accessible.focusable: false
     Accessible.name: label
     Accessible.onPressAction: clicked()
 }

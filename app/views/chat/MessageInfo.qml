@@ -24,14 +24,19 @@ ColumnLayout {
         Component.onCompleted: load()
     }
 
-    Label {
+    // A text, not a label: a label takes back its role as the screen reader starts to
+    // read it.
+    Text {
         Layout.topMargin: 16
         Layout.leftMargin: 16
         Layout.rightMargin: 16
         text: "Info messaggio"
+        color: Colors.text
         textFormat: Text.PlainText
         font.pixelSize: Typography.headline
         font.weight: Font.DemiBold
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
     }
     Label {
         Layout.fillWidth: true
@@ -74,6 +79,7 @@ ColumnLayout {
         Layout.preferredHeight: 24
         visible: info.state === MessageInfoModel.Loading
         running: visible
+        Accessible.name: "Caricamento delle conferme"
     }
     Repeater {
         model: info.rows

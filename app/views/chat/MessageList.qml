@@ -590,6 +590,7 @@ Item {
                     width: 20
                     height: 20
                     running: true
+                    Accessible.name: "Caricamento dei messaggi precedenti"
                 }
             }
             Loader {

@@ -62,6 +62,7 @@ TextEdit {
             height: first.height
             Accessible.role: Accessible.Link
             Accessible.name: modelData.text
+            Accessible.description: modelData.url.toString()
             Accessible.onPressAction: Links.open(modelData.url)
         }
     }

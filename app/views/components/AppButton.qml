@@ -62,6 +62,7 @@ Button {
             height: 16
             visible: control.busy
             running: visible
+            Accessible.name: "In corso"
             palette.dark: control.highlighted ? "white" : Colors.secondaryText
         }
 

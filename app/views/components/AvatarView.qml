@@ -3,7 +3,8 @@ import Quillo
 
 // The picture of a person, company or group: the photo when there is one, else the
 // initials (or the people symbol for a group named in one word) on the colour the seed
-// picks; a green dot marks someone online.
+// picks; a green dot marks someone online. The picture stands beside the name it shows
+// wherever it is used, so assistive technology reads only the dot.
 Item {
     id: root
 
@@ -18,7 +19,7 @@ Item {
 
     implicitWidth: size
     implicitHeight: size
-    Accessible.ignored: !isOnline
+    Accessible.ignored: true
 
     AvatarPicture {
         id: picture
@@ -58,5 +59,6 @@ Item {
         border.width: Math.max(1.5, root.size * 0.06)
         Accessible.role: Accessible.StaticText
         Accessible.name: "Online"
+        Accessible.ignored: !visible
     }
 }

@@ -49,6 +49,7 @@ ToolBar {
                 elide: Text.ElideRight
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
+                Accessible.ignored: !visible
             }
             Label {
                 Layout.fillWidth: true

@@ -48,5 +48,6 @@ AbstractButton {
     Accessible.role: Accessible.Button
     Accessible.name: label
     Accessible.description: help === label ? "" : help
+    Accessible.ignored: !visible
     Accessible.onPressAction: if (enabled) clicked()
 }

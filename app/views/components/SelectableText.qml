@@ -1,7 +1,8 @@
 import QtQuick
 import Quillo
 
-// Text the user may select and copy, never edit; always plain text.
+// Text the user may select and copy, never edit; always plain text. Out of the
+// accessibility tree while hidden or empty.
 TextEdit {
     readOnly: true
     selectByMouse: true
@@ -15,4 +16,5 @@ TextEdit {
     selectedTextColor: "white"
     Accessible.role: Accessible.StaticText
     Accessible.name: text
+    Accessible.ignored: !visible || text.length === 0
 }

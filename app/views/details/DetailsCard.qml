@@ -58,6 +58,7 @@ RowLayout {
             text: card.fieldText
             placeholderText: card.placeholder
             Accessible.name: card.placeholder
+            Accessible.ignored: !visible
             onTextEdited: card.edited(text)
             onAccepted: card.accepted()
             leftPadding: 0

@@ -19,6 +19,8 @@ ColumnLayout {
         hoverEnabled: true
         focusPolicy: Qt.StrongFocus
         text: "Opzioni avanzate"
+        // Read as expanded or collapsed, as a disclosure.
+        readonly property bool expanded: section.login.showsAdvanced
         onClicked: section.login.showsAdvanced = !section.login.showsAdvanced
 
         contentItem: RowLayout {
@@ -44,8 +46,6 @@ ColumnLayout {
 
         Accessible.role: Accessible.Button
         Accessible.name: text
-        Accessible.checkable: true
-        Accessible.checked: section.login.showsAdvanced
         Accessible.onPressAction: clicked()
     }
 
@@ -62,10 +62,16 @@ ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 4
 
-                Label {
+                // A text, not a label: a label takes back its role as the screen reader
+                // starts to read it.
+                Text {
                     text: "Server"
+                    color: Colors.text
+                    textFormat: Text.PlainText
                     font.pixelSize: Typography.headline
                     font.weight: Font.DemiBold
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
                 }
                 TextField {
                     id: server
@@ -115,10 +121,16 @@ ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 6
 
-                Label {
+                // A text, not a label: a label takes back its role as the screen reader
+                // starts to read it.
+                Text {
                     text: "Prova senza server"
+                    color: Colors.text
+                    textFormat: Text.PlainText
                     font.pixelSize: Typography.headline
                     font.weight: Font.DemiBold
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
                 }
                 Label {
                     Layout.fillWidth: true

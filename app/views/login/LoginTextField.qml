@@ -26,6 +26,7 @@ TextField {
     Accessible.name: label
     // The error about the field while it stands.
     Accessible.description: (login.errorField === field ? login.errorMessage : "") || placeholderText
+    Accessible.ignored: !visible
 
     background: Rectangle {
         radius: 6

@@ -311,6 +311,7 @@ Item {
                                 width: 18
                                 height: 18
                                 palette.dark: "white"
+                                Accessible.name: "Invio in corso"
                             }
                         }
                     }

@@ -85,6 +85,8 @@ FocusScope {
                 }
 
                 Accessible.name: text
+                // The picker holds the keyboard; its arrows choose the segment.
+                Accessible.focusable: false
                 Accessible.checkable: true
                 Accessible.checked: selected
                 Accessible.onPressAction: clicked()

@@ -44,6 +44,7 @@ Item {
             Layout.preferredWidth: 28
             Layout.preferredHeight: 28
             running: true
+            Accessible.name: "Collegamento in corso"
         }
         Label {
             Layout.alignment: Qt.AlignHCenter

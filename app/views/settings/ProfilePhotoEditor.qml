@@ -56,6 +56,7 @@ RowLayout {
                 Layout.preferredHeight: 18
                 visible: photo.working
                 running: visible
+                Accessible.name: "Aggiornamento della foto"
             }
         }
         ShortText {

@@ -10,6 +10,11 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+bool isText(QAccessible::Role role)
+{
+    return role == QAccessible::StaticText || role == QAccessible::Heading || role == QAccessible::EditableText;
+}
+
 // Roles a user acts on: each needs a name to be announced by.
 bool isControl(QAccessible::Role role)
 {
@@ -39,11 +44,54 @@ bool isContainer(QAccessible::Role role)
     return role == QAccessible::Dialog || role == QAccessible::PopupMenu || role == QAccessible::PageTabList;
 }
 
-// A scroll bar or indicator over content that fits, which shows nothing.
+// Roles a screen reader announces as of no kind ("unknown", "filler"): a node with one
+// does not say what it is.
+bool isKindless(QAccessible::Role role)
+{
+    switch (role) {
+    case QAccessible::NoRole:
+    case QAccessible::Client:
+    case QAccessible::Indicator:
+    case QAccessible::Whitespace:
+    case QAccessible::UserRole:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether the keyboard can never be on the item: a control whose focus policy keeps it
+// away, a text that no click focuses, or an item that only shows something. Other items
+// may be where the program puts the keyboard (a list's rows).
+bool neverTakesKeyboard(QAccessible::Role role, const QQuickItem *item)
+{
+    if (item->activeFocusOnTab())
+        return false;
+    const QVariant policy = item->property("focusPolicy");
+    if (policy.isValid())
+        return policy.toInt() == Qt::NoFocus;
+    if (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"))
+        return !item->property("activeFocusOnPress").toBool();
+    switch (role) {
+    case QAccessible::StaticText:
+    case QAccessible::Heading:
+    case QAccessible::Graphic:
+    case QAccessible::ProgressBar:
+    case QAccessible::Separator:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A scroll bar or indicator over content that fits, or one that is not drawn (a faded
+// one), which shows nothing.
 bool scrollsNothing(QAccessible::Role role, const QObject *object)
 {
-    return (role == QAccessible::ScrollBar || role == QAccessible::Indicator) && object
-           && object->property("size").toReal() >= 1.0;
+    if ((role != QAccessible::ScrollBar && role != QAccessible::Indicator) || !object)
+        return false;
+    const auto *face = object->property("contentItem").value<QQuickItem *>();
+    return object->property("size").toReal() >= 1.0 || (face && qFuzzyIsNull(face->opacity()));
 }
 
 QString folded(QString text)
@@ -132,21 +180,38 @@ struct Reading {
     QStringList problems;
 };
 
-void read(QAccessibleInterface *node, Reading &reading, int depth)
+void read(QAccessibleInterface *node, const QQuickItem *keyboardItem, Reading &reading, int depth)
 {
     if (!node || !node->isValid() || depth > 200)
         return;
     const QAccessible::State state = node->state();
-    if (state.invisible)
-        return;
     const QString name = node->text(QAccessible::Name);
+    auto *item = qobject_cast<QQuickItem *>(node->object());
     const QString description = node->text(QAccessible::Description);
     const QString value = node->text(QAccessible::Value);
+    if (state.invisible) {
+        // A text not shown that says nothing: a screen reader's review of the tree meets
+        // it all the same.
+        const bool silent = (name + description + value).trimmed().isEmpty();
+        if (item && silent && isText(node->role()))
+            reading.problems.append(u"text in the tree though not shown, saying nothing: role %1 (%2)"_s.arg(
+                QString::number(node->role()), describe(item)));
+        return;
+    }
     for (const QString &text : {name, description, value}) {
         if (!text.trimmed().isEmpty())
             reading.heard.append(folded(text));
     }
-    if (auto *item = qobject_cast<QQuickItem *>(node->object())) {
+    if (item) {
+        if (state.focused && item != keyboardItem)
+            reading.problems.append(u"focused though the keyboard is elsewhere: role %1 \"%2\" (%3)"_s.arg(
+                QString::number(node->role()), name, describe(item)));
+        if (state.focusable && neverTakesKeyboard(node->role(), item))
+            reading.problems.append(u"focusable though it never takes the keyboard: role %1 \"%2\" (%3)"_s.arg(
+                QString::number(node->role()), name, describe(item)));
+        if (isKindless(node->role()))
+            reading.problems.append(u"of no kind: role %1 \"%2\" (%3)"_s.arg(QString::number(node->role()), name,
+                                                                             describe(item)));
         if (seenRect(item).isEmpty() && !state.offscreen)
             reading.problems.append(u"hidden but announced: %1 \"%2\" (%3)"_s.arg(
                 QString::number(node->role()), name, describe(item)));
@@ -157,10 +222,10 @@ void read(QAccessibleInterface *node, Reading &reading, int depth)
             reading.problems.append(
                 u"container without a name: role %1 (%2)"_s.arg(QString::number(node->role()), describe(item)));
         else if (scrollsNothing(node->role(), item))
-            reading.problems.append(u"scroll bar with nothing to scroll (%1)"_s.arg(describe(item)));
+            reading.problems.append(u"scroll bar that shows nothing (%1)"_s.arg(describe(item)));
     }
     for (int i = 0; i < node->childCount(); ++i)
-        read(node->child(i), reading, depth + 1);
+        read(node->child(i), keyboardItem, reading, depth + 1);
 }
 
 } // namespace
@@ -170,7 +235,7 @@ namespace AccessibleAudit {
 QStringList problems(QQuickWindow *window)
 {
     Reading reading;
-    read(QAccessible::queryAccessibleInterface(window), reading, 0);
+    read(QAccessible::queryAccessibleInterface(window), window->activeFocusItem(), reading, 0);
 
     QList<QPair<QString, QQuickItem *>> texts;
     collectShownTexts(window->contentItem(), texts);
