@@ -40,8 +40,8 @@ Item {
     // The bubble's own shape, for the focus ring.
     readonly property Item frame: bubble
     // What the focus ring goes around: the bubble, with the chips that hang from its
-    // lower edge.
-    readonly property rect focusArea: {
+    // lower edge. Asked by the ring alone, rather than bound in every row.
+    function focusArea() {
         if (!reactions.item)
             return Qt.rect(bubble.x, bubble.y, bubble.width, bubble.height)
         const left = Math.min(bubble.x, reactions.x)

@@ -615,7 +615,7 @@ Item {
     BubbleBackground {
         readonly property Item message: list.focusedBubble
         readonly property BubbleBackground frame: message ? message.frame : null
-        readonly property rect area: message ? message.focusArea : Qt.rect(0, 0, 0, 0)
+        readonly property rect area: message ? message.focusArea() : Qt.rect(0, 0, 0, 0)
         // Gap and line, as every other ring.
         readonly property real offset: 4
 
