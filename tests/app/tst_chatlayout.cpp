@@ -881,6 +881,8 @@ void TestChatLayout::jumpsCentreTheMessage_data()
         const QByteArray size = QByteArray::number(height) + " high, ";
         QTest::newRow(size + "search, recent") << height << u"search"_s << recent << u"numero 37"_s;
         QTest::newRow(size + "search, old") << height << u"search"_s << old << u"planimetrie"_s;
+        QTest::newRow(size + "search, further up") << height << u"search"_s << u"Aggiornamento numero 12."_s
+                                                   << u"numero 12"_s;
         QTest::newRow(size + "quote, recent") << height << u"quote"_s << recent << QString();
         QTest::newRow(size + "quote, old") << height << u"quote"_s << old << QString();
         QTest::newRow(size + "keys, old") << height << u"keys"_s << old << QString();
@@ -907,6 +909,8 @@ void TestChatLayout::jumpsCentreTheMessage()
     for (int number = 1; number <= 40; ++number)
         session->sendMessage(u"Aggiornamento numero %1."_s.arg(number), conversationID);
     QTRY_VERIFY(messageWithText(model, conversationID, u"Aggiornamento numero 40."_s).seq > 0);
+    // The other side answers now and then, and the list follows its answers.
+    QTRY_VERIFY_WITH_TIMEOUT(newestMessage(model, conversationID).authorID != session->me()->id, 15000);
     const ChatMessage quoted = messageWithText(model, conversationID, target);
     QVERIFY(quoted.seq > 0);
     const QString answer = u"Rispondo a questo."_s;
@@ -920,7 +924,11 @@ void TestChatLayout::jumpsCentreTheMessage()
     if (how == u"search"_s) {
         ui.press(Qt::Key_F, Qt::ControlModifier);
         QVERIFY(ui.waitFor([&] { return ui.named(u"searchField"_s); }));
-        ui.type(query);
+        // As a person types: each letter's match starts its scroll before the next.
+        for (const QChar letter : query) {
+            ui.type(letter);
+            QTest::qWait(80);
+        }
         QVERIFY(ui.waitFor([&] { return ui.withText(u"1 di 1"_s); }));
     } else if (how == u"quote"_s) {
         QQuickItem *quote = QuickFinder::byObjectName(ui.named(reply), u"quote"_s);

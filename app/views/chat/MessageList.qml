@@ -263,7 +263,9 @@ Item {
         return Math.max(topY, Math.min(bottomY, middle - (view.height - bottomInset) / 2))
     }
     // Brings the message of row `index` to the middle of where messages are seen. An
-    // animated scroll follows the row as the view makes and places the rows it passes.
+    // animated scroll starts at most half a view away, so that the rows around the
+    // message stay made and placed as the view laid them out for it; going back further,
+    // the view would lay them out anew elsewhere and the scroll end beside them.
     function scrollToCentre(index, animated) {
         const from = view.contentY
         scroller.stop()
@@ -272,8 +274,12 @@ Item {
         view.positionViewAtIndex(index, ListView.Center)
         view.forceLayout()
         const to = centredY(index, view.contentY)
+        // Decided now, as going to the bottom does: a message or someone typing meanwhile
+        // must not pull the list back down on the way.
+        atBottom = bottomY - to <= bottomTolerance
         if (animated && Math.abs(to - from) > 1) {
-            place(from)
+            const reach = view.height / 2
+            place(Math.max(to - reach, Math.min(to + reach, from)))
             scroller.follow(timeline.data(timeline.index(index, 0), TimelineModel.KeyRole), to)
         } else {
             view.contentY = to
