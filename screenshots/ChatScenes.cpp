@@ -3,8 +3,8 @@
 // search further back, the composer's modes, the waiting, connecting and offline
 // banners, the hover buttons with the quick reactions, the delete confirmation (also
 // asked from the keyboard), the alert of a failed action, a message focused from the
-// keyboard, the typing row, the to-bottom button with its count and the row of older
-// messages.
+// keyboard (also one with reactions, the ring around its chips), the menu's reactions,
+// the typing row, the to-bottom button with its count and the row of older messages.
 
 #include "ChatStateFixture.h"
 #include "FakePeer.h"
@@ -416,6 +416,32 @@ void keyboardFocus(Screenshots &camera)
     });
 }
 
+// A message with reactions reached from the keyboard: the ring goes around its chips.
+void keyboardFocusOnReactions(Screenshots &camera)
+{
+    shoot(camera, u"chat-keyboard-reactions"_s, Server(), [](QQuickItem *chat) {
+        QQuickItem *list = QuickFinder::byObjectName(chat, u"chatList"_s);
+        auto *timeline = controllerOf<TimelineModel>(chat);
+        return list && timeline
+               && QMetaObject::invokeMethod(list, "focusIndex", Q_ARG(QVariant, timeline->indexOfKey(u"from:u4:c4"_s)));
+    });
+}
+
+// The menu's reactions, opened from the keyboard: their emoji as large as the picker's.
+void reactionMenu(Screenshots &camera)
+{
+    shoot(camera, u"chat-menu-reactions"_s, Server(), [](QQuickItem *chat) {
+        QQuickItem *bubble = bubbleOf(chat, u"from:u2:c5"_s);
+        if (!bubble || !QMetaObject::invokeMethod(bubble, "openMenuByKey"))
+            return false;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
+        QCoreApplication::sendEvent(chat->window(), &press);
+        QCoreApplication::sendEvent(chat->window(), &release);
+        return true;
+    });
+}
+
 void waiting(Screenshots &camera)
 {
     shoot(camera, u"chat-waiting"_s, Server::refusing(), [](QQuickItem *) { return true; });
@@ -571,6 +597,8 @@ const int registered = Screenshots::add(u"chat-group"_s, conversation) + Screens
                        + Screenshots::add(u"chat-error"_s, errorAlert)
                        + Screenshots::add(u"chat-search-none"_s, noResults)
                        + Screenshots::add(u"chat-keyboard"_s, keyboardFocus)
+                       + Screenshots::add(u"chat-keyboard-reactions"_s, keyboardFocusOnReactions)
+                       + Screenshots::add(u"chat-menu-reactions"_s, reactionMenu)
                        + Screenshots::add(u"chat-typing"_s, typing) + Screenshots::add(u"chat-to-bottom"_s, toBottom)
                        + Screenshots::add(u"chat-older-loading"_s, loadingOlder)
                        + Screenshots::add(u"chat-older"_s, olderLink)

@@ -2,15 +2,19 @@
 // window, driven by real keys, clicks and wheel turns: nothing of the list is drawn over
 // the header or the search bar, in the workspace and the client home, after a reply, a
 // resize or a scroll; the message field grows by whole lines, and the newest message
-// stays above the composer however tall it gets; the date over a bubble and the receipts
-// popover leave the text around them readable; a narrow chat keeps a short sentence on
-// one line; the client home holds its messages and its composer in one column.
+// stays above the composer however tall it gets; the date over a bubble leaves the text
+// around it readable; the search's match and a quoted message come to the middle of where
+// messages are seen; the receipts popover and the quick reactions fit their content and
+// stay over the messages; the focus ring goes around a message's chips; a narrow chat
+// keeps a short sentence on one line; the client home holds its messages and its
+// composer in one column.
 
 #include "AwaitTask.h"
 #include "ProgramFixture.h"
 #include "QuickFinder.h"
 #include "QuilloApp.h"
 #include "WindowDriver.h"
+#include "controllers/MessageInfoModel.h"
 #include "controllers/TimelineModel.h"
 #include "model/AppModel.h"
 #include "platform/QuickWindowHost.h"
@@ -20,6 +24,7 @@
 #include "text/DateLabels.h"
 
 #include <QClipboard>
+#include <QFont>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQuickItem>
@@ -191,6 +196,73 @@ bool focusMessage(const WindowDriver &ui, const QString &name)
     return false;
 }
 
+
+// Waits until the list has stopped moving: its place the same over a quarter of a second.
+bool listSettles(QQuickItem *list)
+{
+    auto *view = list->property("view").value<QQuickItem *>();
+    qreal last = -1e9;
+    int still = 0;
+    return QTest::qWaitFor(
+        [&] {
+            QTest::qWait(50);
+            const qreal now = view->property("contentY").toDouble();
+            still = qAbs(now - last) < 0.01 ? still + 1 : 0;
+            last = now;
+            return still >= 5;
+        },
+        5000);
+}
+
+// Where messages are seen: between the list's top (below the header and the search bar)
+// and the composer's.
+QRectF messageArea(const WindowDriver &ui)
+{
+    const QRectF list = sceneRect(ui.named(u"chatList"_s));
+    return QRectF(list.left(), list.top(), list.width(), sceneRect(ui.named(u"composer"_s)).top() - list.top());
+}
+
+// Whether `bubble` stands in the middle of where messages are seen or, where the list
+// cannot scroll so far, whole in that area with the list at the end it reached.
+QString offTheMiddle(const WindowDriver &ui, QQuickItem *bubble)
+{
+    QQuickItem *list = ui.named(u"chatList"_s);
+    const QRectF area = messageArea(ui);
+    const QRectF shown = sceneRect(bubble);
+    const qreal off = shown.center().y() - area.center().y();
+    if (qAbs(off) <= 2)
+        return {};
+    auto *view = list->property("view").value<QQuickItem *>();
+    const bool atBottom = list->property("distanceToBottom").toDouble() <= 1;
+    const bool atTop = view->property("contentY").toDouble() - list->property("topY").toDouble() <= 1;
+    if (area.contains(shown) && ((off > 0 && atBottom) || (off < 0 && atTop)))
+        return {};
+    return u"the message's middle %1 px off the middle of %2 px seen"_s.arg(off).arg(area.height());
+}
+
+// The emoji `emoji` as drawn by a text inside what the sheets and menus show.
+QQuickItem *drawnEmoji(const WindowDriver &ui, const QString &emoji)
+{
+    return ui.sheets().find(
+        [&](QQuickItem *item) { return item->inherits("QQuickText") && item->property("text").toString() == emoji; });
+}
+
+// The quick reactions of a message, opened with the pointer from its react button.
+QQuickItem *openPicker(const WindowDriver &ui, QQuickItem *message)
+{
+    auto *bubble = message->property("frame").value<QQuickItem *>();
+    QTest::mouseMove(ui.window(), QuickFinder::centre(bubble));
+    QQuickItem *react = ui.waitFor([&] { return QuickFinder::byObjectName(message, u"reactButton"_s); });
+    if (!react || !QTest::qWaitFor([&] { return react->parentItem()->opacity() == 1.0; }))
+        return nullptr;
+    QTest::mouseMove(ui.window(), QuickFinder::centre(react));
+    ui.click(react);
+    QQuickItem *picker = ui.waitFor([&] { return ui.sheets().named(u"reactionPicker"_s); });
+    if (!picker || !QTest::qWaitFor([&] { return picker->parentItem()->opacity() == 1.0; }))
+        return nullptr;
+    QQuickTest::qWaitForPolish(ui.window());
+    return picker->parentItem();
+}
 } // namespace
 
 class TestChatLayout : public QObject
@@ -208,10 +280,16 @@ private Q_SLOTS:
     void resizingKeepsTheNewestInView_data();
     void resizingKeepsTheNewestInView();
     void dateLeavesTheMessageReadable();
-    void receiptsPopoverClearsTheRows_data();
-    void receiptsPopoverClearsTheRows();
+    void receiptsPopoverFitsItsContent_data();
+    void receiptsPopoverFitsItsContent();
+    void reactionPickerStaysOverTheMessages_data();
+    void reactionPickerStaysOverTheMessages();
     void focusRingFollowsTheCutCorner();
+    void focusRingGoesAroundTheChips();
+    void reactionMenuDrawsEmojiAsThePicker();
     void narrowChatKeepsShortSentencesWhole();
+    void jumpsCentreTheMessage_data();
+    void jumpsCentreTheMessage();
     void clientHomeHoldsOneColumn();
 };
 
@@ -500,39 +578,60 @@ void TestChatLayout::dateLeavesTheMessageReadable()
     QVERIFY(!sceneRect(date).intersects(sceneRect(author)));
 }
 
-void TestChatLayout::receiptsPopoverClearsTheRows_data()
+void TestChatLayout::receiptsPopoverFitsItsContent_data()
 {
+    QTest::addColumn<QSize>("size");
+    // Empty: the long message itself.
     QTest::addColumn<QString>("text");
     // Sent first: a long message of so many lines, which puts the earlier ones further up,
-    // or as many short ones, whose rows the card covers.
+    // or as many short ones.
     QTest::addColumn<int>("lines");
     QTest::addColumn<int>("shortOnes");
-    QTest::newRow("at the top") << u"Buongiorno Paolo, sì: le stiamo guardando adesso."_s << 16 << 0;
-    QTest::newRow("among others") << u"Entro domani le mandiamo il preventivo aggiornato."_s << 0 << 0;
-    QTest::newRow("the newest") << u"Tutto chiaro, a giovedì"_s << 0 << 0;
-    QTest::newRow("after short ones") << u"Tutto chiaro, a giovedì"_s << 0 << 6;
+    QTest::addColumn<bool>("searching");
+    // The session stopped: the receipts fail.
+    QTest::addColumn<bool>("offline");
+    const QSize tall(1180, 760);
+    const QSize low(1100, 520);
+    const QString top = u"Buongiorno Paolo, sì: le stiamo guardando adesso."_s;
+    const QString newest = u"Tutto chiaro, a giovedì"_s;
+    QTest::newRow("at the top") << tall << top << 16 << 0 << false << false;
+    QTest::newRow("among others") << tall << u"Entro domani le mandiamo il preventivo aggiornato."_s << 0 << 0 << false
+                                  << false;
+    QTest::newRow("the newest") << tall << newest << 0 << 0 << false << false;
+    QTest::newRow("after short ones") << tall << newest << 0 << 6 << false << false;
+    QTest::newRow("low, the newest") << low << newest << 0 << 0 << false << false;
+    QTest::newRow("low, at the top, searching") << low << top << 16 << 0 << true << false;
+    QTest::newRow("low, a long message") << low << QString() << 16 << 0 << false << false;
+    QTest::newRow("low, failed") << low << newest << 0 << 0 << false << true;
 }
 
-// "Info messaggio…" from an own message's menu: the popover stands just above or below
-// the bubble, pointing at it, inside the list, and its edge by the bubble cuts through
-// no other message.
-void TestChatLayout::receiptsPopoverClearsTheRows()
+// "Info messaggio…" from an own message's menu: a card 300 wide and as high as what it
+// shows, loaded or failed, just above or below the bubble and pointing at it where there
+// is room, and always inside where messages are seen: never over the header, the search
+// bar or the composer.
+void TestChatLayout::receiptsPopoverFitsItsContent()
 {
+    QFETCH(QSize, size);
     QFETCH(QString, text);
     QFETCH(int, lines);
     QFETCH(int, shortOnes);
+    QFETCH(bool, searching);
+    QFETCH(bool, offline);
 
-    const std::unique_ptr<QuilloApp> app = demo(Role::Staff);
+    const std::unique_ptr<QuilloApp> app = demo(Role::Staff, size);
     QVERIFY(app);
     AppModel *model = app->model();
     WindowDriver ui(app->windows()->mainWindow());
-    QVERIFY(openComposer(ui, u"Edilizia Rinaldi S.r.l."_s));
+    QQuickItem *field = openComposer(ui, u"Edilizia Rinaldi S.r.l."_s);
+    QVERIFY(field);
     const QString conversationID = model->visibleConversationID();
     if (lines > 0) {
         typeLines(ui, lines);
         ui.press(Qt::Key_Return);
         QTRY_VERIFY(newestMessage(model, conversationID).text.startsWith(u"riga 1\n"_s)
                     && newestMessage(model, conversationID).seq > 0);
+        if (text.isEmpty())
+            text = newestMessage(model, conversationID).text;
     }
     for (int number = 1; number <= shortOnes; ++number) {
         ui.type(u"ok "_s + QString::number(number));
@@ -543,6 +642,14 @@ void TestChatLayout::receiptsPopoverClearsTheRows()
         ui.press(Qt::Key_Return);
         QTRY_VERIFY(messageWithText(model, conversationID, text).seq > 0);
     }
+    if (searching) {
+        ui.press(Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(ui.waitFor([&] { return ui.named(u"searchField"_s); }));
+        QVERIFY(ui.click(field));
+        QTRY_VERIFY(field->hasActiveFocus());
+    }
+    if (offline)
+        model->session()->stop();
     const QString name = bubbleName(model, messageWithText(model, conversationID, text));
     QVERIFY(focusMessage(ui, name));
     QQuickItem *message = ui.named(name);
@@ -559,38 +666,76 @@ void TestChatLayout::receiptsPopoverClearsTheRows()
     QQuickItem *card = info->parentItem();
     QVERIFY(card);
     QTRY_COMPARE(card->opacity(), 1.0);
-    // Once the receipts are in: the client's row.
-    QVERIFY(ui.waitFor([&] { return ui.sheets().withText(u"Paolo Rinaldi"_s); }));
+    auto *receipts = info->findChild<MessageInfoModel *>();
+    QVERIFY(receipts);
+    QTRY_COMPARE(receipts->state(), offline ? MessageInfoModel::Failed : MessageInfoModel::Loaded);
     QQuickTest::qWaitForPolish(ui.window());
 
+    QCOMPARE(card->width(), 300.0);
+    QVERIFY2(qAbs(card->height() - info->implicitHeight()) <= 1,
+             qPrintable(u"%1 px high for %2 px of content"_s.arg(card->height()).arg(info->implicitHeight())));
     const QRectF popover = sceneRect(card);
+    const QRectF area = messageArea(ui);
+    QVERIFY2(area.contains(popover), qPrintable(u"from %1 to %2, messages seen from %3 to %4"_s.arg(popover.top())
+                                                    .arg(popover.bottom()).arg(area.top()).arg(area.bottom())));
     const QRectF own = sceneRect(bubble);
-    QVERIFY(!popover.intersects(own));
-    const bool below = popover.top() >= own.bottom();
-    const qreal near = below ? popover.top() : popover.bottom();
-    QVERIFY2(qAbs(near - (below ? own.bottom() : own.top())) <= 2, qPrintable(u"%1 px away"_s.arg(near)));
     QQuickItem *arrow = ui.sheets().named(u"popoverArrow"_s);
-    QVERIFY(arrow);
-    QVERIFY(own.left() < sceneRect(arrow).center().x() && sceneRect(arrow).center().x() < own.right());
-
-    QQuickItem *list = ui.named(u"chatList"_s);
-    QVERIFY(sceneRect(list).contains(popover));
-    QVERIFY(popover.bottom() <= sceneRect(ui.named(u"composer"_s)).top());
-    // Neither edge cuts through another message's bubble or name.
-    auto *rows = list->property("view").value<QQuickItem *>()->property("contentItem").value<QQuickItem *>();
-    for (QQuickItem *row : rows->childItems()) {
-        if (!row->isVisible() || row->objectName() == u"row-"_s + name.mid(u"message-"_s.size()))
-            continue;
-        for (const QString &part : {u"bubble"_s, u"authorLine"_s}) {
-            QQuickItem *piece = QuickFinder::byObjectName(row, part);
-            if (!piece)
-                continue;
-            const QRectF area = sceneRect(piece);
-            const bool across = area.left() < popover.right() && popover.left() < area.right();
-            for (const qreal edge : {popover.top(), popover.bottom()})
-                QVERIFY2(!across || edge <= area.top() || edge >= area.bottom(), qPrintable(row->objectName()));
-        }
+    if (!popover.intersects(own)) {
+        // Beside the bubble, pointing at it.
+        const bool below = popover.top() >= own.bottom();
+        const qreal near = below ? popover.top() : popover.bottom();
+        QVERIFY2(qAbs(near - (below ? own.bottom() : own.top())) <= 2, qPrintable(u"%1 px away"_s.arg(near)));
+        QVERIFY(arrow);
+        QVERIFY(own.left() < sceneRect(arrow).center().x() && sceneRect(arrow).center().x() < own.right());
+    } else {
+        // Only where the list has room neither above nor below it.
+        QVERIFY(own.top() - area.top() < popover.height() && area.bottom() - own.bottom() < popover.height());
+        QVERIFY(!arrow);
     }
+}
+
+void TestChatLayout::reactionPickerStaysOverTheMessages_data()
+{
+    QTest::addColumn<int>("lines");
+    // The newest, right above the composer.
+    QTest::newRow("the newest") << 0;
+    // Pushed up to the list's top by a long message.
+    QTest::newRow("at the top") << 16;
+}
+
+// The quick reactions open just above or below the react button, inside where messages
+// are seen: over neither the header nor the composer.
+void TestChatLayout::reactionPickerStaysOverTheMessages()
+{
+    QFETCH(int, lines);
+
+    QQuickItem *field = nullptr;
+    const std::unique_ptr<QuilloApp> app = writingToRinaldi(&field);
+    QVERIFY(app);
+    AppModel *model = app->model();
+    WindowDriver ui(app->windows()->mainWindow());
+    const QString conversationID = model->visibleConversationID();
+    const ChatMessage theirs = messageWithText(model, conversationID, u"Anche solo in mattinata va bene."_s);
+    if (lines > 0) {
+        typeLines(ui, lines);
+        ui.press(Qt::Key_Return);
+        QTRY_VERIFY(newestMessage(model, conversationID).seq > 0);
+        QVERIFY(focusMessage(ui, bubbleName(model, theirs)));
+    }
+    QQuickItem *list = ui.named(u"chatList"_s);
+    QVERIFY(listSettles(list));
+    QQuickItem *message = ui.named(bubbleName(model, theirs));
+    QVERIFY(message);
+    QQuickItem *picker = openPicker(ui, message);
+    QVERIFY(picker);
+
+    const QRectF card = sceneRect(picker);
+    const QRectF area = messageArea(ui);
+    QVERIFY2(area.contains(card), qPrintable(u"from %1 to %2, messages seen from %3 to %4"_s.arg(card.top())
+                                                 .arg(card.bottom()).arg(area.top()).arg(area.bottom())));
+    const QRectF button = sceneRect(QuickFinder::byObjectName(message, u"reactButton"_s));
+    QVERIFY(card.bottom() <= button.top() || card.top() >= button.bottom());
+    QVERIFY(qMin(qAbs(card.bottom() - button.top()), qAbs(card.top() - button.bottom())) <= 8);
 }
 
 // The ring of the message the keyboard is on runs along its bubble's cut corner: a
@@ -628,6 +773,70 @@ void TestChatLayout::focusRingFollowsTheCutCorner()
     QVERIFY2(difference < 90, qPrintable(pixel.name()));
 }
 
+// The ring of a message with reactions goes around the chips that hang from its bubble,
+// its lower edge whole below them.
+void TestChatLayout::focusRingGoesAroundTheChips()
+{
+    const std::unique_ptr<QuilloApp> app = demo(Role::Staff);
+    QVERIFY(app);
+    AppModel *model = app->model();
+    WindowDriver ui(app->windows()->mainWindow());
+    QVERIFY(openComposer(ui, u"Studio Conti"_s));
+    const QString conversationID = model->visibleConversationID();
+    const ChatMessage reacted = messageWithText(model, conversationID, u"Ottimo, buon lavoro!"_s);
+    QVERIFY(!reacted.reactions.isEmpty());
+    const QString name = bubbleName(model, reacted);
+    QVERIFY(focusMessage(ui, name));
+    QQuickItem *ring = ui.named(u"focusRing"_s);
+    QQuickItem *chips = QuickFinder::byObjectName(ui.named(name), u"reactions"_s);
+    QVERIFY(ring && chips);
+    QQuickTest::qWaitForPolish(ui.window());
+
+    const QRectF around = sceneRect(ring);
+    // Along the middle of its lower edge, clear of the corners: the ring's line.
+    const QImage drawn = ui.window()->grabWindow();
+    const QColor line = Palette::color(Palette::AccentText, Theme::instance()->isDark());
+    const qreal corners = ring->property("radius").toDouble() + ring->property("cut").toDouble();
+    int breaks = 0;
+    for (qreal x = around.left() + corners; x <= around.right() - corners; x += 1) {
+        const QColor pixel = drawn.pixelColor((QPointF(x, around.bottom() - 1) * drawn.devicePixelRatio()).toPoint());
+        if (qAbs(pixel.red() - line.red()) + qAbs(pixel.green() - line.green()) + qAbs(pixel.blue() - line.blue()) >= 90)
+            ++breaks;
+    }
+    QCOMPARE(breaks, 0);
+    QVERIFY(around.contains(sceneRect(chips)));
+}
+
+// The emoji of the menu's "Reagisci" are drawn as large as the quick reactions' own.
+void TestChatLayout::reactionMenuDrawsEmojiAsThePicker()
+{
+    const std::unique_ptr<QuilloApp> app = demo(Role::Staff);
+    QVERIFY(app);
+    AppModel *model = app->model();
+    WindowDriver ui(app->windows()->mainWindow());
+    QVERIFY(openComposer(ui, u"Edilizia Rinaldi S.r.l."_s));
+    const QString conversationID = model->visibleConversationID();
+    const QString name = bubbleName(model, newestMessage(model, conversationID));
+    const QString thumb = u"👍"_s;
+
+    QQuickItem *picker = openPicker(ui, ui.named(name));
+    QVERIFY(picker);
+    QQuickItem *inPicker = drawnEmoji(ui, thumb);
+    QVERIFY(inPicker);
+    const int pickerSize = inPicker->property("font").value<QFont>().pixelSize();
+    ui.press(Qt::Key_Escape);
+    QTRY_VERIFY(!ui.sheets().named(u"reactionPicker"_s));
+
+    QVERIFY(focusMessage(ui, name));
+    ui.press(Qt::Key_Menu);
+    QVERIFY(ui.waitFor([&] { return ui.sheets().withText(u"Reagisci"_s); }));
+    ui.press(Qt::Key_Right);
+    QQuickItem *inMenu = ui.waitFor([&] { return drawnEmoji(ui, thumb); });
+    QVERIFY(inMenu);
+    QCOMPARE(inMenu->property("font").value<QFont>().pixelSize(), pickerSize);
+    QVERIFY(inMenu->height() >= pickerSize);
+}
+
 // At the window's narrowest the chat is about 400 px wide, and a short sentence stays on
 // one line: the buttons beside a bubble take the room kept free on its far side.
 void TestChatLayout::narrowChatKeepsShortSentencesWhole()
@@ -656,6 +865,87 @@ void TestChatLayout::narrowChatKeepsShortSentencesWhole()
     const QRectF strip = sceneRect(reply->parentItem());
     QVERIFY(!strip.intersects(sceneRect(bubble)));
     QVERIFY(sceneRect(ui.named(u"chatList"_s)).contains(strip));
+}
+
+void TestChatLayout::jumpsCentreTheMessage_data()
+{
+    QTest::addColumn<int>("height");
+    // "search": the search's match; "quote": a click on a quote; "keys": Return on a
+    // reply.
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("query");
+    const QString recent = u"Aggiornamento numero 37."_s;
+    const QString old = u"Buongiorno, avete ricevuto le planimetrie che vi ho mandato?"_s;
+    for (const int height : {520, 720}) {
+        const QByteArray size = QByteArray::number(height) + " high, ";
+        QTest::newRow(size + "search, recent") << height << u"search"_s << recent << u"numero 37"_s;
+        QTest::newRow(size + "search, old") << height << u"search"_s << old << u"planimetrie"_s;
+        QTest::newRow(size + "search, further up") << height << u"search"_s << u"Aggiornamento numero 12."_s
+                                                   << u"numero 12"_s;
+        QTest::newRow(size + "quote, recent") << height << u"quote"_s << recent << QString();
+        QTest::newRow(size + "quote, old") << height << u"quote"_s << old << QString();
+        QTest::newRow(size + "keys, old") << height << u"keys"_s << old << QString();
+    }
+}
+
+// At the bottom of a long conversation, the search's match and the message a reply quotes
+// come to the middle of where messages are seen, between the header (and the search bar)
+// and the composer, in a low window as in a taller one.
+void TestChatLayout::jumpsCentreTheMessage()
+{
+    QFETCH(int, height);
+    QFETCH(QString, how);
+    QFETCH(QString, target);
+    QFETCH(QString, query);
+
+    const std::unique_ptr<QuilloApp> app = demo(Role::Staff, QSize(1100, height));
+    QVERIFY(app);
+    AppModel *model = app->model();
+    WindowDriver ui(app->windows()->mainWindow());
+    QVERIFY(openComposer(ui, u"Edilizia Rinaldi S.r.l."_s));
+    const QString conversationID = model->visibleConversationID();
+    ChatSession *session = model->session();
+    for (int number = 1; number <= 40; ++number)
+        session->sendMessage(u"Aggiornamento numero %1."_s.arg(number), conversationID);
+    QTRY_VERIFY(messageWithText(model, conversationID, u"Aggiornamento numero 40."_s).seq > 0);
+    // The other side answers now and then, and the list follows its answers.
+    QTRY_VERIFY_WITH_TIMEOUT(newestMessage(model, conversationID).authorID != session->me()->id, 15000);
+    const ChatMessage quoted = messageWithText(model, conversationID, target);
+    QVERIFY(quoted.seq > 0);
+    const QString answer = u"Rispondo a questo."_s;
+    session->sendMessage(answer, conversationID, quoted.seq);
+    QTRY_VERIFY(messageWithText(model, conversationID, answer).seq > 0);
+    QQuickItem *list = ui.named(u"chatList"_s);
+    QVERIFY(listSettles(list));
+    QTRY_VERIFY(list->property("distanceToBottom").toDouble() <= 1);
+    const QString reply = bubbleName(model, messageWithText(model, conversationID, answer));
+
+    if (how == u"search"_s) {
+        ui.press(Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(ui.waitFor([&] { return ui.named(u"searchField"_s); }));
+        // As a person types: each letter's match starts its scroll before the next.
+        for (const QChar letter : query) {
+            ui.type(letter);
+            QTest::qWait(80);
+        }
+        QVERIFY(ui.waitFor([&] { return ui.withText(u"1 di 1"_s); }));
+    } else if (how == u"quote"_s) {
+        QQuickItem *quote = QuickFinder::byObjectName(ui.named(reply), u"quote"_s);
+        QVERIFY(ui.click(quote));
+    } else {
+        QVERIFY(focusMessage(ui, reply));
+        ui.press(Qt::Key_Return);
+    }
+    const QString name = bubbleName(model, quoted);
+    QVERIFY(ui.waitFor([&] { return ui.named(name); }));
+    QVERIFY(listSettles(list));
+    QQuickTest::qWaitForPolish(ui.window());
+    auto *bubble = ui.named(name)->property("frame").value<QQuickItem *>();
+    const QString problem = offTheMiddle(ui, bubble);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    if (how == u"keys"_s)
+        QCOMPARE(ui.window()->activeFocusItem(), ui.named(name));
 }
 
 // In the client home of a wide window, the messages and the composer share one centred

@@ -2,8 +2,9 @@ import QtQuick
 import QtQuick.Controls
 import Quillo
 
-// The quick reactions; one's own is on a soft accent circle, and choosing it takes it away.
-Popup {
+// The quick reactions, over the messages by the button that opens them; one's own is on
+// a soft accent circle, and choosing it takes it away.
+MessagePopover {
     id: picker
 
     property var emojis: []
@@ -18,6 +19,10 @@ Popup {
     // Takes the keyboard, so Escape closes it; the focus then goes back where it was.
     focus: true
     padding: 6
+    // The arrow's tip by the button's edge.
+    gap: 6
+    // Centred on the button.
+    wantedX: parent ? (parent.width - width) / 2 : 0
     onAboutToShow: returnFocusTo = parent && parent.Window.window ? parent.Window.window.activeFocusItem : null
     onClosed: giveFocusBack()
 
@@ -28,6 +33,7 @@ Popup {
         returnFocusTo = null
     }
     contentItem: Row {
+        objectName: "reactionPicker"
         spacing: 2
 
         Repeater {
@@ -51,7 +57,7 @@ Popup {
                     text: button.modelData
                     textFormat: Text.PlainText
                     font.family: Typography.emojiFamily
-                    font.pixelSize: 22
+                    font.pixelSize: Typography.quickReaction
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                 }

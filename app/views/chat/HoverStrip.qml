@@ -26,9 +26,9 @@ Row {
         Loader {
             active: root.bubble.showsEmoji
             sourceComponent: EmojiPicker {
+                parent: reactButton
+                messageList: root.bubble.list
                 visible: true
-                x: (reactButton.width - width) / 2
-                y: reactButton.height + 6
                 emojis: root.bubble.list.rules.quickReactions
                 myReaction: root.bubble.message.myReaction
                 onClosed: root.bubble.showsEmoji = false

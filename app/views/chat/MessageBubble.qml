@@ -39,6 +39,15 @@ Item {
 
     // The bubble's own shape, for the focus ring.
     readonly property Item frame: bubble
+    // What the focus ring goes around: the bubble, with the chips that hang from its
+    // lower edge. Asked by the ring alone, rather than bound in every row.
+    function focusArea() {
+        if (!reactions.item)
+            return Qt.rect(bubble.x, bubble.y, bubble.width, bubble.height)
+        const left = Math.min(bubble.x, reactions.x)
+        const right = Math.max(bubble.x + bubble.width, reactions.x + reactions.width)
+        return Qt.rect(left, bubble.y, right - left, reactions.y + reactions.height - bubble.y)
+    }
     readonly property bool isMine: message.isMine
     readonly property bool isFailed: message.delivery === DeliveryState.Failed
     readonly property bool hasStrip: message.seq >= 1 && !message.isDeleted
@@ -302,6 +311,7 @@ Item {
         x: root.isMine ? root.width - root.edge - 8 - width : root.columnX + 8
         y: root.bubbleBottom + 3 - 8
         sourceComponent: Row {
+            objectName: "reactions"
             spacing: 4
 
             Repeater {

@@ -87,84 +87,27 @@ Item {
     }
     // Made for one opening: a new opening loads the receipts anew.
     readonly property Component infoPopover: Component {
-        Popup {
+        MessagePopover {
             id: popover
 
             required property Item bubble
 
             title: "Info messaggio"
-
-            // The card's edge lies this close to the bubble's, inside the rows' least
-            // spacing, so that it never crosses a neighbouring message; its arrow reaches
-            // into the bubble's own padding.
-            readonly property real gap: 1
-            // What the receipts need, before the card reaches on past them.
-            readonly property real cardHeight: implicitContentHeight
-            // Its far edge, too, lies between two rows: the card reaches on over the
-            // whole row it would otherwise cut through, its content in the middle.
-            readonly property real reachAbove: list.rowEndBeyond(parent, false, cardHeight + gap)
-            readonly property real reachBelow: list.rowEndBeyond(parent, true, cardHeight + gap)
-            // Above the bubble, over what led to the message, or below it: where the list
-            // has room for the card, and of those where it reaches least past its
-            // content; where neither has room, where there is more. Asked again as the
-            // loaded receipts change the card's height.
-            readonly property bool below: {
-                const roomAbove = parent.mapToItem(list, 0, 0).y - gap
-                const roomBelow = list.height - list.bottomInset - roomAbove - parent.height - 2 * gap
-                const fitsAbove = roomAbove >= cardHeight + reachAbove
-                const fitsBelow = roomBelow >= cardHeight + reachBelow
-                if (fitsAbove && fitsBelow)
-                    return reachBelow < reachAbove
-                return fitsAbove || fitsBelow ? fitsBelow : roomBelow > roomAbove
-            }
-            readonly property real reach: below ? reachBelow : reachAbove
-            // Where the bubble stands in the list, for keeping the card inside it.
-            readonly property real bubbleX: parent.mapToItem(list, 0, 0).x
-            // The arrow points at the bubble's middle, short of the card's corners.
-            readonly property real arrowX: Math.max(18, Math.min(width - 18, parent.width / 2 - x))
-
+            messageList: list
             visible: true
             // Takes the keyboard, so Escape closes it; the focus then goes back to
             // where it was before the menu that opened it.
             focus: true
             width: 300
-            // Along the bubble's outer edge, inside the list.
-            x: Math.max(8, Math.min(list.width - 8 - width, bubbleX + (bubble.isMine ? parent.width - width : 0)))
-               - bubbleX
-            // From the height it asks for, not the one it gets: a window too low for it
-            // shrinks it.
-            y: below ? parent.height + gap : -(cardHeight + reach) - gap
             padding: 0
-            topPadding: reach / 2
-            bottomPadding: reach / 2
+            // Along the bubble's outer edge.
+            wantedX: bubble.isMine ? parent.width - width : 0
             onClosed: {
                 const back = bubble.focusBeforeMenu
                 bubble.showsInfo = false
                 if (back && back.visible)
                     KeyboardUse.giveFocus(back)
                 destroy()
-            }
-            background: PopupBackground {
-                // Half of it sticks out of the card's edge by the bubble; the card's
-                // inside covers the rest of its border.
-                Rectangle {
-                    objectName: "popoverArrow"
-                    width: 10
-                    height: 10
-                    rotation: 45
-                    x: popover.arrowX - width / 2
-                    y: popover.below ? -height / 2 + 1 : parent.height - height / 2 - 1
-                    color: parent.color
-                    border.width: 1
-                    border.color: Colors.separator
-                }
-                Rectangle {
-                    x: popover.arrowX - 8
-                    y: popover.below ? 1 : parent.height - 9
-                    width: 16
-                    height: 8
-                    color: parent.color
-                }
             }
             contentItem: MessageInfo {
                 objectName: "messageInfo"
@@ -221,7 +164,7 @@ Item {
         let row = view.itemAtIndex(index)
         const top = row ? row.mapToItem(view, 0, 0).y : 0
         if (!row)
-            scrollTo(index, ListView.Center, false)
+            scrollToCentre(index, false)
         else if (top + row.height > view.height - view.bottomMargin)
             scrollTo(index, ListView.Beginning, false)
         else if (top < view.topMargin)
@@ -229,17 +172,6 @@ Item {
         row = view.itemAtIndex(index)
         if (row && row.bubble)
             row.bubble.forceActiveFocus(Qt.TabFocusReason)
-    }
-    // How much further than `distance` beyond the top of `item` (or its bottom, with
-    // `below`) the row that point falls in ends, inside the list; 0 between rows.
-    function rowEndBeyond(item, below, distance) {
-        const at = item.mapToItem(view.contentItem, item.width / 2, below ? item.height + distance : -distance)
-        const row = view.itemAt(at.x, at.y)
-        if (!row || row === rowOf(item))
-            return 0
-        const end = below ? Math.min(row.y + row.height, view.contentY + view.height - bottomInset)
-                          : Math.max(row.y, view.contentY)
-        return Math.max(0, below ? end - at.y : at.y - end)
     }
     // The keys of a focused message: Up and Down go from message to message, the Menu
     // key and Shift+F10 open its menu, Return jumps to the message it answers, Escape
@@ -315,8 +247,42 @@ Item {
             place(bottomY)
         }
     }
+    // Where the list stands with the message of row `index` in the middle of where
+    // messages are seen, between the list's top and the composer's, as far as its ends
+    // allow; `otherwise` while the row is not made.
+    function centredY(index, otherwise) {
+        const row = index >= 0 ? view.itemAtIndex(index) : null
+        if (!row)
+            return otherwise
+        const shown = row.bubble ? row.bubble.frame : row
+        const middle = shown.mapToItem(view.contentItem, 0, shown.height / 2).y
+        return Math.max(topY, Math.min(bottomY, middle - (view.height - bottomInset) / 2))
+    }
+    // Brings the message of row `index` to the middle of where messages are seen. An
+    // animated scroll starts at most half a view away, so that the rows around the
+    // message stay made and placed as the view laid them out for it; going back further,
+    // the view would lay them out anew elsewhere and the scroll end beside them.
+    function scrollToCentre(index, animated) {
+        const from = view.contentY
+        scroller.stop()
+        // Made and laid out where the view would centre it, then centred above the
+        // composer.
+        view.positionViewAtIndex(index, ListView.Center)
+        view.forceLayout()
+        const to = centredY(index, view.contentY)
+        // Decided now, as going to the bottom does: a message or someone typing meanwhile
+        // must not pull the list back down on the way.
+        atBottom = bottomY - to <= bottomTolerance
+        if (animated && Math.abs(to - from) > 1) {
+            const reach = view.height / 2
+            place(Math.max(to - reach, Math.min(to + reach, from)))
+            scroller.follow(timeline.data(timeline.index(index, 0), TimelineModel.KeyRole), to)
+        } else {
+            view.contentY = to
+        }
+    }
     // Brings row `index` to the bottom edge (ListView.Beginning: the list grows from
-    // the bottom), the centre or the top edge (ListView.End), inside the margins.
+    // the bottom) or the top edge (ListView.End), inside the margins.
     function scrollTo(index, mode, animated) {
         const from = view.contentY
         scroller.stop()
@@ -368,7 +334,7 @@ Item {
         if (index < 0)
             return
         const key = timeline.data(timeline.index(index, 0), TimelineModel.KeyRole)
-        scrollTo(index, ListView.Center, !takesFocus)
+        scrollToCentre(index, !takesFocus)
         flashedKey = key
         flash.restart()
         if (takesFocus)
@@ -400,7 +366,7 @@ Item {
             timeline.reveal(activeKey)
         const index = timeline.indexOfKey(activeKey)
         if (index >= 0)
-            scrollTo(index, ListView.Center, true)
+            scrollToCentre(index, true)
     }
 
     // Settles once the changes of this turn are laid out; dies with the list.
@@ -415,21 +381,37 @@ Item {
         onTriggered: list.flashedKey = ""
     }
 
-    // Eases the list from where it was to its target; the bottom is read afresh at
-    // every step, so rows laid out meanwhile do not cut the scroll short.
+    // Eases the list from where it was to its target; the bottom, or the place of the
+    // row it centres, is read afresh at every step, so rows laid out meanwhile neither
+    // cut the scroll short nor leave it off its row.
     NumberAnimation {
         id: scroller
 
         property bool toBottom: false
+        // The row brought to the middle; empty: none.
+        property string centredKey
         property real startY: 0
         property real endY: 0
         property real progress: 0
 
         function begin(bottom, y) {
             toBottom = bottom
+            centredKey = ""
             startY = view.contentY
             endY = y
             restart()
+        }
+        function follow(key, y) {
+            begin(false, y)
+            centredKey = key
+        }
+        // While the view has not made the row, where it last put it.
+        function end() {
+            if (toBottom)
+                return list.bottomY
+            if (centredKey.length > 0)
+                endY = list.centredY(list.timeline.indexOfKey(centredKey), endY)
+            return endY
         }
 
         target: scroller
@@ -438,7 +420,7 @@ Item {
         to: 1
         duration: 220
         easing.type: Easing.OutCubic
-        onProgressChanged: list.place(startY + ((toBottom ? list.bottomY : endY) - startY) * progress)
+        onProgressChanged: list.place(startY + (end() - startY) * progress)
         // Cut short by the reader, it leaves the reader where the scroll had got to.
         onStopped: {
             if (!toBottom || progress < 1)
@@ -630,17 +612,24 @@ Item {
     }
 
     // One ring for the whole list, on the message the keyboard is in: the bubble's own
-    // shape, 2 outside it, its cut corner cut as well.
+    // shape, 2 outside it and around the chips that hang from it, its cut corner cut as
+    // well.
     BubbleBackground {
-        readonly property BubbleBackground frame: list.focusedBubble ? list.focusedBubble.frame : null
+        readonly property Item message: list.focusedBubble
+        readonly property BubbleBackground frame: message ? message.frame : null
+        readonly property rect area: message ? message.focusArea() : Qt.rect(0, 0, 0, 0)
         // Gap and line, as every other ring.
         readonly property real offset: 4
 
         objectName: "focusRing"
-        parent: frame ? frame : list
-        anchors.fill: parent
-        anchors.margins: -offset
-        visible: frame !== null && list.focusedBubble.activeFocus
+        parent: message ? message : list
+        // Over the chips, whose edge its inside follows.
+        z: 1
+        x: area.x - offset
+        y: area.y - offset
+        width: area.width + 2 * offset
+        height: area.height + 2 * offset
+        visible: frame !== null && message.activeFocus
         isMine: frame ? frame.isMine : false
         cutsCorner: frame ? frame.cutsCorner : false
         radius: (frame ? frame.radius : 0) + offset

@@ -57,7 +57,7 @@ Menu {
                         text: reaction.modelData
                         textFormat: Text.PlainText
                         font.family: Typography.emojiFamily
-                        font.pixelSize: reaction.font.pixelSize
+                        font.pixelSize: Typography.quickReaction
                         color: Colors.text
                     }
                     Text {

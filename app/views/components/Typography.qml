@@ -11,6 +11,8 @@ QtObject {
     readonly property int title3: 16
     readonly property int title2: 19
     readonly property int title: 24
+    // The emoji of the quick reactions, in the picker and in the menu.
+    readonly property int quickReaction: 22
     // In colour: the general fonts draw some emoji (the heart) as black outlines.
     readonly property string emojiFamily: "Noto Color Emoji"
 }
