@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <utility>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +28,8 @@ QByteArray startReporting(std::initializer_list<QByteArray> arguments, pid_t *pi
         words.append(QByteArray(argument).replace("%1", QByteArray::number(ends[1])));
     *pid = fork();
     if (*pid == 0) {
+        // They end with the test, however it ends.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         close(ends[0]);
         // What they have to say goes through the descriptor; the rest is noise.
         const int nothing = open("/dev/null", O_WRONLY);
