@@ -186,6 +186,11 @@ void QuilloApp::prepareApplication()
     QApplication::setApplicationName(u"Quillo"_s);
     QApplication::setApplicationVersion(QStringLiteral(QUILLO_VERSION));
     QApplication::setDesktopFileName(QStringLiteral(QUILLO_APP_ID));
+    // A screen reader started after the program must find it. Qt reads the desktop's
+    // accessibility switches only as the accessibility bus appears and never hears
+    // them change, so its bridge stays on, as GTK programs' is: it joins the bus
+    // whenever there is one, and costs next to nothing while no reader listens.
+    qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
 }
 
 int QuilloApp::main(int argc, char *argv[])

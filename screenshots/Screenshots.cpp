@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QImage>
 #include <QMap>
+#include <QMouseEvent>
 #include <QQuickWindow>
 #include <QSettings>
 
@@ -19,6 +20,16 @@ QMap<QString, Screenshots::Scene> &scenes()
 {
     static QMap<QString, Screenshots::Scene> registered;
     return registered;
+}
+
+// Every scene starts as the program does, the pointer the last thing used: a key that
+// one scene presses would otherwise put the keyboard in use, with its rings, for every
+// scene after it.
+void restThePointer()
+{
+    QObject anywhere;
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(), QPointF(), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&anywhere, &press);
 }
 
 } // namespace
@@ -74,6 +85,7 @@ int Screenshots::run(const QDir &folder)
         QSettings(Preferences::defaultFilePath(), QSettings::IniFormat).setValue(u"appTheme"_s, appearance);
         for (auto it = scenes().cbegin(); it != scenes().cend(); ++it) {
             camera.m_scene = it.key();
+            restThePointer();
             it.value()(camera);
         }
     }

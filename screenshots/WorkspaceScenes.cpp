@@ -139,6 +139,7 @@ void staffOn(Screenshots &camera, const QString &title, const QString &name)
         demo.take(name);
 }
 
+// Also the README's pictures: scripts/screenshots copies them into docs/.
 void clientInspector(Screenshots &camera)
 {
     staffOn(camera, u"Edilizia Rinaldi S.r.l."_s, u"workspace-client"_s);

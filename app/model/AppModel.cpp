@@ -148,6 +148,9 @@ void AppModel::startObserving()
 void AppModel::terminate()
 {
     Q_EMIT terminating();
+    // The demonstration ends with the program.
+    if (m_demo)
+        m_services.notifier->clearDelivered(m_demo.get());
     persistAll();
 }
 

@@ -214,6 +214,8 @@ void AppModel::switchTo(ChatSession *session, QHash<QString, QString> drafts)
 
 void AppModel::retireDemo()
 {
+    // Its invented messages go with it, from the desktop's notifications too.
+    m_services.notifier->clearDelivered(m_demo.get());
     // Its loops end through queued events, so it is deleted from the event loop.
     m_demo->stop();
     m_demo.release()->deleteLater();

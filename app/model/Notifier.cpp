@@ -91,6 +91,13 @@ void Notifier::clearDelivered(const QString &conversationID, QObject *owner)
     closeWhere([&](const Posted &posted) { return posted.conversationID == conversationID && posted.owner == owner; });
 }
 
+void Notifier::clearDelivered(QObject *owner)
+{
+    if (!m_active)
+        return;
+    closeWhere([&](const Posted &posted) { return posted.owner == owner; });
+}
+
 void Notifier::clearAll()
 {
     if (!m_active)

@@ -36,6 +36,8 @@ public:
     void post(const QString &title, const std::optional<QString> &subtitle, const QString &body,
               const QString &conversationID, QObject *owner);
     void clearDelivered(const QString &conversationID, QObject *owner);
+    // Every notification of one session, as a demonstration ends.
+    void clearDelivered(QObject *owner);
     // Whether the desktop has a notification server now; false means every
     // notification is lost, whatever the preferences say.
     void checkAvailability(std::function<void(bool available)> done);

@@ -11,7 +11,8 @@
 #include <memory>
 
 // The program's item in the desktop's notification area: an icon, a tooltip and a
-// menu made from a list of entries, rebuilt whenever the list changes.
+// menu made from a list of entries. A new list changes only the lines that differ, so
+// the desktop's tray host reads the menu once for it and keeps the ids of the others.
 class TrayItem final : public QObject
 {
     Q_OBJECT
@@ -37,9 +38,11 @@ Q_SIGNALS:
     void activated();
 
 private:
-    void rebuild();
+    QAction *makeAction(const TrayMenuEntry &entry);
 
     std::unique_ptr<QMenu> m_menu;
     QSystemTrayIcon m_icon;
     QList<TrayMenuEntry> m_entries;
+    // The menu's action of each entry, in the same order.
+    QList<QAction *> m_actions;
 };

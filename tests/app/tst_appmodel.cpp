@@ -84,6 +84,8 @@ private Q_SLOTS:
     void demonstrationSwitch();
     void failedDemonstrationChangesNothing();
     void demonstrationSignOutBringsLiveBack();
+    void demonstrationEndClosesItsNotifications_data();
+    void demonstrationEndClosesItsNotifications();
     void secondSignOutDoesNothing();
     void liveSignOut();
     void presentInvite();
@@ -430,6 +432,40 @@ void TestAppModel::demonstrationSignOutBringsLiveBack()
     QCOMPARE(live->phase(), SessionPhase::signedIn());
     QCOMPARE(model.draft(u"c1"_s), u"Bozza viva"_s);
     QVERIFY(fixture.store->credentials); // the live account is untouched
+}
+
+void TestAppModel::demonstrationEndClosesItsNotifications_data()
+{
+    QTest::addColumn<QString>("end");
+
+    QTest::newRow("left") << u"leave"_s;
+    QTest::newRow("another started") << u"another"_s;
+    QTest::newRow("the program ends") << u"quit"_s;
+}
+
+void TestAppModel::demonstrationEndClosesItsNotifications()
+{
+    QFETCH(QString, end);
+
+    AppModelFixture fixture;
+    AppModel &model = fixture.start(stateOf(Role::Staff, {u"c1"_s}), makeDemoSession);
+    fixture.windows.active = false;
+    model.handle(SessionEvent::incoming(incoming(u"c1"_s)), model.session());
+    QVERIFY(!AwaitTask::failureOf(model.startDemo(Role::Staff)));
+    ChatSession *demo = model.session();
+    model.handle(SessionEvent::incoming(incoming(demo->state().conversations.firstKey())), demo);
+    QCOMPARE(fixture.notifications.open().size(), 2);
+
+    if (end == u"leave"_s)
+        model.leaveDemo();
+    else if (end == u"another"_s)
+        QVERIFY(!AwaitTask::failureOf(model.startDemo(Role::Client)));
+    else
+        Q_EMIT fixture.system.terminating();
+    // The live session's notification stays: a click on it still opens its conversation.
+    const QList<FakeNotificationService::Shown> open = fixture.notifications.open();
+    QCOMPARE(open.size(), 1);
+    QCOMPARE(open.first().notification.summary, u"Conversazione c1"_s);
 }
 
 void TestAppModel::secondSignOutDoesNothing()

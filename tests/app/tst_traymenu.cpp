@@ -1,20 +1,36 @@
 // The tray item: its menu for each state of the session, the unread total on its icon
-// and in its tooltip, the menu it builds, and where its commands lead.
+// and in its tooltip, the menu it builds, where its commands lead, and what the
+// desktop's tray host hears of one incoming message, over Qt's own D-Bus tray on a
+// display and a session bus of the test's own.
 
 #include "AppModelFixture.h"
 #include "ChatStateFixture.h"
+#include "FakeStatusNotifierWatcher.h"
+#include "OwnDesktop.h"
 #include "model/MenuBarContent.h"
 #include "model/MenuBarItem.h"
 #include "platform/TrayItem.h"
 
+#include <QApplication>
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusVariant>
+#include <QIcon>
+#include <QPixmap>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <cstdio>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace ChatStateFixture;
 using Command = TrayMenuEntry::Command;
 
 namespace {
+
+const QString menuPath = u"/MenuBar"_s;
+const QString menuInterface = u"com.canonical.dbusmenu"_s;
 
 const QStringList commands{u"Apri Quillo|Ctrl+O"_s, u"Impostazioni…|Ctrl+,"_s, u"---"_s, u"Esci da Quillo|Ctrl+Q"_s};
 
@@ -59,6 +75,112 @@ ChatState withUnread(const QList<qint64> &unread)
     return state;
 }
 
+// A message arrives in `conversationID`, the newest of all; read at once where it shows.
+ChatState received(ChatState state, const QString &conversationID, bool readAtOnce)
+{
+    Conversation &arrived = state.conversations[conversationID];
+    ChatMessage last = message(conversationID, ++arrived.lastSeq);
+    last.sentAt = at(13, 0, 0);
+    arrived.lastMessage = last;
+    if (readAtOnce)
+        arrived.reads.insert(meID, arrived.lastSeq);
+    return state;
+}
+
+QList<TrayMenuEntry> menuOf(const ChatState &state)
+{
+    return MenuBarContent::entries(SessionPhase::signedIn(), ConnectionStatus::online(), state);
+}
+
+// One line of the menu as the host reads it: its id and its label ("---" for a separator).
+struct Line {
+    int id = 0;
+    QString label;
+};
+
+QList<Line> linesOf(const QDBusArgument &layout)
+{
+    QList<Line> lines;
+    int rootID = 0;
+    QVariantMap rootProperties;
+    layout.beginStructure();
+    layout >> rootID >> rootProperties;
+    layout.beginArray();
+    while (!layout.atEnd()) {
+        QDBusVariant child;
+        layout >> child;
+        const auto item = child.variant().value<QDBusArgument>();
+        Line line;
+        QVariantMap properties;
+        item.beginStructure();
+        item >> line.id >> properties;
+        item.endStructure();
+        line.label = properties.value(u"type"_s) == u"separator"_s ? u"---"_s : properties.value(u"label"_s).toString();
+        lines.append(line);
+    }
+    layout.endArray();
+    layout.endStructure();
+    return lines;
+}
+
+QStringList labelsOf(const QList<Line> &lines)
+{
+    QStringList labels;
+    for (const Line &line : lines)
+        labels.append(line.label);
+    return labels;
+}
+
+QStringList labelsOf(const QList<TrayMenuEntry> &entries)
+{
+    QStringList labels;
+    for (const TrayMenuEntry &entry : entries)
+        labels.append(entry.kind == TrayMenuEntry::Kind::Separator ? u"---"_s : entry.title);
+    return labels;
+}
+
+// What a tray host hears of one item's menu, and reads of it.
+class Host : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Host(QString item)
+        : m_item(std::move(item))
+    {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        bus.connect(m_item, menuPath, menuInterface, u"LayoutUpdated"_s, this, SLOT(layoutUpdated()));
+        bus.connect(m_item, menuPath, menuInterface, u"ItemsPropertiesUpdated"_s, this, SLOT(propertiesUpdated()));
+    }
+
+    int layoutUpdates = 0;
+    int propertiesUpdates = 0;
+
+    // The whole menu, read once every signal sent before has arrived; empty on failure.
+    QList<Line> read() const
+    {
+        QDBusMessage call = QDBusMessage::createMethodCall(m_item, menuPath, menuInterface, u"GetLayout"_s);
+        call << 0 << -1 << QStringList();
+        QDBusPendingCallWatcher answer(QDBusConnection::sessionBus().asyncCall(call));
+        QSignalSpy finished(&answer, &QDBusPendingCallWatcher::finished);
+        if (!answer.isFinished() && !finished.wait())
+            return {};
+        const QDBusMessage reply = answer.reply();
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 2)
+            return {};
+        // Signals sent before the reply are delivered before it.
+        QCoreApplication::processEvents();
+        return linesOf(reply.arguments().at(1).value<QDBusArgument>());
+    }
+
+public Q_SLOTS:
+    void layoutUpdated() { ++layoutUpdates; }
+    void propertiesUpdated() { ++propertiesUpdates; }
+
+private:
+    QString m_item;
+};
+
 } // namespace
 
 class TestTrayMenu : public QObject
@@ -66,6 +188,8 @@ class TestTrayMenu : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
     void entries_data();
     void entries();
     void statusWord_data();
@@ -77,7 +201,26 @@ private Q_SLOTS:
     void conversationCommand();
     void otherCommands();
     void followsTheSession();
+    void oneIncomingMessage_data();
+    void oneIncomingMessage();
+
+private:
+    // Made before any tray item: Qt asks for a host once.
+    std::unique_ptr<FakeStatusNotifierWatcher> m_watcher;
 };
+
+void TestTrayMenu::initTestCase()
+{
+    m_watcher = std::make_unique<FakeStatusNotifierWatcher>(
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, u"watcher"_s));
+    QVERIFY(m_watcher->isRegistered());
+    QVERIFY(TrayItem::isAvailable());
+}
+
+void TestTrayMenu::cleanupTestCase()
+{
+    m_watcher.reset();
+}
 
 void TestTrayMenu::entries_data()
 {
@@ -257,5 +400,83 @@ void TestTrayMenu::followsTheSession()
     QTRY_COMPARE(lines(tray.entries()).value(2), u"text:Nessun messaggio da leggere"_s);
 }
 
-QTEST_MAIN(TestTrayMenu)
+void TestTrayMenu::oneIncomingMessage_data()
+{
+    QTest::addColumn<QList<qint64>>("unread");
+    QTest::addColumn<QString>("conversationID");
+    QTest::addColumn<bool>("readAtOnce");
+    QTest::addColumn<int>("layoutUpdates");
+    QTest::addColumn<int>("propertiesUpdates");
+    // The lines that are new to the host; every other keeps its id.
+    QTest::addColumn<QStringList>("newLines");
+
+    QTest::newRow("one more in the newest conversation")
+        << QList<qint64>{2, 3, 4} << u"c1"_s << false << 0 << 1 << QStringList();
+    QTest::newRow("a conversation moves to the top")
+        << QList<qint64>{2, 3, 4} << u"c3"_s << false << 1 << 0 << QStringList{u"Chat 3 — 5 nuovi"_s};
+    QTest::newRow("the first message to read")
+        << QList<qint64>{0, 0} << u"c2"_s << false << 1 << 0 << QStringList{u"Chat 2 — 1 nuovo"_s};
+    QTest::newRow("a ninth conversation takes the eighth's place")
+        << QList<qint64>{2, 3, 4, 5, 6, 7, 8, 9, 0} << u"c9"_s << false << 1 << 0
+        << QStringList{u"Chat 9 — 1 nuovo"_s};
+    QTest::newRow("read at once, on screen") << QList<qint64>{2, 0} << u"c2"_s << true << 0 << 0 << QStringList();
+}
+
+void TestTrayMenu::oneIncomingMessage()
+{
+    QFETCH(QList<qint64>, unread);
+    QFETCH(QString, conversationID);
+    QFETCH(bool, readAtOnce);
+    QFETCH(int, layoutUpdates);
+    QFETCH(int, propertiesUpdates);
+    QFETCH(QStringList, newLines);
+
+    const ChatState before = withUnread(unread);
+    const QList<TrayMenuEntry> after = menuOf(received(before, conversationID, readAtOnce));
+    const qsizetype registered = m_watcher->items().size();
+    TrayItem tray;
+    tray.setIcon(QIcon(QPixmap(16, 16)));
+    tray.setEntries(menuOf(before));
+    tray.show();
+    QTRY_COMPARE(m_watcher->items().size(), registered + 1);
+    Host host(m_watcher->items().constLast());
+    const QList<Line> first = host.read();
+    QCOMPARE(labelsOf(first), labelsOf(menuOf(before)));
+
+    tray.setEntries(after);
+    const QList<Line> second = host.read();
+    QCOMPARE(labelsOf(second), labelsOf(after));
+    QCOMPARE(host.layoutUpdates, layoutUpdates);
+    QCOMPARE(host.propertiesUpdates, propertiesUpdates);
+
+    // Every line but the new ones keeps the id the host knew it by.
+    QSet<int> knownIDs;
+    for (const Line &line : first)
+        knownIDs.insert(line.id);
+    QHash<QString, int> idOf;
+    for (const Line &line : first)
+        idOf.insert(line.label, line.id);
+    for (const Line &line : second) {
+        if (newLines.contains(line.label)) {
+            QVERIFY2(!knownIDs.contains(line.id), qPrintable(line.label));
+        } else {
+            QVERIFY2(knownIDs.contains(line.id), qPrintable(line.label));
+            if (line.label != u"---"_s && idOf.contains(line.label))
+                QCOMPARE(line.id, idOf.value(line.label));
+        }
+    }
+}
+
+int main(int argc, char *argv[])
+{
+    OwnDesktop desktop;
+    if (!desktop.isRunning()) {
+        std::fputs("No display or session bus of its own: Xvfb and dbus-daemon are needed.\n", stderr);
+        return 1;
+    }
+    QApplication application(argc, argv);
+    TestTrayMenu test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_traymenu.moc"

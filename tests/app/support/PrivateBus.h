@@ -13,6 +13,7 @@ public:
     ~PrivateBus();
 
     bool isRunning() const { return !m_address.isEmpty(); }
+    QString address() const { return m_address; }
     // A new connection to the bus under its own name.
     QDBusConnection connect(const QString &name) const;
 
