@@ -5,6 +5,7 @@ Every process it starts runs in a process group of its own, which it ends by tha
 when the desktop closes, also after a failure or a timeout.
 """
 
+import atexit
 import ctypes
 import os
 import secrets
@@ -88,6 +89,8 @@ class Desktop:
         self.close()
 
     def _start(self):
+        # Also on the way out after SIGTERM, which skips the tests' own cleanups.
+        atexit.register(self.close)
         self._scratch = tempfile.mkdtemp(prefix="quillo-desktop-")
         home = self._folder("home")
         env = {
@@ -249,9 +252,6 @@ class Desktop:
 
     def click(self, x, y):
         self.run(["xdotool", "mousemove", str(int(x)), str(int(y)), "click", "1"])
-
-    def scroll_down(self, x, y):
-        self.run(["xdotool", "mousemove", str(int(x)), str(int(y)), "click", "5"])
 
     def window_size(self, pid, title):
         """The size the X server gives a program's shown window of that title, if any."""
