@@ -253,6 +253,9 @@ class Desktop:
     def click(self, x, y):
         self.run(["xdotool", "mousemove", str(int(x)), str(int(y)), "click", "1"])
 
+    def scroll_down(self, x, y):
+        self.run(["xdotool", "mousemove", str(int(x)), str(int(y)), "click", "5"])
+
     def window_size(self, pid, title):
         """The size the X server gives a program's shown window of that title, if any."""
         found = self.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid), "--name", f"^{title}$"],

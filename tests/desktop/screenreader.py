@@ -59,6 +59,12 @@ def extents(accessible):
     return rect.x, rect.y, rect.width, rect.height
 
 
+def inside(accessible, window):
+    x, y, w, h = extents(accessible)
+    wx, wy, width, height = extents(window)
+    return wx <= x and wy <= y and x + w <= wx + width and y + h <= wy + height
+
+
 def descendants(accessible, state=Atspi.StateType.SHOWING):
     """Every descendant in that state (shown, unless told otherwise), depth first."""
     try:
