@@ -135,7 +135,10 @@ T.ComboBox {
             id: options
             clip: true
             implicitHeight: contentHeight
-            model: control.delegateModel
+            // The options live in the list only while it is open. Left in a closed list,
+            // they were deleted with the box from inside its torn-down tree, which with
+            // the accessibility bridge on crashed the program as the window closed.
+            model: control.popup.visible ? control.delegateModel : null
             currentIndex: control.highlightedIndex
             highlightRangeMode: ListView.ApplyRange
             highlightMoveDuration: 0

@@ -376,6 +376,8 @@ void TestWorkspaceEndToEnd::titleAfterSigningOut()
     preferences.press(Qt::Key_Right);
     preferences.press(Qt::Key_Right);
     QVERIFY(preferences.waitFor([&] { return preferences.named(u"signOut"_s); }));
+    // The window grows to the tab: the button is in reach once it has.
+    QTRY_VERIFY(QuickFinder::centre(preferences.named(u"signOut"_s)).y() < settings->contentItem()->height());
     QVERIFY(preferences.click(preferences.named(u"signOut"_s)));
     QTRY_COMPARE(model.screen(), AppModel::Screen::SignIn);
     QTRY_COMPARE(window->title(), u"Quillo"_s);
