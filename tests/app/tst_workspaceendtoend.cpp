@@ -14,6 +14,7 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <QCoro/QCoroTask>
@@ -320,6 +321,14 @@ void TestWorkspaceEndToEnd::arrowsReadOnlyWhereTheyRest()
     QVERIFY(unreadBefore.at(rinaldiRow) >= 2);
     QVERIFY(std::count_if(unreadBefore.cbegin(), unreadBefore.cend() - 1, [](qint64 count) { return count > 0; }) >= 2);
 
+    // Every place the keyboard goes, as a screen reader hears it move.
+    QStringList focused;
+    const QMetaObject::Connection heard = connect(window, &QQuickWindow::activeFocusItemChanged, this, [&] {
+        if (QQuickItem *item = window->activeFocusItem())
+            focused.append(item->objectName());
+    });
+    const auto disconnectHeard = qScopeGuard([&] { disconnect(heard); });
+
     // Ctrl+K, Down, and Down five times, as a quick look down the list does.
     ui.press(Qt::Key_K, Qt::ControlModifier);
     ui.press(Qt::Key_Down);
@@ -336,6 +345,9 @@ void TestWorkspaceEndToEnd::arrowsReadOnlyWhereTheyRest()
     for (int row = 0; row < 5; ++row)
         QCOMPARE(unread(rows.at(row)), unreadBefore.at(row));
     QTRY_COMPARE(unread(rows.at(5)), 0);
+    // The chat that opens behind the list leaves the keyboard where it is: a screen
+    // reader would hear it go to the message field and back at every rest.
+    QVERIFY2(!focused.contains(u"composerField"_s), qPrintable(focused.join(u", "_s)));
 
     // Back up to the client passed over: it opens with its unread divider, then is read.
     for (int row = 5; row > rinaldiRow; --row)

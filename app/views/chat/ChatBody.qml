@@ -14,6 +14,8 @@ Item {
     required property string conversationID
     // The widest the messages and the composer get, in a column in the middle.
     property real readingWidth: Number.POSITIVE_INFINITY
+    // Whether the screen takes the keyboard as it is made.
+    property bool takesKeyboard: true
 
     readonly property alias timeline: timeline
     readonly property alias search: search
@@ -109,6 +111,7 @@ Item {
                 anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
                 controller: composer
                 readingWidth: body.readingWidth
+                takesKeyboard: body.takesKeyboard
                 // Shift+Tab goes up into the messages.
                 onBacktabbed: if (!list.focusMessages()) composerView.field.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
             }

@@ -13,6 +13,8 @@ Item {
     readonly property alias field: field
     // The widest the stack gets, in the middle of the strip.
     property real readingWidth: Number.POSITIVE_INFINITY
+    // Whether the new screen takes the keyboard as it is made.
+    property bool takesKeyboard: true
 
     // Shift+Tab in the field.
     signal backtabbed()
@@ -178,6 +180,6 @@ Item {
 
     // A new screen puts the keyboard in its composer, once it is in a window.
     readonly property var hostWindow: Window.window
-    onHostWindowChanged: if (hostWindow) field.forceActiveFocus()
-    Component.onCompleted: field.forceActiveFocus()
+    onHostWindowChanged: if (hostWindow && takesKeyboard) field.forceActiveFocus()
+    Component.onCompleted: if (takesKeyboard) field.forceActiveFocus()
 }

@@ -72,6 +72,7 @@ FocusScope {
         }
 
         Sidebar {
+            id: sidebar
             SplitView.minimumWidth: 260
             SplitView.preferredWidth: 310
             // The chat keeps its own minimum however narrow the window.
@@ -79,7 +80,7 @@ FocusScope {
             model: root.model
             onNewGroup: root.openNewGroup()
             onInvite: root.model.presentInvite("")
-            onOpenChosen: if (chatPages.count > 0) chatPages.itemAt(0).chat.forceActiveFocus(Qt.OtherFocusReason)
+            onOpenChosen: if (chatPages.count > 0) chatPages.itemAt(0).chat.focusComposer(Qt.OtherFocusReason)
         }
 
         // The chat with, beside it, the inspector. Where the window is too narrow for
@@ -183,6 +184,7 @@ FocusScope {
                                 anchors.fill: parent
                                 model: root.model
                                 conversationID: page.modelData
+                                takesKeyboard: !sidebar.openingAtRest
                             }
                         }
                     }

@@ -12,6 +12,9 @@ Rectangle {
 
     // The conversation the arrows rest on before it opens; empty: none.
     property string pendingID: ""
+    // True while the row the arrows rest on opens from the list: its chat leaves the
+    // keyboard where it is, so a screen reader does not hear it go there and back.
+    property bool openingAtRest: false
     // Where the keyboard is in the list: the row the arrows rest on, else the chosen one.
     readonly property string cursorID: pendingID !== "" ? pendingID : root.model.selectedConversationID
 
@@ -60,16 +63,18 @@ Rectangle {
         list.forceActiveFocus(Qt.OtherFocusReason)
         list.byMouse = false
     }
-    // Opens the row the arrows rest on, and keeps the focus in the list although the
-    // new chat screen takes it as it is made.
-    function openPending() {
+    // Opens the row the arrows are on, the focus kept in the list; at rest, the chat
+    // made for it leaves the keyboard there too, where Return goes on into it.
+    function openPending(atRest) {
         opening.stop()
         if (root.pendingID === "")
             return
         const keepsFocus = list.activeFocus
         const key = root.pendingID
         root.pendingID = ""
+        root.openingAtRest = keepsFocus && atRest
         root.model.selectedConversationID = key
+        root.openingAtRest = false
         if (keepsFocus)
             list.forceActiveFocus(Qt.OtherFocusReason)
     }
@@ -96,7 +101,7 @@ Rectangle {
     Timer {
         id: opening
         interval: 400
-        onTriggered: root.openPending()
+        onTriggered: root.openPending(true)
     }
     // Chosen otherwise (a click, a notification, a new group): the rest is forgotten.
     Connections {
@@ -221,11 +226,11 @@ Rectangle {
             Keys.onDownPressed: root.step(1)
             Keys.onUpPressed: root.step(-1)
             Keys.onReturnPressed: {
-                root.openPending()
+                root.openPending(false)
                 root.openChosen()
             }
             Keys.onEnterPressed: {
-                root.openPending()
+                root.openPending(false)
                 root.openChosen()
             }
             Accessible.role: Accessible.List
