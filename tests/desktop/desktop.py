@@ -250,6 +250,9 @@ class Desktop:
     def key(self, *keys):
         self.run(["xdotool", "key", "--delay", "20", *keys])
 
+    def type(self, text):
+        self.run(["xdotool", "type", "--delay", "20", text])
+
     def click(self, x, y):
         self.run(["xdotool", "mousemove", str(int(x)), str(int(y)), "click", "1"])
 

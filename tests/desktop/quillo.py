@@ -4,18 +4,18 @@ the X server's keys and pointer, as a person would."""
 import os
 import subprocess
 
-from screenreader import ScreenReader, WAIT_SECONDS, extents, find
+from screenreader import EVENTS, ScreenReader, WAIT_SECONDS, extents, find
 
 PROGRAM = os.environ["QUILLO_PROGRAM"]
 SETTINGS = "Impostazioni di Quillo"
 
 
 class Quillo:
-    def __init__(self, desktop, listening=True):
+    def __init__(self, desktop, listening=True, events=EVENTS):
         self.desktop = desktop
         # Its own output goes to the test's, where a crash report belongs.
         self.process = desktop.start([PROGRAM], stdout=None, stderr=None)
-        self.reader = ScreenReader(self.process.pid) if listening else None
+        self.reader = ScreenReader(self.process.pid, events) if listening else None
 
     def close(self):
         if self.reader:

@@ -21,6 +21,14 @@ EVENTS = (
     "window:activate",
     "window:deactivate",
 )
+# What a screen reader speaks without a move of the keyboard: a notification that
+# shows, a field's new description, the characters typed into a field. Heard only when
+# asked for: the program then sends them for its whole tree, which slows every step.
+SPOKEN = (
+    "object:state-changed:showing",
+    "object:property-change:accessible-description",
+    "object:text-changed:insert",
+)
 
 WAIT_SECONDS = 15
 
@@ -32,23 +40,31 @@ class Node:
         self.accessible = accessible
         self.name = accessible.get_name()
         self.role = accessible.get_role_name()
+        self.description = accessible.get_description()
         self.states = {Atspi.StateType(s).value_nick for s in accessible.get_state_set().get_states()}
         self.children = accessible.get_child_count()
+        # Its shown children's names, when read with them.
+        self.texts = []
 
     def __repr__(self):
-        return f"{self.role} \"{self.name}\""
+        described = f" ({self.description})" if self.description else ""
+        return f"{self.role} \"{self.name}\"{described}"
 
 
-def read(accessible):
+def read(accessible, contents=False):
     """Reads an object and its children's names and roles, as a screen reader presents
-    it; nothing when the object went meanwhile, as objects do."""
+    it; nothing when the object went meanwhile, as objects do. With `contents`, it keeps
+    the names of the children that show, as a screen reader says what the keyboard
+    reached."""
     try:
         node = Node(accessible)
         for i in range(min(node.children, 50)):
             child = accessible.get_child_at_index(i)
             if child:
-                child.get_name()
+                name = child.get_name()
                 child.get_role()
+                if contents and child.get_state_set().contains(Atspi.StateType.SHOWING):
+                    node.texts.append(name)
         return node
     except GLib.Error:
         return None
@@ -93,26 +109,44 @@ def find(accessible, name, role=None):
     return None
 
 
+class Heard:
+    """One event as heard: its kind, its first detail, its source as read then, and the
+    text it carries (the characters typed, for a text change)."""
+
+    def __init__(self, event, source):
+        self.type = event.type
+        self.detail1 = event.detail1
+        self.source = source
+        self.text = event.any_data if isinstance(event.any_data, str) else None
+
+    def __repr__(self):
+        text = f" {self.text!r}" if self.text is not None else ""
+        return f"{self.type}({self.detail1}) {self.source}{text}"
+
+
 class ScreenReader:
-    def __init__(self, pid):
+    def __init__(self, pid, events=EVENTS):
         self.pid = pid
+        self.events = events
         # The last object that took the keyboard, and the last window made active, as
         # read when they were.
         self.focus = None
         self.active = None
-        self.heard = 0
+        # Every event heard, in order.
+        self.heard = []
         Atspi.get_desktop(0).set_cache_mask(Atspi.Cache.NONE)
         self._listener = Atspi.EventListener.new(self._hear)
-        for event in EVENTS:
+        for event in events:
             self._listener.register(event)
 
     def close(self):
-        for event in EVENTS:
+        for event in self.events:
             self._listener.deregister(event)
 
     def _hear(self, event):
-        self.heard += 1
-        node = read(event.source)
+        focused = event.type == "object:state-changed:focused" and event.detail1
+        node = read(event.source, contents=focused)
+        self.heard.append(Heard(event, node))
         # What the event is about is read as well: the child added, the option reached.
         if isinstance(event.any_data, Atspi.Accessible):
             read(event.any_data)
@@ -122,7 +156,7 @@ class ScreenReader:
                     read(event.source.get_selected_child(i))
             except GLib.Error:
                 pass
-        if node and event.type == "object:state-changed:focused" and event.detail1:
+        if node and focused:
             self.focus = node
         if node and event.type == "window:activate":
             self.active = node
