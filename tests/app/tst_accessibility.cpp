@@ -1208,9 +1208,23 @@ void TestAccessibility::sidebarRowsSayWhatTheyShow()
             if (const QString text = item->property(shown).toString(); !text.isEmpty())
                 expected.append(text);
         }
+        // Nothing the row hides stays inside it: a badge with no count, ticks not drawn.
+        QStringList hidden;
+        const std::function<void(QAccessibleInterface *)> walk = [&](QAccessibleInterface *parent) {
+            for (int i = 0; i < parent->childCount(); ++i) {
+                QAccessibleInterface *child = parent->child(i);
+                if (!child)
+                    continue;
+                if (auto *shown = qobject_cast<QQuickItem *>(child->object()); shown && !shown->isVisible())
+                    hidden.append(child->text(QAccessible::Name));
+                walk(child);
+            }
+        };
+        walk(node);
         [&] {
             QCOMPARE(node->text(QAccessible::Name), conversation.title);
             QCOMPARE(description, expected.join(u", "_s));
+            QVERIFY2(hidden.isEmpty(), qPrintable(conversation.title + u": "_s + hidden.join(u", "_s)));
         }();
         return false;
     });

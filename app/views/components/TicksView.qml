@@ -19,6 +19,8 @@ Item {
 
     Accessible.role: Accessible.Graphic
     Accessible.name: DeliveryWords.label(delivery)
+    // Not drawn, not heard.
+    Accessible.ignored: !visible
 
     Symbol {
         anchors.verticalCenter: parent.verticalCenter

@@ -130,6 +130,7 @@ ItemDelegate {
                         color: Colors.accent
                         Accessible.role: Accessible.StaticText
                         Accessible.name: row.unreadLabel
+                        Accessible.ignored: !visible
 
                         Text {
                             id: count
