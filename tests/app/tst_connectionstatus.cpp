@@ -7,6 +7,7 @@
 #include "MemorySessionStore.h"
 #include "controllers/ConnectionStatusModel.h"
 #include "session/ChatSession.h"
+#include "support/PendingEvents.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -68,6 +69,9 @@ private Q_SLOTS:
         QVERIFY2(countdown.size() >= 2, qPrintable(countdown.join(u" | "_s)));
         QCOMPARE(status.news(), u"Collegato al server."_s);
         QCOMPARE(news.size(), 2);
+        // The session's loops end through queued events: let them run before it goes.
+        session.stop();
+        runPendingEvents();
     }
 };
 
