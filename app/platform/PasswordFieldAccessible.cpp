@@ -14,6 +14,13 @@ namespace {
 // The echo modes of Qt Quick's text input, as QML names them.
 enum EchoMode { Normal, NoEcho, Password, PasswordEchoOnEdit };
 
+// The character the field shows for each of its own.
+QChar bulletOf(const QObject *field)
+{
+    const QString character = field->property("passwordCharacter").toString();
+    return character.isEmpty() ? QChar(0x25CF) : character.front();
+}
+
 // Forgets what assistive technology was given for a field whose echo mode changes, so
 // that the next reading is made for its new mode: a field is first read as it is made,
 // before its mode is set.
@@ -65,8 +72,7 @@ public Q_SLOTS:
         if (!PasswordFieldAccessible::hidesText(parent()) || parent()->property("echoMode").toInt() == NoEcho)
             return;
         const PasswordFieldAccessible::Change change = PasswordFieldAccessible::change(before, m_text);
-        const QString character = parent()->property("passwordCharacter").toString();
-        const QChar bullet = character.isEmpty() ? QChar(0x25CF) : character.front();
+        const QChar bullet = bulletOf(parent());
         if (change.removed > 0) {
             QAccessibleTextRemoveEvent event(parent(), change.position, QString(change.removed, bullet));
             QAccessible::updateAccessibility(&event);
@@ -140,8 +146,7 @@ QString PasswordFieldAccessible::shownText() const
     if (field()->property("echoMode").toInt() == NoEcho)
         return {};
     // Also while an echo-on-edit field shows what is being typed.
-    const QString character = field()->property("passwordCharacter").toString();
-    return QString(field()->property("length").toInt(), character.isEmpty() ? QChar(0x25CF) : character.front());
+    return QString(field()->property("length").toInt(), bulletOf(field()));
 }
 
 QWindow *PasswordFieldAccessible::window() const
