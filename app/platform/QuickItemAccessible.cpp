@@ -38,6 +38,18 @@ bool isSpinner(const QObject *object)
     return object->inherits("QQuickBusyIndicator");
 }
 
+// A text to be read, not a control.
+bool isText(QAccessible::Role role)
+{
+    switch (role) {
+    case QAccessible::StaticText:
+    case QAccessible::Heading:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // What a text item shows, as plain text.
 QString shownText(const QQuickItem *item)
 {
@@ -207,17 +219,6 @@ QString QuickItemAccessible::text(QAccessible::Text kind) const
     }
 }
 
-bool QuickItemAccessible::isText() const
-{
-    switch (role()) {
-    case QAccessible::StaticText:
-    case QAccessible::Heading:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QAccessible::Role QuickItemAccessible::role() const
 {
     if (isSpinner(item()))
@@ -235,6 +236,7 @@ QAccessible::State QuickItemAccessible::state() const
 {
     const QQuickItem *at = item();
     const QQuickWindow *window = at->window();
+    const QAccessible::Role role = this->role();
     QAccessible::State state;
     if (const QObject *attached = properties()) {
         state.focusable = attached->property("focusable").toBool();
@@ -249,9 +251,9 @@ QAccessible::State QuickItemAccessible::state() const
     state.invisible = !window || !window->isVisible() || !at->isVisible() || qFuzzyIsNull(at->opacity());
     state.offscreen = !window || !QRect(window->mapToGlobal(QPoint()), window->size()).intersects(rect());
     // A text is focusable only where Tab reaches it; Qt Quick calls every text focusable.
-    state.focusable = (state.focusable && !isText()) || at->activeFocusOnTab();
-    state.readOnly = state.readOnly || isText();
-    if (role() == QAccessible::CheckBox || role() == QAccessible::RadioButton)
+    state.focusable = (state.focusable && !isText(role)) || at->activeFocusOnTab();
+    state.readOnly = state.readOnly || isText(role);
+    if (role == QAccessible::CheckBox || role == QAccessible::RadioButton)
         state.checked = state.checked || at->property("checked").toBool();
     // Not every item that holds the keyboard's item, as Qt Quick's focus says.
     state.focused = at->hasActiveFocus() && window && window->activeFocusItem() == at;

@@ -46,5 +46,4 @@ public:
 private:
     QQuickItem *item() const;
     QObject *properties() const;
-    bool isText() const;
 };
