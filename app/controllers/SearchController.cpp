@@ -90,13 +90,11 @@ void SearchController::close()
 
 void SearchController::step(int direction)
 {
-    if (m_matches.isEmpty()) {
-        Q_EMIT stepped();
-        return;
+    if (!m_matches.isEmpty()) {
+        const int n = int(m_matches.size());
+        m_match = (activeIndex() + direction % n + n) % n;
+        Q_EMIT matchesChanged();
     }
-    const int n = int(m_matches.size());
-    m_match = (activeIndex() + direction % n + n) % n;
-    Q_EMIT matchesChanged();
     Q_EMIT stepped();
 }
 
